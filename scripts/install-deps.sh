@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds and tests with, when any is missing.
+# Run as root it installs them with apt-get; otherwise it prints the command to run.
+# Quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkgconf
+  googletest libgtest-dev libgmock-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
+  libpng-dev zlib1g-dev
+  libfreetype-dev xfonts-unifont
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
