@@ -2,12 +2,16 @@
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
 #include "serial/chat/serial.h"
+#include "content/quizdeck.h"
+#include "content/queue.h"
+#include "content/olist.h"
 
 #include <stdio.h>
 
 int main(void)
 {
-    if (sizeof(gx_bmp_header) != 52 || sizeof(gx_rgba) != 4) {
+    if (sizeof(gx_bmp_header) != 52 || sizeof(gx_rgba) != 4 || sizeof(wp_page) != 212 ||
+        sizeof(wp_chapter) != 128) {
         puts("unexpected layout");
         return 1;
     }
