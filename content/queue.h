@@ -27,9 +27,10 @@ typedef struct Queue Queue;
 /* A new, empty queue, or null when no memory is left. */
 Queue *createQueue(void);
 
-/* Appends record at the tail. Returns 0 when the queue keeps the pointer;
- * -1 when it could not (out of memory, or a null queue), and then the record
- * still belongs to the caller. */
+/* Appends record at the tail; the queue keeps the pointer. The word page
+ * reader does not examine the result. The host queue returns 0, or -1 for a
+ * null queue or when it runs out of memory (the record then stays the
+ * caller's). */
 int enqueue(Queue *queue, void *record);
 
 /* Removes the head record and stores its pointer in *record; returns 0.

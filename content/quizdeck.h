@@ -101,8 +101,10 @@ Queue *wp_page_create(const char *path);
  * all eight value lines were read and a record mark follows. Returns 0 when
  * the whole file was read; -1 when the file is missing ("%s not found!!\n",
  * printf), cannot be opened ("%s file open error!!\n", printf) or memory
- * runs out ("wp_page_create(): \aOut of Memory", puts), also when the queue
- * refuses a record. Records added before a failure stay in the queue. */
+ * runs out ("wp_page_create(): \aOut of Memory", puts); -1 at once, reading
+ * nothing, for a null queue. Each complete record is handed to enqueue,
+ * whose result is not examined: the queue keeps the pointer. Records added
+ * before a failure stay in the queue. */
 int _fread_quizdeck(const char *path, Queue *queue);
 
 /* Takes every record out of queue, printing "%d:%s:%d\n" with its index,

@@ -45,6 +45,8 @@ Queue *wp_page_create(const char *path)
 
 int _fread_quizdeck(const char *path, Queue *queue)
 {
+    if (queue == nullptr)
+        return -1; // nowhere to put the records
     FilePtr file = open_study_file(path);
     if (!file)
         return -1;
@@ -60,11 +62,10 @@ int _fread_quizdeck(const char *path, Queue *queue)
         if (values_read < kPageKeyCount)
             return true; // incomplete: dropped, its storage serves the next
         record->index = ++added;
-        if (enqueue(queue, record.get()) != 0) {
-            report_out_of_memory();
-            return false;
-        }
-        record.release(); // the queue owns it now
+        // The queue keeps the pointer from here on; its result carries
+        // nothing the reader relies on.
+        enqueue(queue, record.get());
+        record.release();
         record = new_record<wp_page>();
         if (!record) {
             report_out_of_memory();

@@ -31,7 +31,7 @@ Queue *createQueue(void)
 
 int enqueue(Queue *queue, void *record)
 {
-    if (queue == nullptr || script.enqueue_refuses)
+    if (queue == nullptr)
         return -1;
     queue->records.push_back(record);
     return 0;

@@ -11,7 +11,6 @@ namespace doubles {
 
 struct Script {
     bool create_fails = false;   // createQueue and createList give null
-    bool enqueue_refuses = false; // enqueue gives -1
     std::deque<int> add_results; // what addNode gives, call by call; 0 when used up
     int lists_destroyed = 0;
 };

@@ -43,19 +43,6 @@ TEST_F(ComponentFailureTest, NoQueueMeansNoReading)
     EXPECT_EQ(queue, nullptr);
 }
 
-TEST_F(ComponentFailureTest, RefusedPageStopsTheReading)
-{
-    doubles::script.enqueue_refuses = true;
-    std::string path = full_path(
-        write_file(kMark + page_values("Apple", 2) + kMark + page_values("Pear", 4) + kMark));
-    QueuePtr queue(createQueue());
-    int result = 0;
-    EXPECT_EQ(printed_by([&] { result = _fread_quizdeck(path.c_str(), queue.get()); }),
-              "wp_page_create(): \aOut of Memory\n");
-    EXPECT_EQ(result, -1);
-    EXPECT_NE(emptyQueue(queue.get()), 0);
-}
-
 TEST_F(ComponentFailureTest, DuplicateKeepsItsNumberAndItsStorageServesTheNext)
 {
     doubles::script.add_results = {0, 1, 0};

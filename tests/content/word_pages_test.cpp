@@ -142,6 +142,14 @@ TEST_F(WordPageTest, MissingFileGivesEmptyQueueAfterMessage)
     EXPECT_EQ(result, -1);
 }
 
+TEST_F(WordPageTest, NullQueueReadsNothing)
+{
+    std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark));
+    int result = 0;
+    EXPECT_EQ(printed_by([&] { result = _fread_quizdeck(path.c_str(), nullptr); }), "");
+    EXPECT_EQ(result, -1);
+}
+
 TEST_F(WordPageTest, UnopenableFileFailsWithMessage)
 {
     std::string name = make_socket();
