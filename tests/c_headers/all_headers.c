@@ -1,6 +1,7 @@
 /* Includes every public header as C11. Add each new public header here. */
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
+#include "gx/dibfile/dibfile.h"
 #include "serial/chat/serial.h"
 
 #include <stdio.h>
