@@ -3,6 +3,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "serial/chat/serial.h"
+#include "tools/gxtool/context_png.h"
 
 #include <stdio.h>
 
