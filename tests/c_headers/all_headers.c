@@ -1,10 +1,12 @@
 /* Includes every public header as C11. Add each new public header here. */
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
+#include "gx/dibfile/dibfile.h"
 #include "serial/chat/serial.h"
 #include "content/quizdeck.h"
 #include "content/queue.h"
 #include "content/olist.h"
+#include "tools/gxtool/context_png.h"
 
 #include <stdio.h>
 
