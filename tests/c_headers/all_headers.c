@@ -2,6 +2,7 @@
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
 #include "serial/chat/serial.h"
+#include "unix/devnode.h"
 
 #include <stdio.h>
 
