@@ -7,6 +7,7 @@
 #include "content/queue.h"
 #include "content/olist.h"
 #include "tools/gxtool/context_png.h"
+#include "unix/devnode.h"
 
 #include <stdio.h>
 
