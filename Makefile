@@ -1,10 +1,11 @@
 # Entry points. Both targets install what is missing first (as root).
 #   make test   build plain and sanitized, run the whole suite in both
 #   make demo   build and run the e-book page simulator
+#   make bench  build the benchmarks (Release) and print their table of ratios
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan test test-plain test-asan demo clean
+.PHONY: all deps build build-asan test test-plain test-asan demo bench clean
 
 all: build
 
@@ -34,5 +35,15 @@ demo: build
 	@echo "make demo: the e-book page simulator is not built yet; see README.md." >&2
 	@exit 1
 
+# The benchmarks build on their own, optimised and without sanitizers, with
+# the peer libraries they are measured against. BENCH_ARGS passes Google
+# Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=bmp24.
+BENCH_ARGS ?=
+bench: deps
+	@scripts/bench-deps.sh
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBENCH=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS) --target gxbench
+	build-bench/bench/gxbench $(BENCH_ARGS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-bench

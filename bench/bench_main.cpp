@@ -1,0 +1,32 @@
+// gxbench: runs every benchmark with repetitions, interleaved in random
+// order so that the machine's changing load falls on ours and the reference
+// alike, then prints one table of ratios. Google Benchmark's own flags
+// (--benchmark_filter, --benchmark_repetitions, --benchmark_out, ...) are
+// accepted and override the defaults below.
+#include "bench/inputs.h"
+#include "bench/ratio_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions);
+    args.push_back(interleave);
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+
+    bench::scratch_dir(); // made before the first case, removed at exit
+    bench::TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const int missed = reporter.print_table();
+    benchmark::Shutdown();
+    return missed == 0 ? 0 : 1;
+}
