@@ -1,6 +1,8 @@
 // The line rules of the record text format.
 #include "content/record_text.h"
 
+#include <stdio.h> // getc_unlocked
+
 namespace quizdeck {
 
 namespace {
@@ -8,19 +10,22 @@ constexpr std::size_t kLineEnd = 2;  // CR LF, cut from every line
 constexpr std::size_t kShortLine = 3; // a record mark needs '#' and CR LF
 } // namespace
 
+// The file belongs to this reader alone for the whole read, so the bytes are
+// taken with getc_unlocked: an inline step through the stdio buffer instead
+// of a library call per byte.
 std::size_t RecordTextFile::read_line()
 {
     const std::size_t limit = sizeof buffer_ - 1;
     std::size_t length = 0;
     int c = 0;
-    while (length < limit && (c = std::getc(file_)) != EOF) {
+    while (length < limit && (c = getc_unlocked(file_)) != EOF) {
         buffer_[length++] = static_cast<char>(c);
         if (c == '\n')
             return length;
     }
     if (length == limit) {
         // A longer line: skip its rest so that it never counts as a line.
-        while ((c = std::getc(file_)) != EOF && c != '\n') {
+        while ((c = getc_unlocked(file_)) != EOF && c != '\n') {
         }
     }
     return length;
