@@ -1,6 +1,9 @@
 // The study content readers: the word page reader against a bare fgets loop
 // over the same file (the limit), and the tab-separated chapter reader at
-// growing sizes against n log n growth.
+// growing sizes against n log n growth. Time at a million entries also
+// carries the cache misses of walking a tree spread over some 180 MB, so the
+// growth of the work itself is shown by the comparisons the ordered list
+// makes per entry, which an O(n log n) build keeps growing as log n.
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -12,6 +15,33 @@
 
 #include <cmath>
 #include <cstdio>
+
+// The reader's list is made through the linker's --wrap, so that a benchmark
+// can count the comparisons the list makes; while counting is off the
+// reader's own comparison goes to the list unchanged.
+extern "C" List *__real_createList(ListCompare compare);
+
+namespace {
+
+bool counting = false;
+ListCompare counted_compare = nullptr;
+size_t comparisons = 0;
+
+int counting_compare(const void *a, const void *b)
+{
+    ++comparisons;
+    return counted_compare(a, b);
+}
+
+} // namespace
+
+extern "C" List *__wrap_createList(ListCompare compare)
+{
+    if (!counting)
+        return __real_createList(compare);
+    counted_compare = compare;
+    return __real_createList(counting_compare);
+}
 
 namespace {
 
@@ -72,23 +102,65 @@ void BM_chapters_wp_chapter_create2(benchmark::State &state)
     }
 }
 
+// The same reads, counting the list's comparisons per entry. The count does
+// not vary between runs, so one iteration tells it.
+void BM_chapters_comparisons(benchmark::State &state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const std::string &path = bench::chapter_file(entries);
+    counting = true;
+    comparisons = 0;
+    for (auto _ : state) {
+        List *list = wp_chapter_create2(path.c_str());
+        destroyList(list);
+    }
+    counting = false;
+    state.counters["comparisons"] =
+        static_cast<double>(comparisons) / (static_cast<double>(state.iterations()) * entries);
+}
+
 BENCHMARK(BM_word_pages_fread_quizdeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_word_pages_fgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_chapters_wp_chapter_create2)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chapters_wp_chapter_create2)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chapters_comparisons)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
-double n_log_n(double n) { return n * std::log2(n); }
+double growth(double n, double from) { return std::log2(n) / std::log2(from); }
 
+// Times per entry: both sides are divided by the larger count, so the
+// 10,000-entry time is scaled by the ratio of the counts as well.
 const bench::RatioRows rows({
     {"_fread_quizdeck 100 MB word pages vs bare fgets loop", "BM_word_pages_fread_quizdeck",
      "BM_word_pages_fgets", 2.0},
-    bench::Comparison("wp_chapter_create2 100,000 entries vs n log n from 10,000",
+    bench::Comparison("wp_chapter_create2 100,000 entries: comparisons per entry vs log n growth",
+                      "BM_chapters_comparisons/100000/iterations:1/repeats:1",
+                      "BM_chapters_comparisons/10000/iterations:1/repeats:1", 1.10)
+        .count("comparisons", "per entry")
+        .scaled(growth(1e5, 1e4), "10,000 scaled by log n"),
+    bench::Comparison("wp_chapter_create2 1,000,000 entries: comparisons per entry vs log n growth",
+                      "BM_chapters_comparisons/1000000/iterations:1/repeats:1",
+                      "BM_chapters_comparisons/10000/iterations:1/repeats:1", 1.10)
+        .count("comparisons", "per entry")
+        .scaled(growth(1e6, 1e4), "10,000 scaled by log n"),
+    bench::Comparison("wp_chapter_create2 100,000 entries: time per entry vs log n growth",
                       "BM_chapters_wp_chapter_create2/100000",
-                      "BM_chapters_wp_chapter_create2/10000", 2.0)
-        .scaled(n_log_n(1e5) / n_log_n(1e4), "10,000 scaled by n log n"),
-    bench::Comparison("wp_chapter_create2 1,000,000 entries vs n log n from 10,000",
+                      "BM_chapters_wp_chapter_create2/10000")
+        .per(1e5, "entry")
+        .scaled(10 * growth(1e5, 1e4), "10,000 scaled by log n"),
+    bench::Comparison("wp_chapter_create2 1,000,000 entries: time per entry vs log n growth",
                       "BM_chapters_wp_chapter_create2/1000000",
-                      "BM_chapters_wp_chapter_create2/10000", 2.0)
-        .scaled(n_log_n(1e6) / n_log_n(1e4), "10,000 scaled by n log n"),
+                      "BM_chapters_wp_chapter_create2/10000")
+        .per(1e6, "entry")
+        .scaled(100 * growth(1e6, 1e4), "10,000 scaled by log n"),
 });
 
 } // namespace

@@ -32,7 +32,7 @@ double median(std::vector<double> values)
 
 std::string format(const char *pattern, double value, const char *suffix = "")
 {
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text, pattern, value, suffix);
     return text;
 }
@@ -145,10 +145,27 @@ int TableReporter::print_table() const
             ++missed;
             continue;
         }
-        const double ours_time = median(ours->seconds) / row.items;
-        const double ref_time = median(ref->seconds) / row.items * row.reference_scale;
-        const double ratio = ours_time / ref_time;
-        std::string reference = format_time(ref_time, row.item_unit);
+        double ours_value, ref_value;
+        std::string ours_text, reference;
+        if (row.counter.empty()) {
+            ours_value = median(ours->seconds) / row.items;
+            ref_value = median(ref->seconds) / row.items * row.reference_scale;
+            ours_text = format_time(ours_value, row.item_unit);
+            reference = format_time(ref_value, row.item_unit);
+        } else {
+            auto ours_counter = ours->counters.find(row.counter);
+            auto ref_counter = ref->counters.find(row.counter);
+            if (ours_counter == ours->counters.end() || ref_counter == ref->counters.end()) {
+                print_row({row.label, "error", "error", "-", "-", "no counter " + row.counter});
+                ++missed;
+                continue;
+            }
+            ours_value = median(ours_counter->second);
+            ref_value = median(ref_counter->second) * row.reference_scale;
+            ours_text = format("%.2f %s", ours_value, row.counter_unit);
+            reference = format("%.2f %s", ref_value, row.counter_unit);
+        }
+        const double ratio = ours_value / ref_value;
         if (!row.reference_note.empty())
             reference += " (" + row.reference_note + ")";
         std::string target = "-", met = "-";
@@ -158,8 +175,7 @@ int TableReporter::print_table() const
             met = ok ? "yes" : "NO";
             missed += ok ? 0 : 1;
         }
-        print_row({row.label, format_time(ours_time, row.item_unit), reference, format_ratio(ratio),
-                   target, met});
+        print_row({row.label, ours_text, reference, format_ratio(ratio), target, met});
     }
     for (const Rate &row : rates()) {
         const Measured *m = find(row.benchmark);
@@ -172,7 +188,8 @@ int TableReporter::print_table() const
         print_row({row.label, value, "-", "-", "-", "-"});
     }
     std::puts("");
-    std::puts("ratio = ours / reference, medians of CPU time in one run; below 1 ours is faster.");
+    std::puts("ratio = ours / reference: medians of CPU time (or of a count) over the repetitions "
+              "of one run; below 1 ours is faster.");
     return missed;
 }
 

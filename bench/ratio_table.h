@@ -20,7 +20,8 @@ namespace bench {
 
 // Ours against a reference: ratio = ours time / (reference time x
 // reference_scale), so below 1 means ours is faster. max_ratio is the target
-// (the ratio at most this), 0 for a row shown without one.
+// (the ratio at most this), 0 for a row shown without one. A row may compare
+// the medians of a counter instead of times.
 struct Comparison {
     Comparison(std::string label_, std::string ours_, std::string reference_, double max_ratio_ = 0)
         : label(std::move(label_)), ours(std::move(ours_)), reference(std::move(reference_)),
@@ -34,7 +35,14 @@ struct Comparison {
         item_unit = unit;
         return *this;
     }
-    // The reference time multiplied by factor, e.g. to extrapolate growth.
+    // Compares the medians of a counter of both benchmarks, shown in unit.
+    Comparison &count(std::string counter_name, const char *unit)
+    {
+        counter = std::move(counter_name);
+        counter_unit = unit;
+        return *this;
+    }
+    // The reference multiplied by factor, e.g. to extrapolate growth.
     Comparison &scaled(double factor, std::string note)
     {
         reference_scale = factor;
@@ -50,6 +58,8 @@ struct Comparison {
     const char *item_unit = nullptr;
     double reference_scale = 1;
     std::string reference_note;
+    std::string counter; // empty: times
+    const char *counter_unit = nullptr;
 };
 
 // A throughput that has no reference: the median of a rate counter.
