@@ -1,6 +1,9 @@
 /* Includes every public header as C11. Add each new public header here. */
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
+#include "gx/core/font_cache.h"
+#include "gx/core/text_codec.h"
+#include "gx/glyphtext/glyphtext.h"
 #include "serial/chat/serial.h"
 
 #include <stdio.h>
