@@ -3,14 +3,20 @@
 #include "gx/core/gx_core.h"
 #include "gx/core/font_cache.h"
 #include "gx/core/text_codec.h"
+#include "gx/dibfile/dibfile.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "serial/chat/serial.h"
+#include "content/quizdeck.h"
+#include "content/queue.h"
+#include "content/olist.h"
+#include "tools/gxtool/context_png.h"
 
 #include <stdio.h>
 
 int main(void)
 {
-    if (sizeof(gx_bmp_header) != 52 || sizeof(gx_rgba) != 4) {
+    if (sizeof(gx_bmp_header) != 52 || sizeof(gx_rgba) != 4 || sizeof(wp_page) != 212 ||
+        sizeof(wp_chapter) != 128) {
         puts("unexpected layout");
         return 1;
     }

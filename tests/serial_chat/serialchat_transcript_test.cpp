@@ -1,0 +1,79 @@
+// serialchat end to end: the real program, its port pointed at a
+// pseudo-terminal, driven on standard input; the test plays the far end and
+// compares the program's standard output with the expected transcript.
+#include "child_process.h"
+#include "pty_pair.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kTimeout = "reading(poll) timeout(500 msec).\n";
+const std::string kPrompt = "\n<<Send: ";
+
+TEST(SerialChat, Transcript)
+{
+    PtyPair far;
+    // The port's settings before the program runs, to be restored at its end.
+    termios original = far.settings();
+    cfmakeraw(&original);
+    cfsetspeed(&original, B9600);
+    far.set_settings(original);
+    original = far.settings();
+    far.link_slave_at(CHAT_PORT_LINK);
+
+    ChildProcess chat({SERIALCHAT_BIN});
+    ASSERT_TRUE(wait_until([&] { return (far.settings().c_cflag & CRTSCTS) != 0; }))
+        << "serialchat never configured its port";
+
+    // A line from the far end: the first 4 bytes are shown at the start of
+    // the turn, the rest during line entry, one piece per typed character.
+    far.send("hello world\n");
+    chat.type("ab\n");
+    EXPECT_EQ(far.receive(2), "ab"); // sent without its newline
+
+    chat.type("\n"); // an empty line sends nothing
+
+    // 300 characters: 253 go as one line, the 254th is dropped, the rest
+    // becomes the next line.
+    std::string typed;
+    for (int i = 0; i < 300; ++i)
+        typed += char('a' + i % 26);
+    chat.type(typed + "\n");
+    EXPECT_EQ(far.receive(253 + 46), typed.substr(0, 253) + typed.substr(254));
+
+    // End of input: the partly typed line is still sent, then the program
+    // ends and restores the port.
+    chat.type("tail");
+    chat.end_input();
+    EXPECT_EQ(far.receive(4), "tail");
+    ASSERT_EQ(chat.wait(), 0);
+
+    std::string expected = "Serial Communication...\n"
+                           ">>Recv: hell\n" +
+                           kPrompt + "\n>>Recv: o wo\n" + "\n>>Recv: rld\n\n" +
+                           kTimeout + kPrompt + // the empty line
+                           kTimeout + kPrompt + // 253 characters
+                           kTimeout + kPrompt + // the remaining 46
+                           kTimeout + kPrompt;  // "tail" and the end of input
+    EXPECT_EQ(chat.output(), expected);
+
+    termios after = far.settings();
+    EXPECT_EQ(after.c_cflag, original.c_cflag);
+    EXPECT_EQ(after.c_iflag, original.c_iflag);
+    EXPECT_EQ(after.c_oflag, original.c_oflag);
+    EXPECT_EQ(after.c_lflag, original.c_lflag);
+    EXPECT_EQ(0, memcmp(after.c_cc, original.c_cc, sizeof after.c_cc));
+}
+
+TEST(SerialChat, MissingPortEndsAtOnce)
+{
+    unlink(CHAT_PORT_LINK);
+    std::string out;
+    EXPECT_EQ(run_program({SERIALCHAT_BIN}, "", out), 255);
+    EXPECT_EQ(out, std::string("serial_open(") + CHAT_PORT_LINK + ") error!\n");
+}
+
+} // namespace

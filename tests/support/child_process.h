@@ -1,0 +1,38 @@
+// Runs a program of the project as a child process with its standard input
+// and output on pipes, as a user at a console would drive it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string> &argv);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    // Writes to the program's standard input.
+    void type(const std::string &text);
+    // Closes the program's standard input (end of input).
+    void end_input();
+    // Waits for the program to end, collecting its standard output.
+    // Returns the exit status, or -1 when it did not end within timeout_ms
+    // (it is then killed) or ended by a signal.
+    int wait(int timeout_ms = 30000);
+
+    const std::string &output() const { return output_; }
+
+private:
+    void drain(int timeout_ms);
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+// Runs a program to its end with the given standard input; returns its exit
+// status and stores its standard output.
+int run_program(const std::vector<std::string> &argv, const std::string &input, std::string &output);
