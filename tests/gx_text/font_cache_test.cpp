@@ -3,7 +3,7 @@
 // non-Unicode fonts, files that are not fonts, and the cache of recent glyphs.
 #include "gx/core/font_cache.h"
 
-#include "font_files.h"
+#include "tests/gx_text/font_files.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,12 @@ const GlyphCase kTinyGlyphs[] = {
 
 class FontCacheTest : public testing::Test {
 protected:
-    ScratchFolder folder;
+    gxtest::temp_dir folder;
 };
 
 TEST_F(FontCacheTest, DeliversTheGlyphsOfABdfFont)
 {
-    LoadedFont font(folder.write("tiny.bdf", bdf_font(tiny_glyphs())));
+    LoadedFont font(put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs())));
     ASSERT_EQ(font.loaded, 1);
     for (const GlyphCase &want : kTinyGlyphs) {
         FontGlyph glyph;
@@ -93,7 +93,7 @@ TEST_F(FontCacheTest, DeliversTheGlyphsOfABdfFont)
 
 TEST_F(FontCacheTest, ReadsGzipCompressedFontsAlike)
 {
-    LoadedFont font(folder.write_gzip("tiny.bdf.gz", bdf_font(tiny_glyphs())));
+    LoadedFont font(put_gzip_file(folder, "tiny.bdf.gz", bdf_font(tiny_glyphs())));
     ASSERT_EQ(font.loaded, 1);
     for (const GlyphCase &want : kTinyGlyphs) {
         FontGlyph glyph;
@@ -109,7 +109,7 @@ TEST_F(FontCacheTest, CropsGlyphsTooLargeForTheRecord)
         {'T', 2, 1, 200, 0, -5, solid_rows(1, 200)},  // too tall
         {'X', 127, 127, 70, -1, 3, solid_rows(127, 70)}, // 70 rows of 16 bytes: too many bytes
     };
-    LoadedFont font(folder.write("large.bdf", bdf_font(large)));
+    LoadedFont font(put_file(folder, "large.bdf", bdf_font(large)));
     ASSERT_EQ(font.loaded, 1);
 
     std::vector<uint8_t> wide;
@@ -139,7 +139,7 @@ TEST_F(FontCacheTest, CropsGlyphsTooLargeForTheRecord)
 TEST_F(FontCacheTest, FontWithoutUnicodeMapUsesItsOwnCodes)
 {
     const std::vector<BdfGlyph> glyphs = {{200, 5, 2, 1, 0, 0, {"C0"}}};
-    LoadedFont font(folder.write("own.bdf", bdf_font(glyphs, "TESTCODES", "0")));
+    LoadedFont font(put_file(folder, "own.bdf", bdf_font(glyphs, "TESTCODES", "0")));
     ASSERT_EQ(font.loaded, 1);
     FontGlyph glyph;
     ASSERT_EQ(font.read(200, glyph), 1);
@@ -148,21 +148,16 @@ TEST_F(FontCacheTest, FontWithoutUnicodeMapUsesItsOwnCodes)
 
 TEST_F(FontCacheTest, DeliversNothingWithoutAFont)
 {
-    const std::string tiny = folder.write("tiny.bdf", bdf_font(tiny_glyphs()));
-    std::string gzip_cut = folder.write_gzip("cut.gz", bdf_font(tiny_glyphs()));
-    {
-        std::FILE *whole = std::fopen(gzip_cut.c_str(), "rb");
-        ASSERT_NE(whole, nullptr);
-        char bytes[4096];
-        const size_t size = std::fread(bytes, 1, sizeof bytes, whole);
-        std::fclose(whole);
-        gzip_cut = folder.write("cut.gz", std::string(bytes, size / 2));
-    }
+    const std::string tiny = put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs()));
+    const std::vector<uint8_t> packed =
+        gxtest::read_file(put_gzip_file(folder, "tiny.bdf.gz", bdf_font(tiny_glyphs())));
+    const std::string gzip_cut =
+        put_file(folder, "cut.gz", std::string(packed.begin(), packed.begin() + packed.size() / 2));
     const std::string files[] = {
-        folder.write("text.bdf", "this is not a font\n"),
-        folder.write("empty.bdf", ""),
+        put_file(folder, "text.bdf", "this is not a font\n"),
+        put_file(folder, "empty.bdf", ""),
         gzip_cut,
-        folder.write("header.bdf", bdf_font(tiny_glyphs()).substr(0, 200)),
+        put_file(folder, "header.bdf", bdf_font(tiny_glyphs()).substr(0, 200)),
     };
     for (const std::string &path : files) {
         LoadedFont font(path);
@@ -185,7 +180,7 @@ TEST_F(FontCacheTest, DeliversNothingWithoutAFont)
 
 TEST_F(FontCacheTest, RendersEachGlyphOnceWhileItIsKept)
 {
-    LoadedFont font(folder.write("tiny.bdf", bdf_font(tiny_glyphs())));
+    LoadedFont font(put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs())));
     ASSERT_EQ(font.loaded, 1);
     FontGlyph glyph;
     for (int round = 0; round < 50; ++round)
@@ -199,7 +194,7 @@ TEST_F(FontCacheTest, RendersEachGlyphOnceWhileItIsKept)
 TEST_F(FontCacheTest, ForgetsTheLeastRecentlyUsedGlyph)
 {
     // 2^1 = 2 glyphs kept.
-    LoadedFont font(folder.write("tiny.bdf", bdf_font(tiny_glyphs())), 1);
+    LoadedFont font(put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs())), 1);
     ASSERT_EQ(font.loaded, 1);
     FontGlyph glyph;
     const struct {
@@ -224,9 +219,9 @@ TEST_F(FontCacheTest, ForgetsTheLeastRecentlyUsedGlyph)
 
 TEST_F(FontCacheTest, FontChangedForgetsTheGlyphsOfThePreviousFont)
 {
-    const std::string first = folder.write("first.bdf", bdf_font(tiny_glyphs()));
+    const std::string first = put_file(folder, "first.bdf", bdf_font(tiny_glyphs()));
     const std::string second =
-        folder.write("second.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
+        put_file(folder, "second.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
     LoadedFont font(first);
     FontGlyph glyph;
     ASSERT_EQ(font.read('A', glyph), 1);

@@ -1,4 +1,4 @@
-#include "font_files.h"
+#include "tests/gx_text/font_files.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 std::vector<std::string> solid_rows(int width, int height)
@@ -71,44 +68,23 @@ std::vector<BdfGlyph> tiny_glyphs()
     };
 }
 
-ScratchFolder::ScratchFolder()
+std::string put_file(const gxtest::temp_dir &dir, const std::string &name, const std::string &text)
 {
-    std::string pattern = testing::TempDir() + "gx_text_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "cannot make a folder from " << pattern;
-    folder_ = pattern;
+    const std::string path = dir.file(name);
+    gxtest::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
+    return path;
 }
 
-ScratchFolder::~ScratchFolder()
+std::string put_gzip_file(const gxtest::temp_dir &dir, const std::string &name,
+                          const std::string &text)
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-std::string ScratchFolder::write(const std::string &name, const std::string &bytes) const
-{
-    const std::string file = path(name);
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-}
-
-std::string ScratchFolder::write_gzip(const std::string &name, const std::string &bytes) const
-{
-    const std::string file = path(name);
-    gzFile gz = gzopen(file.c_str(), "wb");
-    EXPECT_NE(gz, nullptr);
+    const std::string path = dir.file(name);
+    gzFile gz = gzopen(path.c_str(), "wb");
+    EXPECT_NE(gz, nullptr) << path;
     if (gz != nullptr) {
-        EXPECT_EQ(gzwrite(gz, bytes.data(), static_cast<unsigned>(bytes.size())),
-                  static_cast<int>(bytes.size()));
-        gzclose(gz);
+        EXPECT_EQ(gzwrite(gz, text.data(), static_cast<unsigned>(text.size())),
+                  static_cast<int>(text.size()));
+        EXPECT_EQ(gzclose(gz), Z_OK);
     }
-    return file;
-}
-
-int open_descriptors()
-{
-    int count = 0;
-    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
+    return path;
 }

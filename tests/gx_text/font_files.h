@@ -2,6 +2,8 @@
 #ifndef TESTS_GX_TEXT_FONT_FILES_H
 #define TESTS_GX_TEXT_FONT_FILES_H
 
+#include "tests/gx/test_files.h"
+
 #include <string>
 #include <vector>
 
@@ -37,26 +39,10 @@ std::string bdf_font(const std::vector<BdfGlyph> &glyphs, const std::string &reg
 //   U+FFFD  3 x 3, advance 4      rows  ###  #.#  ###
 std::vector<BdfGlyph> tiny_glyphs();
 
-// A folder under the test temporary folder, removed with everything in it
-// when the object goes.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    // Writes bytes to the named file in the folder and returns its path.
-    std::string write(const std::string &name, const std::string &bytes) const;
-    // The same, gzip-compressed.
-    std::string write_gzip(const std::string &name, const std::string &bytes) const;
-    std::string path(const std::string &name) const { return folder_ + "/" + name; }
-
-private:
-    std::string folder_;
-};
-
-// Descriptors this process has open.
-int open_descriptors();
+// Writes text to the named file in dir and returns the file's path; the
+// second writes it gzip-compressed.
+std::string put_file(const gxtest::temp_dir &dir, const std::string &name, const std::string &text);
+std::string put_gzip_file(const gxtest::temp_dir &dir, const std::string &name,
+                          const std::string &text);
 
 #endif // TESTS_GX_TEXT_FONT_FILES_H

@@ -4,7 +4,7 @@
 #include "gx/glyphtext/glyphtext.h"
 
 #include "gx/core/gx_core.h"
-#include "test_canvas.h"
+#include "tests/gx_text/test_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "gx/glyphtext/glyphtext.h"
 
 #include "gx/core/gx_core.h"
-#include "font_files.h"
-#include "test_canvas.h"
+#include "tests/gx_text/font_files.h"
+#include "tests/gx_text/test_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ protected:
         script::asked.clear();
         script::files.clear();
         script::other_cache = false;
-        font = folder.write("any.font", "the scripted cache does not read it");
+        font = put_file(folder, "any.font", "the scripted cache does not read it");
         canvas = std::make_unique<Canvas>();
         Canvas::init(*canvas, 40, 12);
     }
@@ -107,7 +107,7 @@ protected:
         gx_text_out(&canvas->dc, x, y, copy.data());
     }
 
-    ScratchFolder folder;
+    gxtest::temp_dir folder;
     std::string font;
     std::unique_ptr<Canvas> canvas;
 };
@@ -118,7 +118,7 @@ TEST_F(TextOutContractTest, SetFontMakesTheThreeCacheCallsInOrder)
     EXPECT_EQ(script::calls, (std::vector<std::string>{"init 11", "deinit", "changed current"}));
 
     script::calls.clear();
-    EXPECT_EQ(gx_set_font(folder.path("missing").c_str()), GX_ERR_FONT_OPEN);
+    EXPECT_EQ(gx_set_font(folder.file("missing").c_str()), GX_ERR_FONT_OPEN);
     EXPECT_TRUE(script::calls.empty()) << "the cache is not touched when the file does not open";
 }
 
@@ -130,7 +130,7 @@ TEST_F(TextOutContractTest, EveryCodeIsLookedUpWithTheCurrentFile)
     EXPECT_EQ(script::asked, (std::vector<uint16_t>{'a', '\n', 'b', 0xAC00}));
     EXPECT_EQ(script::files, std::vector<FILE *>(4, current));
 
-    gx_set_font(folder.path("missing").c_str());
+    gx_set_font(folder.file("missing").c_str());
     script::files.clear();
     draw("a", 0, 5);
     EXPECT_EQ(script::files, std::vector<FILE *>{nullptr}) << "no font: a null file is passed";

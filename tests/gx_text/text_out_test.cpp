@@ -4,8 +4,8 @@
 #include "gx/glyphtext/glyphtext.h"
 
 #include "gx/core/gx_core.h"
-#include "font_files.h"
-#include "test_canvas.h"
+#include "tests/gx_text/font_files.h"
+#include "tests/gx_text/test_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ class TextOutTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        tiny = folder.write("tiny.bdf", bdf_font(tiny_glyphs()));
+        tiny = put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs()));
         ASSERT_EQ(gx_set_font(tiny.c_str()), GX_OK);
         canvas = std::make_unique<Canvas>();
         Canvas::init(*canvas, 24, 10);
@@ -42,7 +42,7 @@ protected:
         return canvas->picture();
     }
 
-    ScratchFolder folder;
+    gxtest::temp_dir folder;
     std::string tiny;
     std::unique_ptr<Canvas> canvas;
 };
@@ -152,7 +152,7 @@ TEST_F(TextOutTest, PointsOutsideTheContextAreIgnored)
 TEST_F(TextOutTest, MissingFontFileDrawsNothing)
 {
     gx_error_code = GX_OK;
-    EXPECT_EQ(gx_set_font(folder.path("missing.bdf").c_str()), GX_ERR_FONT_OPEN);
+    EXPECT_EQ(gx_set_font(folder.file("missing.bdf").c_str()), GX_ERR_FONT_OPEN);
     EXPECT_EQ(gx_error_code, GX_ERR_FONT_OPEN);
     EXPECT_EQ(gx_fontfile, nullptr);
     // The cache still holds the previous font; without a file it gives nothing.
@@ -169,25 +169,25 @@ TEST_F(TextOutTest, MissingFontFileDrawsNothing)
 
 TEST_F(TextOutTest, ChangingFontsClosesThePreviousFileAndDropsItsGlyphs)
 {
-    const std::string square = folder.write("square.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
-    const std::string gzipped = folder.write_gzip("tiny.bdf.gz", bdf_font(tiny_glyphs()));
+    const std::string square = put_file(folder, "square.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
+    const std::string gzipped = put_gzip_file(folder, "tiny.bdf.gz", bdf_font(tiny_glyphs()));
     const std::string tiny_a = draw("A", 0, 6);
     ASSERT_EQ(canvas->calls, 10);
-    const int with_one_font = open_descriptors();
+    const int with_one_font = gxtest::open_descriptor_count();
 
     ASSERT_EQ(gx_set_font(square.c_str()), GX_OK);
-    EXPECT_EQ(open_descriptors(), with_one_font);
+    EXPECT_EQ(gxtest::open_descriptor_count(), with_one_font);
     draw("A", 0, 6);
     EXPECT_EQ(canvas->picture(0, 4, 3, 3), lines({"...", "##.", "##."}))
         << "the new font's 'A', not the one cached from the old font";
     EXPECT_EQ(canvas->calls, 4);
 
     ASSERT_EQ(gx_set_font(gzipped.c_str()), GX_OK);
-    EXPECT_EQ(open_descriptors(), with_one_font);
+    EXPECT_EQ(gxtest::open_descriptor_count(), with_one_font);
     EXPECT_EQ(draw("A", 0, 6), tiny_a);
 
-    ASSERT_EQ(gx_set_font(folder.path("missing.bdf").c_str()), GX_ERR_FONT_OPEN);
-    EXPECT_EQ(open_descriptors(), with_one_font - 1) << "no font file left open";
+    ASSERT_EQ(gx_set_font(folder.file("missing.bdf").c_str()), GX_ERR_FONT_OPEN);
+    EXPECT_EQ(gxtest::open_descriptor_count(), with_one_font - 1) << "no font file left open";
 }
 
 TEST_F(TextOutTest, APageRendersEachDistinctGlyphOnce)
