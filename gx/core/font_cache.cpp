@@ -39,7 +39,8 @@ size_t bitmap_bytes(const FontGlyph &glyph)
 {
     if (glyph.width <= 0 || glyph.height <= 0)
         return 0;
-    const size_t bytes = static_cast<size_t>((glyph.width + 7) / 8) * static_cast<size_t>(glyph.height);
+    const size_t row_bytes = static_cast<size_t>((glyph.width + 7) / 8);
+    const size_t bytes = row_bytes * static_cast<size_t>(glyph.height);
     return std::min(bytes, sizeof glyph.bitmap);
 }
 

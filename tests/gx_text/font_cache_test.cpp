@@ -32,7 +32,10 @@ public:
     LoadedFont(const LoadedFont &) = delete;
     LoadedFont &operator=(const LoadedFont &) = delete;
 
-    int read(uint16_t code, FontGlyph &glyph) { return ReadFontOfCode(&cache, file_, code, &glyph); }
+    int read(uint16_t code, FontGlyph &glyph)
+    {
+        return ReadFontOfCode(&cache, file_, code, &glyph);
+    }
 
     FontCache cache = {};
     int loaded = 0;

@@ -169,7 +169,8 @@ TEST_F(TextOutTest, MissingFontFileDrawsNothing)
 
 TEST_F(TextOutTest, ChangingFontsClosesThePreviousFileAndDropsItsGlyphs)
 {
-    const std::string square = put_file(folder, "square.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
+    const std::string square =
+        put_file(folder, "square.bdf", bdf_font({{'A', 3, 2, 2, 0, 0, {"C0", "C0"}}}));
     const std::string gzipped = put_gzip_file(folder, "tiny.bdf.gz", bdf_font(tiny_glyphs()));
     const std::string tiny_a = draw("A", 0, 6);
     ASSERT_EQ(canvas->calls, 10);
