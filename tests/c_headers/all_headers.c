@@ -10,6 +10,7 @@
 #include "content/queue.h"
 #include "content/olist.h"
 #include "tools/gxtool/context_png.h"
+#include "unix/devnode.h"
 
 #include <stdio.h>
 
