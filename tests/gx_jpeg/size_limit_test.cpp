@@ -29,6 +29,12 @@ namespace {
 // Room for the decoder's ordinary buffers, far below any picture-sized one.
 constexpr rlim_t kHeadroomBytes = 192u << 20;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeCapped = false;
+#else
+constexpr bool kAddressSpaceCanBeCapped = true;
+#endif
+
 rlim_t address_space_in_use()
 {
     std::ifstream status("/proc/self/status");
@@ -45,12 +51,12 @@ rlim_t address_space_in_use()
 // context, otherwise the code.
 [[noreturn]] void load_and_exit(const std::string &path)
 {
-#if !defined(__SANITIZE_ADDRESS__)
-    const rlim_t cap = address_space_in_use() + kHeadroomBytes;
-    const rlimit limit{cap, cap};
-    if (setrlimit(RLIMIT_AS, &limit) != 0)
-        _exit(100);
-#endif
+    if (kAddressSpaceCanBeCapped) {
+        const rlim_t cap = address_space_in_use() + kHeadroomBytes;
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(100);
+    }
     gx_error_code = GX_OK;
     gx_dc *dc = gx_jpg_open(path.c_str());
     const int result = dc != nullptr ? 0 : gx_error_code;
