@@ -3,6 +3,7 @@
 #include "gx/gx_dc.h"
 #include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx_jpeg/jpeg_tools.h"
 #include "tests/gx_text/font_files.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,57 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
     }
 }
 
+// JPEG files are recognised by their first bytes and read by the JPEG
+// reader: 8-bit palette contexts of kind 4.
+TEST_F(Gxtool, InfoDescribesJpegFiles)
+{
+    temp_dir dir;
+    const std::string gray = cjpeg(dir, "gray", pattern_image(37, 23, 1));
+    const std::string colour = cjpeg(dir, "colour", pattern_image(37, 23, 3));
+    const std::string facts = "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4\ncompression: 0\n";
+
+    const run_result g = run_gxtool({"info", gray});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.out, facts + "palette_size: 256\n");
+    EXPECT_EQ(g.err, "");
+
+    const run_result c = run_gxtool({"info", colour});
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, facts + "palette_size: " +
+                         std::to_string(quantiser_colour_map(colour).size()) + "\n");
+}
+
+// The PNG holds what libjpeg's own decoder makes of the file, quantised to
+// 128 colours for a colour file, gray levels for a gray one.
+TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
+{
+    temp_dir dir;
+    const struct {
+        const char *name;
+        int channels;
+        std::vector<std::string> reference;
+    } cases[] = {{"colour", 3, {"-colors", "128"}}, {"gray", 1, {"-grayscale"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = cjpeg(dir, c.name, pattern_image(37, 23, c.channels));
+        const std::string png = file(std::string(c.name) + ".png");
+        const run_result r = run_gxtool({"topng", jpeg, png});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const djpeg_result reference = djpeg(jpeg, c.reference);
+        ASSERT_EQ(reference.status, 0);
+        bytes expected;
+        for (int y = 0; y < reference.image.height; ++y)
+            for (int x = 0; x < reference.image.width; ++x) {
+                const rgb p = reference.image.colour_at(x, y);
+                expected.insert(expected.end(), {p.red, p.green, p.blue});
+            }
+        const png_contents contents = read_png(png);
+        EXPECT_EQ(contents.width, 37u);
+        EXPECT_EQ(contents.height, 23u);
+        EXPECT_TRUE(contents.rgb == expected) << "the PNG differs from djpeg's picture";
+    }
+}
+
 TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
 {
     bytes not_bmp = rgb_fixture();
@@ -185,8 +237,9 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
         {"missing", file("missing.bmp"), "error 6: cannot open the file for reading and writing\n"},
         {"compression", fixture("c2.bmp", compression2),
          "error 8: unsupported compression or image format\n"},
-        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}),
-         "error 8: unsupported compression or image format\n"},
+        // A JPEG stream with no image: start and end of image only.
+        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9}),
+         "error 14: JPEG decoding failed\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
