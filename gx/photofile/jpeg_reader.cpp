@@ -129,8 +129,14 @@ void copy_scanlines(j_decompress_ptr cinfo, gx_dc *dc)
     uint8_t *destination = dc->pixels + static_cast<size_t>(dc->stride) * (dc->height - 1);
     int32_t rows_left = dc->height - 1;
     while (cinfo->output_scanline < cinfo->output_height) {
-        (void)jpeg_read_scanlines(cinfo, scanline, 1);
-        std::memcpy(destination, scanline[0], copied);
+        if (copied == row_samples) {
+            // The scanline fits the row exactly: libjpeg writes it there.
+            JSAMPROW row = destination;
+            (void)jpeg_read_scanlines(cinfo, &row, 1);
+        } else {
+            (void)jpeg_read_scanlines(cinfo, scanline, 1);
+            std::memcpy(destination, scanline[0], copied);
+        }
         if (--rows_left >= 0)
             destination -= dc->stride;
     }
