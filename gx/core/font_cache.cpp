@@ -5,7 +5,8 @@
 // glyphs first and renders it only when it is not there. The kept glyphs
 // form a list in order of use, most recent first, with an index by code:
 // a hit moves its glyph to the front, and when the cache is full the last
-// glyph of the list is reused for the new one.
+// glyph of the list is reused for the new one. The index is a table over
+// every 16-bit code, so a lookup is one load rather than a hash.
 #include "gx/core/font_cache.h"
 
 #include "gx/core/font_data.h"
@@ -17,12 +18,12 @@
 #include <list>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxCapacityBits = 16; // 2^16 glyphs cover every 16-bit code
+constexpr size_t kCodes = size_t{1} << 16;
 
 // A glyph as the cache keeps it: only the bitmap bytes its rows use.
 struct KeptGlyph {
@@ -90,9 +91,10 @@ struct FontCacheFont {
     FT_Face face = nullptr;
     size_t capacity = 1;
     std::list<KeptGlyph> recent; // most recently used first
-    std::unordered_map<uint16_t, std::list<KeptGlyph>::iterator> by_code;
+    // The kept glyph of each code; recent.end() for a code not kept.
+    std::vector<std::list<KeptGlyph>::iterator> by_code;
 
-    FontCacheFont() = default;
+    FontCacheFont() : by_code(kCodes, recent.end()) {}
     FontCacheFont(const FontCacheFont &) = delete;
     FontCacheFont &operator=(const FontCacheFont &) = delete;
     ~FontCacheFont()
@@ -124,10 +126,10 @@ struct FontCacheFont {
 
     const KeptGlyph *find(uint16_t code)
     {
-        const auto found = by_code.find(code);
-        if (found == by_code.end())
+        const auto found = by_code[code];
+        if (found == recent.end())
             return nullptr;
-        recent.splice(recent.begin(), recent, found->second);
+        recent.splice(recent.begin(), recent, found);
         return &recent.front();
     }
 
@@ -135,12 +137,11 @@ struct FontCacheFont {
     {
         if (recent.size() >= capacity) {
             const auto last = std::prev(recent.end());
-            // Unindex the code only if the index points here: a glyph whose
-            // indexing failed for lack of memory may share its code with a
-            // newer copy.
-            const auto indexed = by_code.find(last->code);
-            if (indexed != by_code.end() && indexed->second == last)
-                by_code.erase(indexed);
+            // Unindex the code only if the index points here: a glyph that
+            // could not be kept for lack of memory stays in the list
+            // unindexed, and its code may belong to a newer copy.
+            if (by_code[last->code] == last)
+                by_code[last->code] = recent.end();
             recent.splice(recent.begin(), recent, last);
         } else {
             recent.emplace_front();
