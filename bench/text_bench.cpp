@@ -1,5 +1,6 @@
 // Text: the glyph cache with a warm cache against FreeType loading and
-// rendering the same glyphs from the font in memory, and gx_text_out of a
+// rendering the same glyphs from the font in memory (and against the bare
+// cost of filling the glyph record it delivers), and gx_text_out of a
 // page of 1024 Hangul and Latin characters into a 16-bit context, in glyphs
 // and ink pixels per second. The font is GNU Unifont as X11 ships it
 // (gzip-compressed PCF, package xfonts-unifont).
@@ -16,7 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,54 @@ void BM_glyph_ReadFontOfCode_warm(benchmark::State &state)
         std::fclose(file);
 }
 
+// What any glyph cache must do per glyph to deliver the record: copy the
+// glyph's rows into the 1024-byte bitmap, zero the rest of it (the record
+// promises zeros after the last row) and set the five fields. The rows are
+// those of the same glyphs, taken beforehand.
+void BM_glyph_record_fill(benchmark::State &state)
+{
+    struct Rows {
+        std::vector<uint8_t> bits;
+        FontGlyph fields;
+    };
+    std::vector<Rows> glyphs;
+    FILE *file = std::fopen(kFontPath, "r");
+    FontCache cache{};
+    FontCacheInit(&cache, 11);
+    if (file != nullptr && FontChanged(file, &cache) != 0) {
+        for (uint16_t code : page().codes) {
+            Rows rows{};
+            if (ReadFontOfCode(&cache, file, code, &rows.fields) == 0)
+                continue;
+            const size_t bytes = static_cast<size_t>((rows.fields.width + 7) / 8) *
+                                 static_cast<size_t>(std::max<int>(rows.fields.height, 0));
+            rows.bits.assign(rows.fields.bitmap, rows.fields.bitmap + bytes);
+            glyphs.push_back(std::move(rows));
+        }
+    }
+    FontCacheDeInit(&cache);
+    if (file != nullptr)
+        std::fclose(file);
+    if (glyphs.size() != page().codes.size()) {
+        state.SkipWithError("cannot load the font");
+        return;
+    }
+    FontGlyph glyph;
+    for (auto _ : state) {
+        for (const Rows &rows : glyphs) {
+            std::memcpy(glyph.bitmap, rows.bits.data(), rows.bits.size());
+            std::memset(glyph.bitmap + rows.bits.size(), 0, sizeof glyph.bitmap - rows.bits.size());
+            glyph.advance = rows.fields.advance;
+            glyph.width = rows.fields.width;
+            glyph.height = rows.fields.height;
+            glyph.x_offset = rows.fields.x_offset;
+            glyph.y_offset = rows.fields.y_offset;
+            benchmark::DoNotOptimize(&glyph);
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
 // FreeType's own work for the same glyphs: load and render each in
 // monochrome from the font already in memory.
 void BM_glyph_FreeType_load_render(benchmark::State &state)
@@ -177,6 +228,7 @@ void BM_text_gx_text_out_page(benchmark::State &state)
 }
 
 BENCHMARK(BM_glyph_ReadFontOfCode_warm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_glyph_record_fill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_glyph_FreeType_load_render)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_text_gx_text_out_page)->Unit(benchmark::kMicrosecond);
 
@@ -186,6 +238,12 @@ const bench::RatioRows rows(
     {
         bench::Comparison("ReadFontOfCode, warm cache, vs FreeType load+render from memory",
                           "BM_glyph_ReadFontOfCode_warm", "BM_glyph_FreeType_load_render", 1.0 / 3)
+            .per(kCodes, "glyph"),
+        bench::Comparison("ReadFontOfCode, warm cache, vs filling the glyph record alone",
+                          "BM_glyph_ReadFontOfCode_warm", "BM_glyph_record_fill")
+            .per(kCodes, "glyph"),
+        bench::Comparison("filling the glyph record alone vs FreeType load+render",
+                          "BM_glyph_record_fill", "BM_glyph_FreeType_load_render")
             .per(kCodes, "glyph"),
     },
     {
