@@ -13,9 +13,14 @@
 int main(int argc, char **argv)
 {
     std::vector<char *> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
+    // Many short repetitions rather than a few long ones: the load of a
+    // shared machine comes and goes, and the median of many samples taken
+    // in random order rides over it.
+    char repetitions[] = "--benchmark_repetitions=15";
+    char min_time[] = "--benchmark_min_time=0.2";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.push_back(repetitions);
+    args.push_back(min_time);
     args.push_back(interleave);
     args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
@@ -26,7 +31,7 @@ int main(int argc, char **argv)
     bench::scratch_dir(); // made before the first case, removed at exit
     bench::TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int missed = reporter.print_table();
+    const int failed = reporter.print_table();
     benchmark::Shutdown();
-    return missed == 0 ? 0 : 1;
+    return failed == 0 ? 0 : 1;
 }

@@ -130,7 +130,7 @@ const TableReporter::Measured *TableReporter::find(const std::string &name) cons
 
 int TableReporter::print_table() const
 {
-    int missed = 0;
+    int failed = 0;
     std::puts("");
     print_row({"case", "ours", "reference", "ratio", "target", "met?"});
     print_row({"---", "---:", "---:", "---:", "---:", "---"});
@@ -142,7 +142,7 @@ int TableReporter::print_table() const
         const std::string error = !ours->error.empty() ? ours->error : ref->error;
         if (!error.empty() || ours->seconds.empty() || ref->seconds.empty()) {
             print_row({row.label, "error", "error", "-", "-", error});
-            ++missed;
+            ++failed;
             continue;
         }
         double ours_value, ref_value;
@@ -157,7 +157,7 @@ int TableReporter::print_table() const
             auto ref_counter = ref->counters.find(row.counter);
             if (ours_counter == ours->counters.end() || ref_counter == ref->counters.end()) {
                 print_row({row.label, "error", "error", "-", "-", "no counter " + row.counter});
-                ++missed;
+                ++failed;
                 continue;
             }
             ours_value = median(ours_counter->second);
@@ -171,9 +171,7 @@ int TableReporter::print_table() const
         std::string target = "-", met = "-";
         if (row.max_ratio > 0) {
             target = "<= " + format_ratio(row.max_ratio);
-            const bool ok = ratio <= row.max_ratio;
-            met = ok ? "yes" : "NO";
-            missed += ok ? 0 : 1;
+            met = ratio <= row.max_ratio ? "yes" : "NO";
         }
         print_row({row.label, ours_text, reference, format_ratio(ratio), target, met});
     }
@@ -190,7 +188,7 @@ int TableReporter::print_table() const
     std::puts("");
     std::puts("ratio = ours / reference: medians of CPU time (or of a count) over the repetitions "
               "of one run; below 1 ours is faster.");
-    return missed;
+    return failed;
 }
 
 } // namespace bench

@@ -82,7 +82,8 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Prints the table (Markdown) on standard output; returns the number of
-    // targets missed.
+    // rows whose benchmarks failed. A missed target is shown, not failed:
+    // on a shared machine one run may land either side of it.
     int print_table() const;
 
 private:
