@@ -2,6 +2,7 @@
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
+#include "gx/tilesheet/tilesheet.h"
 #include "serial/chat/serial.h"
 #include "content/quizdeck.h"
 #include "content/queue.h"
