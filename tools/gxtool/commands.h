@@ -28,8 +28,17 @@ struct command {
 extern const command kCommands[];
 extern const size_t kCommandCount;
 
+// Prints the usage text, every command of the table, on standard error.
+void print_usage();
+
+// Reads an operand that is a whole number from 1 to INT_MAX written in
+// decimal, nothing before or after it. Returns false for anything else; the
+// command then prints the usage and returns kExitUsage.
+bool parse_positive(const char *text, int &value);
+
 int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
+int run_tiles(int count, char **operands);
 
 } // namespace gxtool
 
