@@ -46,8 +46,9 @@ int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y
  * scaled to 8 bits. Transparency (an alpha channel or a tRNS chunk) is
  * composited over black: each channel becomes value x alpha / 255, so a
  * fully transparent pixel reads as black, as in an empty context. The file
- * is read to its end chunk and always closed. On failure it returns null,
- * having released everything, and stores in gx_error_code:
+ * is read to its end chunk (a file that stops before it is refused as
+ * truncated) and always closed. On failure it returns null, having
+ * released everything, and stores in gx_error_code:
  *   GX_ERR_FILE_OPEN (6)   the file cannot be opened for reading;
  *   GX_ERR_COMPRESSION (8) not a PNG file, or a damaged or truncated one;
  *   GX_ERR_NO_MEMORY (13)  sizes beyond the bitmap context limits of
