@@ -5,6 +5,7 @@
 #include "tests/gx/test_files.h"
 #include "tests/gx_jpeg/jpeg_tools.h"
 #include "tests/gx_text/font_files.h"
+#include "tests/gx_tiles/png_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -338,6 +340,74 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
     }
 }
 
+// The pixels of a PNG of width x height filled with one colour.
+bytes filled(uint32_t width, uint32_t height, rgb c)
+{
+    bytes out;
+    for (uint32_t i = 0; i < width * height; ++i)
+        out.insert(out.end(), {c.red, c.green, c.blue});
+    return out;
+}
+
+TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
+    const std::string out = file("tiles"); // made by the command
+    const run_result r = run_gxtool({"tiles", sheet, "32", "32", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "tiles: 6\n");
+    EXPECT_EQ(r.err, "");
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const png_contents tile = read_png(out + "/tile-" + std::to_string(i) + ".png");
+        EXPECT_EQ(tile.width, 32u);
+        EXPECT_EQ(tile.height, 32u);
+        EXPECT_EQ(tile.colour_type, PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(tile.rgb, filled(32, 32, tile_colour(i)));
+    }
+    EXPECT_FALSE(file_exists(out + "/tile-6.png"));
+
+    // Into a folder that exists; a sheet smaller than a tile gives none.
+    const run_result again = run_gxtool({"tiles", sheet, "7", "64", out});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "tiles: 14\n");
+    const run_result none = run_gxtool({"tiles", sheet, "101", "1", file("none")});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "tiles: 0\n");
+}
+
+TEST_F(Gxtool, TilesFailuresExitOne)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(64, 32, 32, 32));
+    const std::string blocked = file("blocked"); // tile-0.png in it is a folder
+    std::filesystem::create_directories(blocked + "/tile-0.png");
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
+         "error 6: cannot open the file for reading and writing\n"},
+        {"not_png", {"tiles", fixture("rgb.bmp", rgb_fixture()), "1", "1", file("b")},
+         "error 8: unsupported compression or image format\n"},
+        {"no_parent", {"tiles", sheet, "32", "32", file("x/y")},
+         "error: cannot create " + file("x/y") + "\n"},
+        {"file_in_the_way", {"tiles", sheet, "32", "32", sheet},
+         "error: cannot create " + sheet + "\n"},
+        {"tile_in_the_way", {"tiles", sheet, "32", "32", blocked},
+         "error: cannot write " + blocked + "/tile-0.png\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const run_result r = run_gxtool(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
@@ -346,7 +416,11 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         {"text", "f.bdf", "A"}, {"text", "f.bdf", "A", "o.png", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "0"}, {"text", "f.bdf", "A", "o.png", "x", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "5px"}, {"text", "f.bdf", "A", "o.png", "-5", "5"},
-        {"text", "f.bdf", "A", "o.png", "5", "5", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5", "5"}, {"tiles", "s.png", "32", "32"},
+        {"tiles", "s.png", "0", "32", "out"}, {"tiles", "s.png", "32", "-1", "out"},
+        {"tiles", "s.png", "+3", "32", "out"}, {"tiles", "s.png", " 3", "32", "out"},
+        {"tiles", "s.png", "32px", "32", "out"}, {"tiles", "s.png", "", "32", "out"},
+        {"tiles", "s.png", "99999999999", "32", "out"}, {"tiles", "s.png", "32", "32", "o", "p"},
     };
     for (const auto &args : lines) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -356,7 +430,8 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         EXPECT_EQ(r.err, "usage:\n"
                          "  gxtool info FILE\n"
                          "  gxtool topng FILE OUT.png\n"
-                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n");
+                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n"
+                         "  gxtool tiles SHEET W H OUTDIR\n");
     }
 }
 
