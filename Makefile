@@ -40,8 +40,8 @@ demo: build
 # the peer libraries they are measured against. BENCH_ARGS passes Google
 # Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=bmp24.
 BENCH_ARGS ?=
-bench: deps
-	@scripts/bench-deps.sh
+bench:
+	@scripts/install-deps.sh bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBENCH=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target gxbench
 	build-bench/bench/gxbench $(BENCH_ARGS)

@@ -2,6 +2,11 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there.
+#
+#   scripts/install-deps.sh          what build, test and demo need
+#   scripts/install-deps.sh bench    that and what make bench needs besides:
+#                                    Google Benchmark and the peer libraries
+#                                    measured against (the library never links them)
 set -euo pipefail
 
 packages=(
@@ -11,6 +16,9 @@ packages=(
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
 )
+if [ "${1:-}" = bench ]; then
+  packages+=(libbenchmark-dev libstb-dev libsdl2-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
