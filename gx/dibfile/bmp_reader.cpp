@@ -100,15 +100,19 @@ void flip_rows(uint8_t *pixels, size_t stride, size_t height)
 }
 
 // Uncompressed and bit-field data: at most the image's own size is read;
-// what the file does not provide stays zero.
+// what the file does not provide is zeroed. Only that rest is cleared: the
+// read fills the buffer, and clearing it all first would add a pass over
+// the whole image whenever the allocator hands back used memory.
 int read_plain_pixels(FILE *file, gx_dc *dc, const pixel_layout &layout, bool top_down)
 {
     gx_bmp_header &header = dc->file_header;
-    dc->pixels = static_cast<uint8_t *>(std::calloc(layout.buffer_bytes, 1));
+    dc->pixels = static_cast<uint8_t *>(std::malloc(layout.buffer_bytes));
     if (dc->pixels == nullptr)
         return GX_ERR_NO_MEMORY;
     // A short read is no failure.
-    (void)std::fread(dc->pixels, 1, std::min(header.data_size, layout.buffer_bytes), file);
+    const size_t got =
+        std::fread(dc->pixels, 1, std::min(header.data_size, layout.buffer_bytes), file);
+    std::memset(dc->pixels + got, 0, layout.buffer_bytes - got);
     header.data_size = layout.buffer_bytes;
     if (top_down)
         flip_rows(dc->pixels, static_cast<size_t>(dc->stride), static_cast<size_t>(dc->height));
