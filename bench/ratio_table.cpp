@@ -128,6 +128,42 @@ const TableReporter::Measured *TableReporter::find(const std::string &name) cons
     return it == measured_.end() ? nullptr : &it->second;
 }
 
+// The cells of a comparison row; false with the reason when either side has
+// no value.
+bool TableReporter::fill_cells(const Comparison &row, const Measured &ours, const Measured &ref,
+                               Cells &cells, std::string &error) const
+{
+    error = !ours.error.empty() ? ours.error : ref.error;
+    if (!error.empty())
+        return false;
+    double ours_value, ref_value;
+    if (row.counter.empty()) {
+        if (ours.seconds.empty() || ref.seconds.empty()) {
+            error = "no time measured";
+            return false;
+        }
+        ours_value = median(ours.seconds) / row.items;
+        ref_value = median(ref.seconds) / row.items * row.reference_scale;
+        cells.ours = format_time(ours_value, row.item_unit);
+        cells.reference = format_time(ref_value, row.item_unit);
+    } else {
+        const auto ours_counter = ours.counters.find(row.counter);
+        const auto ref_counter = ref.counters.find(row.counter);
+        if (ours_counter == ours.counters.end() || ref_counter == ref.counters.end()) {
+            error = "no counter " + row.counter;
+            return false;
+        }
+        ours_value = median(ours_counter->second);
+        ref_value = median(ref_counter->second) * row.reference_scale;
+        cells.ours = format("%.2f %s", ours_value, row.counter_unit);
+        cells.reference = format("%.2f %s", ref_value, row.counter_unit);
+    }
+    if (!row.reference_note.empty())
+        cells.reference += " (" + row.reference_note + ")";
+    cells.ratio = ours_value / ref_value;
+    return true;
+}
+
 int TableReporter::print_table() const
 {
     int failed = 0;
@@ -138,42 +174,20 @@ int TableReporter::print_table() const
         const Measured *ours = find(row.ours);
         const Measured *ref = find(row.reference);
         if (ours == nullptr || ref == nullptr)
-            continue;
-        const std::string error = !ours->error.empty() ? ours->error : ref->error;
-        if (!error.empty() || ours->seconds.empty() || ref->seconds.empty()) {
+            continue; // not run: filtered out or not built
+        Cells cells;
+        std::string error;
+        if (!fill_cells(row, *ours, *ref, cells, error)) {
             print_row({row.label, "error", "error", "-", "-", error});
             ++failed;
             continue;
         }
-        double ours_value, ref_value;
-        std::string ours_text, reference;
-        if (row.counter.empty()) {
-            ours_value = median(ours->seconds) / row.items;
-            ref_value = median(ref->seconds) / row.items * row.reference_scale;
-            ours_text = format_time(ours_value, row.item_unit);
-            reference = format_time(ref_value, row.item_unit);
-        } else {
-            auto ours_counter = ours->counters.find(row.counter);
-            auto ref_counter = ref->counters.find(row.counter);
-            if (ours_counter == ours->counters.end() || ref_counter == ref->counters.end()) {
-                print_row({row.label, "error", "error", "-", "-", "no counter " + row.counter});
-                ++failed;
-                continue;
-            }
-            ours_value = median(ours_counter->second);
-            ref_value = median(ref_counter->second) * row.reference_scale;
-            ours_text = format("%.2f %s", ours_value, row.counter_unit);
-            reference = format("%.2f %s", ref_value, row.counter_unit);
-        }
-        const double ratio = ours_value / ref_value;
-        if (!row.reference_note.empty())
-            reference += " (" + row.reference_note + ")";
         std::string target = "-", met = "-";
         if (row.max_ratio > 0) {
             target = "<= " + format_ratio(row.max_ratio);
-            met = ratio <= row.max_ratio ? "yes" : "NO";
+            met = cells.ratio <= row.max_ratio ? "yes" : "NO";
         }
-        print_row({row.label, ours_text, reference, format_ratio(ratio), target, met});
+        print_row({row.label, cells.ours, cells.reference, format_ratio(cells.ratio), target, met});
     }
     for (const Rate &row : rates()) {
         const Measured *m = find(row.benchmark);

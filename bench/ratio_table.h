@@ -92,7 +92,13 @@ private:
         std::map<std::string, std::vector<double>> counters;
         std::string error;
     };
+    struct Cells {
+        std::string ours, reference;
+        double ratio = 0;
+    };
     const Measured *find(const std::string &name) const;
+    bool fill_cells(const Comparison &row, const Measured &ours, const Measured &ref, Cells &cells,
+                    std::string &error) const;
 
     std::map<std::string, Measured> measured_;
 };
