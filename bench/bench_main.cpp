@@ -16,8 +16,8 @@ int main(int argc, char **argv)
     // Many short repetitions rather than a few long ones: the load of a
     // shared machine comes and goes, and the median of many samples taken
     // in random order rides over it.
-    char repetitions[] = "--benchmark_repetitions=15";
-    char min_time[] = "--benchmark_min_time=0.2";
+    char repetitions[] = "--benchmark_repetitions=21";
+    char min_time[] = "--benchmark_min_time=0.15";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.push_back(repetitions);
     args.push_back(min_time);

@@ -121,10 +121,12 @@ void BM_chapters_comparisons(benchmark::State &state)
 
 BENCHMARK(BM_word_pages_fread_quizdeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_word_pages_fgets)->Unit(benchmark::kMillisecond);
+// Its rows show growth, with no target: fewer repetitions of the long runs.
 BENCHMARK(BM_chapters_wp_chapter_create2)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Repetitions(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chapters_comparisons)
     ->Arg(10000)
@@ -152,13 +154,13 @@ const bench::RatioRows rows({
         .count("comparisons", "per entry")
         .scaled(growth(1e6, 1e4), "10,000 scaled by log n"),
     bench::Comparison("wp_chapter_create2 100,000 entries: time per entry vs log n growth",
-                      "BM_chapters_wp_chapter_create2/100000",
-                      "BM_chapters_wp_chapter_create2/10000")
+                      "BM_chapters_wp_chapter_create2/100000/repeats:9",
+                      "BM_chapters_wp_chapter_create2/10000/repeats:9")
         .per(1e5, "entry")
         .scaled(10 * growth(1e5, 1e4), "10,000 scaled by log n"),
     bench::Comparison("wp_chapter_create2 1,000,000 entries: time per entry vs log n growth",
-                      "BM_chapters_wp_chapter_create2/1000000",
-                      "BM_chapters_wp_chapter_create2/10000")
+                      "BM_chapters_wp_chapter_create2/1000000/repeats:9",
+                      "BM_chapters_wp_chapter_create2/10000/repeats:9")
         .per(1e6, "entry")
         .scaled(100 * growth(1e6, 1e4), "10,000 scaled by log n"),
 });
