@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <vector>
 
 int main(int argc, char **argv)
@@ -27,6 +29,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 2;
+
+    // Every buffer comes from a heap that keeps the memory it was given:
+    // after its first iteration a case loads into memory that is already
+    // mapped, whatever ran before it. Otherwise a large buffer gets fresh
+    // pages (their faults costing more than some of the work measured) or
+    // reused ones, at random, and the samples of one case differ severalfold.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
     bench::scratch_dir(); // made before the first case, removed at exit
     bench::TableReporter reporter;

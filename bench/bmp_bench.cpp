@@ -1,7 +1,6 @@
 // Loading BMP files: gx_bmp_open against a bare read of the same file (the
 // limit), stb_image and SDL2; run-length files also against decoding the
 // same codes already in memory.
-#include "bench/fresh_memory.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -23,7 +22,6 @@ namespace {
 void load_with_gx(benchmark::State &state, const std::string &path)
 {
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         gx_dc *dc = gx_bmp_open(path.c_str());
         if (dc == nullptr) {
             state.SkipWithError("gx_bmp_open failed");
@@ -37,7 +35,6 @@ void load_with_gx(benchmark::State &state, const std::string &path)
 void load_with_sdl(benchmark::State &state, const std::string &path)
 {
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         SDL_Surface *surface = SDL_LoadBMP(path.c_str());
         if (surface == nullptr) {
             state.SkipWithError("SDL_LoadBMP failed");
@@ -56,7 +53,6 @@ void BM_bmp24_fread(benchmark::State &state)
     const std::string &path = bench::bmp24_file();
     const size_t size = std::filesystem::file_size(path);
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         FILE *file = std::fopen(path.c_str(), "rb");
         auto *buffer = static_cast<uint8_t *>(std::malloc(size));
         if (file == nullptr || buffer == nullptr || std::fread(buffer, 1, size, file) != size) {
@@ -73,7 +69,6 @@ void BM_bmp24_stbi_load(benchmark::State &state)
 {
     const std::string &path = bench::bmp24_file();
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         int width = 0, height = 0, channels = 0;
         stbi_uc *pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
         if (pixels == nullptr) {
@@ -130,7 +125,6 @@ void BM_rle8_decode_in_memory(benchmark::State &state)
     const uint8_t *codes = file.data() + data_offset;
     const int32_t side = bench::kBmpSide, stride = side;
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         auto *pixels = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(stride) * side, 1));
         rle8_decode(codes, data_size, pixels, side, side, stride);
         benchmark::DoNotOptimize(pixels);

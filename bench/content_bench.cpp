@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 // The reader's list is made through the linker's --wrap, so that a benchmark
 // can count the comparisons the list makes; while counting is off the

@@ -2,7 +2,6 @@
 // file with the same settings (colour quantised to 128 colours with the
 // library's default quantiser and dithering; gray as it is), straight into
 // one image buffer: the floor that any reader on libjpeg stands on.
-#include "bench/fresh_memory.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -73,7 +72,6 @@ bool decode_with_libjpeg(const char *path)
 void load_with_gx(benchmark::State &state, const std::string &path)
 {
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         gx_dc *dc = gx_jpg_open(path.c_str());
         if (dc == nullptr) {
             state.SkipWithError("gx_jpg_open failed");
@@ -87,7 +85,6 @@ void load_with_gx(benchmark::State &state, const std::string &path)
 void load_with_libjpeg(benchmark::State &state, const std::string &path)
 {
     for (auto _ : state) {
-        bench::start_with_fresh_memory(state);
         if (!decode_with_libjpeg(path.c_str())) {
             state.SkipWithError("libjpeg could not decode the file");
             break;
