@@ -5,6 +5,58 @@
  * pixel and the operations of its depth in its slots. On failure a creating
  * function stores a code in gx_error_code, releases everything it built and
  * returns null.
+ *
+ * What a caller may rely on
+ *   - Sizes. Width and height are each 1 to GX_MAX_DIMENSION pixels and the
+ *     pixel buffer (stride x height bytes) is at most GX_MAX_PIXEL_BYTES, so
+ *     every size and offset of a context fits signed 32-bit arithmetic. A
+ *     request outside these limits fails with GX_ERR_NO_MEMORY (13) before
+ *     anything large is allocated. gx_bmp_create and gx_given_bmp_mastering
+ *     accept at most GX_MAX_PALETTE_ENTRIES palette entries (more: 13).
+ *   - gx_bmp_create and gx_given_bmp_mastering check the sizes before the
+ *     depth: an unsupported bpp fails with GX_ERR_DEPTH (10) once the sizes
+ *     are known to be sound.
+ *   - The pixel buffer of a new context starts zeroed (palette index 0, or
+ *     black for the direct-colour depths).
+ *   - Indexed contexts (1, 4 and 8 bits) always own a palette block with room
+ *     for every index the depth can hold (2, 16 or 256 entries, more if the
+ *     palette is larger); entries beyond palette_count are zero, so any pixel
+ *     value reads as a colour (black beyond the real palette) and never
+ *     outside the block. palette_count still reports the real count, which
+ *     may be 0.
+ *   - A 16- or 32-bit channel mask wider than 8 bits reads as its top 8
+ *     significant bits.
+ *   - The 16-bit clear writes the pixels of every row and leaves the row
+ *     padding bytes as they were.
+ *
+ * The BMP reader (gx_bmp_open)
+ *   - Opens the file for reading and writing ("r+b"): a file the process may
+ *     read but not write fails with GX_ERR_FILE_OPEN (6). The file is always
+ *     closed before the call returns.
+ *   - Refuses, with the code given: no "BM" or fewer than 52 header bytes
+ *     (7); a compression other than none, 8-bit run-length or bit fields, a
+ *     run-length file whose bit count is not 8, or a top-down run-length
+ *     file (8); a data offset below 54, a palette larger than
+ *     GX_MAX_PALETTE_ENTRIES or longer than the file, and bit-field 16/32-bit
+ *     images with fewer than three masks (9); a bit count other than 1, 4,
+ *     8, 16, 24, 32 (10); sizes outside the limits above (13).
+ *   - Top-down files (negative height) are loaded like any other: the
+ *     context's rows are in the usual bottom-up layout, and height and the
+ *     header's bmp_height are positive.
+ *   - Uncompressed and bit-field data: the pixel buffer holds exactly
+ *     stride x height bytes; what the file does not provide (short file or
+ *     small data_size) reads as zero.
+ *   - 8-bit run-length data: decoded into a zeroed buffer of stride x height
+ *     bytes, rows stride bytes apart as the 8-bit operations read them, so
+ *     pixels that no code wrote read as index 0. A run or absolute run is cut
+ *     at the end of its row, a delta or end of line that leaves the image
+ *     ends decoding, and so does data that stops inside a code or without an
+ *     end-of-bitmap code. rle_data keeps at most data_size bytes, never more
+ *     than the file holds after the data offset (and at most
+ *     GX_MAX_PIXEL_BYTES).
+ *   - The header's data_size tells the size of what the context owns: the
+ *     pixel buffer for uncompressed and bit-field images, the kept
+ *     compressed bytes (rle_data) for run-length images.
  */
 #ifndef GX_DIBFILE_DIBFILE_H
 #define GX_DIBFILE_DIBFILE_H
@@ -15,12 +67,20 @@
 extern "C" {
 #endif
 
+/* Largest width and largest height of a context, in pixels. */
+#define GX_MAX_DIMENSION 32767
+/* Largest pixel buffer (stride x height) of a context: 256 MiB. */
+#define GX_MAX_PIXEL_BYTES (256u * 1024u * 1024u)
+/* Largest palette, in 4-byte entries. */
+#define GX_MAX_PALETTE_ENTRIES 65536
+
 /* A new empty bitmap; palette_count > 0 gives that many zeroed (black)
  * palette entries for the caller to fill. */
 gx_dc *gx_bmp_create(int32_t width, int32_t height, int32_t bpp, int32_t palette_count);
 
 /* The same in a record the caller allocated on the heap and zero-filled.
- * On failure the record has been freed: the caller must not touch it. */
+ * On failure the record has been freed: the caller must not touch it. A null
+ * record fails with GX_ERR_NO_MEMORY. */
 gx_dc *gx_given_bmp_mastering(gx_dc *dc, int32_t width, int32_t height, int32_t bpp,
                               int32_t palette_count);
 

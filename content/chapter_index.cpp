@@ -1,0 +1,61 @@
+// Key=value chapter index files into a list of wp_chapter records numbered
+// in file order.
+#include "content/chapter_list.h"
+#include "content/record_text.h"
+
+using namespace quizdeck;
+
+namespace {
+
+constexpr RecordKey<wp_chapter> kChapterKeys[] = {
+    {"space=", store_field<&wp_chapter::space>},
+    {"title=", store_field<&wp_chapter::title>},
+    {"path=", store_field<&wp_chapter::path>},
+    {"file=", store_field<&wp_chapter::file>},
+};
+// A record is added once it has its "space=" and "title=" lines.
+constexpr std::size_t kValuesNeeded = 2;
+
+} // namespace
+
+extern "C" List *wp_chapter_create(const char *name)
+{
+    ListPtr list = new_chapter_list();
+    if (!list)
+        return nullptr;
+    FilePtr file = open_chapter_file(name, ShowMissing::FullPath);
+    if (!file)
+        return nullptr;
+    RecordPtr<wp_chapter> record = new_record<wp_chapter>();
+    if (!record) {
+        report_no_record_memory();
+        return nullptr;
+    }
+
+    int32_t numbered = 0;
+    auto close_record = [&](std::size_t values_read) {
+        if (values_read < kValuesNeeded)
+            return true; // dropped without a number; its storage serves the next
+        record->index = ++numbered;
+        switch (add_chapter(list.get(), record.get())) {
+        case AddResult::Duplicate:
+            return true; // the number stays used; the storage serves the next
+        case AddResult::Failed:
+            return false;
+        case AddResult::Added:
+            break;
+        }
+        record.release(); // the list owns it now
+        record = new_record<wp_chapter>();
+        if (!record) {
+            report_no_record_memory();
+            return false;
+        }
+        return true;
+    };
+    if (!read_keyed_records(file.get(), kChapterKeys, record, close_record))
+        return nullptr;
+    // The record in progress at the end of the file is not added; leaving
+    // this scope frees it.
+    return list.release();
+}

@@ -1,0 +1,44 @@
+// Internal to quizdeck: what the two chapter index readers share: the data
+// directory, opening a chapter file, and the list they fill.
+#ifndef CONTENT_CHAPTER_LIST_H
+#define CONTENT_CHAPTER_LIST_H
+
+#include "content/quizdeck.h"
+#include "content/study_file.h"
+
+#include <memory>
+
+namespace quizdeck {
+
+struct DestroyList {
+    void operator()(List *list) const { destroyList(list); }
+};
+// A list the reader is still filling: destroyed with its records unless the
+// reader hands it to its caller with release().
+using ListPtr = std::unique_ptr<List, DestroyList>;
+
+// A new list ordered by wp_chapter_cmp_index; prints "\aCannot create list"
+// and gives null when none could be made.
+ListPtr new_chapter_list();
+
+// How a chapter file's absence is reported: by its full path or by the name
+// the caller gave.
+enum class ShowMissing { FullPath, Name };
+
+// Opens the chapter file name in the data directory, printing
+// "%s not found!!\n" or "\aError opening input file" on failure.
+FilePtr open_chapter_file(const char *name, ShowMissing show);
+
+enum class AddResult { Added, Duplicate, Failed };
+
+// Offers record to list. Added: the list owns it now. Duplicate: printed
+// "Duplicate index(%d)\n", the record is still the caller's. Failed: printed
+// "Memory overflow adding index(%d)\n", the record is still the caller's.
+AddResult add_chapter(List *list, wp_chapter *record);
+
+// Prints the message of a chapter record that could not be allocated.
+void report_no_record_memory();
+
+} // namespace quizdeck
+
+#endif // CONTENT_CHAPTER_LIST_H

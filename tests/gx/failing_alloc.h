@@ -1,0 +1,21 @@
+// failing_alloc.h - making one allocation fail on purpose.
+//
+// The test program is linked with --wrap for malloc, calloc and realloc, so
+// the calls made by the code linked into it (the dibfile module above all)
+// go through wrappers here. Calls made inside the C library itself (fopen's
+// own buffer, for example) are not affected.
+#ifndef TESTS_GX_FAILING_ALLOC_H
+#define TESTS_GX_FAILING_ALLOC_H
+
+namespace gxtest {
+
+// The n-th allocation from now on (1: the next one) returns null; the ones
+// after it succeed again.
+void fail_allocation(int n);
+
+// Stops a failure that has not happened yet; tells whether it happened.
+bool stop_failing();
+
+} // namespace gxtest
+
+#endif // TESTS_GX_FAILING_ALLOC_H

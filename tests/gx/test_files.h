@@ -1,0 +1,54 @@
+// test_files.h - temporary folders, files, descriptors and captured output
+// for the graphics and tool tests.
+#ifndef TESTS_GX_TEST_FILES_H
+#define TESTS_GX_TEST_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gxtest {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the object goes.
+class temp_dir {
+public:
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir &) = delete;
+    temp_dir &operator=(const temp_dir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void write_file(const std::string &path, const std::vector<uint8_t> &data);
+std::vector<uint8_t> read_file(const std::string &path);
+bool file_exists(const std::string &path);
+
+// The number of descriptors the process has open: equal before and after a
+// call shows the call closed what it opened.
+int open_descriptor_count();
+
+// Collects what is written to standard output (descriptor 1) between
+// construction and finish().
+class stdout_capture {
+public:
+    stdout_capture();
+    ~stdout_capture();
+    stdout_capture(const stdout_capture &) = delete;
+    stdout_capture &operator=(const stdout_capture &) = delete;
+
+    std::string finish();
+
+private:
+    int saved_ = -1;
+    std::string path_;
+};
+
+} // namespace gxtest
+
+#endif // TESTS_GX_TEST_FILES_H

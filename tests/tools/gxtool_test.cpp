@@ -1,0 +1,224 @@
+// gxtool as scripts use it: its output, its PNG files (read back with
+// libpng) and its exit statuses.
+#include "gx/gx_dc.h"
+#include "tests/gx/bmp_builder.h"
+#include "tests/gx/test_files.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+using namespace gxtest;
+
+namespace {
+
+struct run_result {
+    int status = -1; // exit status, -1 when it did not exit normally
+    std::string out, err;
+};
+
+// Runs gxtool with args, its standard output and error going to files.
+run_result run_gxtool(const std::vector<std::string> &args)
+{
+    temp_dir dir;
+    const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
+    std::vector<char *> argv{const_cast<char *>(GXTOOL_PATH)};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            _exit(127);
+        execv(GXTOOL_PATH, argv.data());
+        _exit(127);
+    }
+    run_result r;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return r;
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    const bytes out = read_file(out_path), err = read_file(err_path);
+    r.out.assign(out.begin(), out.end());
+    r.err.assign(err.begin(), err.end());
+    return r;
+}
+
+struct png_contents {
+    uint32_t width = 0, height = 0;
+    int bit_depth = 0, colour_type = -1;
+    bytes rgb; // the top row first
+};
+
+// Reads an 8-bit RGB PNG back: the header bytes of the file as written, and
+// the pixels through libpng's simplified reader.
+png_contents read_png(const std::string &path)
+{
+    png_contents c;
+    const bytes file = read_file(path);
+    if (file.size() < 33)
+        return c;
+    c.bit_depth = file[24];   // IHDR: 8 signature, 4 length, 4 type, 4 width, 4 height
+    c.colour_type = file[25];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return c;
+    image.format = PNG_FORMAT_RGB;
+    c.width = image.width;
+    c.height = image.height;
+    c.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, c.rgb.data(), 0, nullptr) == 0)
+        c.rgb.clear();
+    return c;
+}
+
+// A 3 x 2 run-length image with a four-colour palette.
+bytes rle_fixture()
+{
+    bmp_parts s;
+    s.width = 3, s.height = 2, s.bit_count = 8, s.compression = GX_BI_RLE8;
+    s.palette = palette_of({{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+    s.data = {3, 1, 0, 0, 0, 3, 2, 3, 0, 0, 0, 1}; // bottom row red; top green, blue, black
+    return bmp_file(s);
+}
+
+// A 3 x 2 24-bit image.
+bytes rgb_fixture()
+{
+    bmp_parts s;
+    s.width = 3, s.height = 2, s.bit_count = 24;
+    s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
+    return bmp_file(s);
+}
+
+class Gxtool : public ::testing::Test {
+protected:
+    std::string fixture(const std::string &name, const bytes &contents)
+    {
+        const std::string path = dir_.file(name);
+        write_file(path, contents);
+        return path;
+    }
+    std::string file(const std::string &name) const { return dir_.file(name); }
+
+private:
+    temp_dir dir_;
+};
+
+TEST_F(Gxtool, InfoPrintsTheImageFacts)
+{
+    const run_result r = run_gxtool({"info", fixture("rle.bmp", rle_fixture())});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "width: 3\n"
+                     "height: 2\n"
+                     "bits_per_pixel: 8\n"
+                     "kind: 2\n"
+                     "compression: 1\n"
+                     "palette_size: 4\n");
+    EXPECT_EQ(r.err, "");
+
+    const run_result rgb = run_gxtool({"info", fixture("rgb.bmp", rgb_fixture())});
+    EXPECT_EQ(rgb.status, 0);
+    EXPECT_EQ(rgb.out, "width: 3\nheight: 2\nbits_per_pixel: 24\nkind: 2\ncompression: 0\n"
+                       "palette_size: 0\n");
+}
+
+TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
+{
+    const struct {
+        const char *name;
+        bytes bmp;
+        bytes rgb;
+    } cases[] = {
+        {"rgb", rgb_fixture(),
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"rle", rle_fixture(),
+         {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = file(std::string(c.name) + ".png");
+        const std::string bmp = fixture(std::string(c.name) + ".bmp", c.bmp);
+        const run_result r = run_gxtool({"topng", bmp, png});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        const png_contents contents = read_png(png);
+        EXPECT_EQ(contents.width, 3u);
+        EXPECT_EQ(contents.height, 2u);
+        EXPECT_EQ(contents.bit_depth, 8);
+        EXPECT_EQ(contents.colour_type, PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(contents.rgb, c.rgb);
+    }
+}
+
+TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
+{
+    bytes not_bmp = rgb_fixture();
+    not_bmp[1] = 'A';
+    bytes compression2 = rgb_fixture();
+    compression2[30] = 2;
+    const struct {
+        const char *what;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"not_bmp", fixture("ba.bmp", not_bmp), "error 7: not a BMP file\n"},
+        {"missing", file("missing.bmp"), "error 6: cannot open the file for reading and writing\n"},
+        {"compression", fixture("c2.bmp", compression2),
+         "error 8: unsupported compression or image format\n"},
+        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}),
+         "error 8: unsupported compression or image format\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const run_result info = run_gxtool({"info", c.input});
+        EXPECT_EQ(info.status, 1);
+        EXPECT_EQ(info.out, "");
+        EXPECT_EQ(info.err, c.err);
+
+        const std::string png = file(std::string(c.what) + ".png");
+        const run_result topng = run_gxtool({"topng", c.input, png});
+        EXPECT_EQ(topng.status, 1);
+        EXPECT_EQ(topng.err, c.err);
+        EXPECT_FALSE(file_exists(png));
+    }
+}
+
+TEST_F(Gxtool, UnwritableOutputExitsOne)
+{
+    const std::string out = file("no-such-folder/out.png");
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + "\n");
+}
+
+TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {}, {"info"}, {"info", "a", "b"}, {"topng", "a"}, {"topng", "a", "b", "c"},
+        {"nonsense", "a"}, {"INFO", "a"}, {"--help"},
+    };
+    for (const auto &args : lines) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const run_result r = run_gxtool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "usage:\n"
+                         "  gxtool info FILE\n"
+                         "  gxtool topng FILE OUT.png\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// commands.h - the commands of gxtool and what they share.
+//
+// A command receives only its operands (the words after its name), already
+// counted against the table, and returns the process exit status. To add a
+// command: write cmd_<name>.cpp with its run function, declare it here and
+// give it a row in the table in commands.cpp.
+#ifndef TOOLS_GXTOOL_COMMANDS_H
+#define TOOLS_GXTOOL_COMMANDS_H
+
+#include <cstddef>
+
+namespace gxtool {
+
+// Exit statuses; scripts depend on them.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1; // the library or the output failed
+constexpr int kExitUsage = 2;   // a wrong command line
+
+struct command {
+    const char *name;
+    const char *operands; // for the usage text, e.g. "FILE OUT.png"
+    int min_operands;
+    int max_operands;
+    int (*run)(int count, char **operands);
+};
+
+// The table, in the order the usage text lists it.
+extern const command kCommands[];
+extern const size_t kCommandCount;
+
+int run_info(int count, char **operands);
+int run_topng(int count, char **operands);
+
+} // namespace gxtool
+
+#endif // TOOLS_GXTOOL_COMMANDS_H

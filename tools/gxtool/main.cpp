@@ -1,0 +1,44 @@
+// gxtool: the command-line front end to the graphics library.
+//
+//   gxtool COMMAND OPERANDS...
+//
+// This is the one place that reads the command line: it finds the command
+// in the table, checks the number of operands and hands them over. Anything
+// else prints the usage on standard error and exits with status 2.
+#include "tools/gxtool/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const gxtool::command *find_command(const char *name)
+{
+    for (size_t i = 0; i < gxtool::kCommandCount; ++i)
+        if (std::strcmp(gxtool::kCommands[i].name, name) == 0)
+            return &gxtool::kCommands[i];
+    return nullptr;
+}
+
+void print_usage()
+{
+    std::fputs("usage:\n", stderr);
+    for (size_t i = 0; i < gxtool::kCommandCount; ++i)
+        std::fprintf(stderr, "  gxtool %s %s\n", gxtool::kCommands[i].name,
+                     gxtool::kCommands[i].operands);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2) {
+        const gxtool::command *command = find_command(argv[1]);
+        const int operands = argc - 2;
+        if (command != nullptr && operands >= command->min_operands &&
+            operands <= command->max_operands)
+            return command->run(operands, argv + 2);
+    }
+    print_usage();
+    return gxtool::kExitUsage;
+}
