@@ -47,7 +47,7 @@ cross-deps: deps
 define cross_rules
 .PHONY: cross-build-$(1) cross-test-$(1)
 cross-build-$(1): cross-deps
-	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/$(1).cmake \
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(1).cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $$(CROSS_FLAGS_$(1)) $$(CMAKE_FLAGS)
 	cmake --build build-$(1) -j $$(JOBS)
 

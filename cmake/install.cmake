@@ -9,7 +9,10 @@
 #
 # Install components:
 #   Development  headers, deliverable libraries, CMake package, pkg-config files
-#   Host         the host stand-ins of the application's components
+#   Host         the host stand-ins of the application's components (their
+#                libraries and pkg-config files); a build with the stand-ins
+#                names them in its CMake package, so install both from it. A
+#                device build (GX_HOST_COMPONENTS=OFF) has none.
 #   Programs     the console programs
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -37,11 +40,34 @@ foreach(program IN LISTS EBOOK_PROGRAMS)
   endif()
 endforeach()
 
+# Installs the archive of a library of this build into the export set
+# `targets` (once).
+function(ebook_install_archive lib component)
+  get_property(done GLOBAL PROPERTY EBOOK_INSTALLED_ARCHIVES)
+  if(lib IN_LIST done)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY EBOOK_INSTALLED_ARCHIVES ${lib})
+  # Include folders of the source or build tree are for the build only;
+  # users of the installed library get the installed include folder.
+  get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+  if(dirs)
+    list(TRANSFORM dirs REPLACE "^((${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR}).*)$"
+      "$<BUILD_INTERFACE:\\1>")
+    set_target_properties(${lib} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
+  endif()
+  install(TARGETS ${lib} EXPORT targets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endfunction()
+
 # What an installed library's link interface names, as pkg-config module
 # names (REQUIRES) and linker arguments (LIBS); its CMake dependencies are
-# collected into ebook_find_dependencies for the package configuration.
+# collected into ebook_find_dependencies for the package configuration. A
+# helper library of this build that a module links (one not named above) is
+# installed beside it and its own link interface taken in.
 set(ebook_find_dependencies "")
-function(ebook_link_interface lib out_requires out_libs)
+function(ebook_link_interface lib component out_requires out_libs)
   set(requires "")
   set(libs "")
   set(dependencies ${ebook_find_dependencies})
@@ -60,6 +86,12 @@ function(ebook_link_interface lib out_requires out_libs)
       list(APPEND dependencies ${CMAKE_MATCH_1})
     elseif(item IN_LIST EBOOK_DELIVERABLES OR item IN_LIST EBOOK_STAND_INS)
       list(APPEND requires ${item})
+    elseif(TARGET ${item} AND NOT item MATCHES "::")
+      ebook_install_archive(${item} ${component})
+      ebook_link_interface(${item} ${component} helper_requires helper_libs)
+      set(dependencies ${dependencies} ${ebook_find_dependencies})
+      list(APPEND libs -l${item} ${helper_libs})
+      list(APPEND requires ${helper_requires})
     elseif(item MATCHES "^-|^/")
       list(APPEND libs ${item})
     elseif(item MATCHES "^[A-Za-z0-9_]+$" AND NOT TARGET ${item})
@@ -79,7 +111,7 @@ endfunction()
 # A library's pkg-config file. The prefix is written at install time, so
 # that `cmake --install --prefix` is honoured.
 function(ebook_install_pkgconfig lib component description)
-  ebook_link_interface(${lib} requires libs)
+  ebook_link_interface(${lib} ${component} requires libs)
   set(ebook_find_dependencies ${ebook_find_dependencies} PARENT_SCOPE)
   set(template ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc.in)
   file(WRITE ${template}
@@ -100,38 +132,30 @@ function(ebook_install_pkgconfig lib component description)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${component})
 endfunction()
 
-# Installs the built ones of `libs` into export set `export`.
-function(ebook_install_libraries export component description)
-  set(installed "")
+# Installs those of the libraries (ARGN) that this build has, into the export
+# set `targets`; ebook_exported tells whether there was any.
+set(ebook_exported FALSE)
+function(ebook_install_libraries component description)
   foreach(lib IN LISTS ARGN)
     if(NOT TARGET ${lib})
       continue()
     endif()
-    # Include folders of the source or build tree are for the build only;
-    # users of the installed library get the installed include folder.
-    get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
-    if(dirs)
-      list(TRANSFORM dirs REPLACE "^((${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR}).*)$"
-        "$<BUILD_INTERFACE:\\1>")
-      set_target_properties(${lib} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
-    endif()
-    install(TARGETS ${lib} EXPORT ${export}
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
-      INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    ebook_install_archive(${lib} ${component})
     ebook_install_pkgconfig(${lib} ${component} "${description}")
-    list(APPEND installed ${lib})
+    set(ebook_exported TRUE PARENT_SCOPE)
   endforeach()
-  if(installed)
-    install(EXPORT ${export} NAMESPACE ebook:: DESTINATION ${EBOOK_PACKAGE_DIR}
-      FILE ${EBOOK_PACKAGE}-${export}.cmake COMPONENT ${component})
-  endif()
   set(ebook_find_dependencies ${ebook_find_dependencies} PARENT_SCOPE)
 endfunction()
 
-ebook_install_libraries(host Host
-  "Host stand-in of the e-book application's components" ${EBOOK_STAND_INS})
-ebook_install_libraries(targets Development
-  "E-book device module" ${EBOOK_DELIVERABLES})
+# One export set for both kinds: a deliverable built with the stand-ins links
+# them, and the host graphics core links dibfile in turn.
+ebook_install_libraries(Host "Host stand-in of the e-book application's components"
+  ${EBOOK_STAND_INS})
+ebook_install_libraries(Development "E-book device module" ${EBOOK_DELIVERABLES})
+if(ebook_exported)
+  install(EXPORT targets NAMESPACE ebook:: DESTINATION ${EBOOK_PACKAGE_DIR}
+    FILE ${EBOOK_PACKAGE}-targets.cmake COMPONENT Development)
+endif()
 
 set(EBOOK_FIND_DEPENDENCIES ${ebook_find_dependencies})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ebook_device_toolsConfig.cmake.in

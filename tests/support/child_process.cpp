@@ -42,6 +42,15 @@ bool runs_under_emulator(const std::string &path)
 
 } // namespace
 
+std::vector<std::string> target_command(const std::vector<std::string> &argv)
+{
+    std::vector<std::string> command;
+    if (!argv.empty() && runs_under_emulator(argv[0]))
+        command.assign(kTargetEmulator, kTargetEmulator + kTargetEmulatorArgs);
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string> &argv)
 {
     if (argv.empty())
@@ -49,11 +58,9 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv)
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    const std::vector<std::string> command = target_command(argv);
     std::vector<char *> args;
-    if (runs_under_emulator(argv[0]))
-        for (const char *const *e = kTargetEmulator; *e != nullptr; ++e)
-            args.push_back(const_cast<char *>(*e));
-    for (const auto &a : argv)
+    for (const auto &a : command)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
 

@@ -35,6 +35,12 @@ private:
     std::string output_;
 };
 
+// The command line that starts `argv` from a test: in a cross-build, when
+// argv[0] is a program built for the target, the emulator's command line
+// comes first (execvp it: the emulator may be named without a path).
+// Natively, and for programs of the build machine, argv itself.
+std::vector<std::string> target_command(const std::vector<std::string> &argv);
+
 // Runs a program to its end with the given standard input; returns its exit
 // status and stores its standard output.
 int run_program(const std::vector<std::string> &argv, const std::string &input, std::string &output);
