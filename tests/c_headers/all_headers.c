@@ -1,12 +1,16 @@
 /* Includes every public header as C11. Add each new public header here. */
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
+#include "gx/core/font_cache.h"
+#include "gx/core/text_codec.h"
 #include "gx/dibfile/dibfile.h"
+#include "gx/glyphtext/glyphtext.h"
 #include "serial/chat/serial.h"
 #include "content/quizdeck.h"
 #include "content/queue.h"
 #include "content/olist.h"
 #include "tools/gxtool/context_png.h"
+#include "unix/devnode.h"
 
 #include <stdio.h>
 

@@ -65,12 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Hostile, Rle8Decode,
     ::testing::Values(
+        // A run past the end of a row goes on at the start of the next one;
+        // only end of line and delta move the row that end of line counts from.
         rle_case{"run_past_row", 3, 2, {5, 7, 0, 0, 2, 8, 0, 1}, {7, 7, 7, 0, 8, 8, 0, 0}},
         rle_case{"run_past_image", 2, 1, {255, 9, 255, 9}, {9, 9, 0, 0}},
         rle_case{"runs_continue_past_row", 2, 2, {2, 1, 2, 2, 0, 0, 1, 3},
-                 {1, 1, 0, 0, 3, 0, 0, 0}},
+                 {1, 1, 0, 0, 2, 2, 0, 0}},
+        rle_case{"run_wraps_then_end_of_line", 3, 3, {4, 1, 0, 0, 1, 2, 0, 1},
+                 {1, 1, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
         rle_case{"absolute_past_row", 3, 2, {0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 1, 6},
-                 {1, 2, 3, 0, 6, 0, 0, 0}},
+                 {1, 2, 3, 0, 6, 5, 0, 0}},
         rle_case{"absolute_past_image", 2, 1, {0, 255, 1, 2, 3}, {1, 2, 0, 0}},
         rle_case{"more_rows_than_height", 2, 1, {2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 1},
                  {1, 1, 0, 0}},

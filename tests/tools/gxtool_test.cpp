@@ -3,6 +3,7 @@
 #include "gx/gx_dc.h"
 #include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx_text/font_files.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -111,6 +112,12 @@ protected:
         return path;
     }
     std::string file(const std::string &name) const { return dir_.file(name); }
+    // The text tests' tiny BDF font (tests/gx_text/font_files.h).
+    std::string tiny_font()
+    {
+        const std::string text = bdf_font(tiny_glyphs());
+        return fixture("tiny.bdf", bytes(text.begin(), text.end()));
+    }
 
 private:
     temp_dir dir_;
@@ -204,11 +211,89 @@ TEST_F(Gxtool, UnwritableOutputExitsOne)
     EXPECT_EQ(r.err, "error: cannot write " + out + "\n");
 }
 
+// The picture of an image that gxtool text wrote: '#' for black, '.' for
+// white as a 16-bit context keeps it (5 bits a channel), '?' for anything else.
+std::string text_picture(const png_contents &png)
+{
+    std::string picture;
+    for (uint32_t y = 0; y < png.height; ++y) {
+        for (uint32_t x = 0; x < png.width; ++x) {
+            const uint8_t *p = png.rgb.data() + 3 * (y * png.width + x);
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            const bool white = p[0] == 248 && p[1] == 248 && p[2] == 248;
+            picture += black ? '#' : white ? '.' : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
+{
+    const std::string font = tiny_font();
+    // 'A' on the baseline, 'g' two rows below it, 'C' 3 columns right of its
+    // pen; the image ends where the pen ends, after 'C''s advance.
+    const std::string fitted =
+        "####...............\n"
+        "#......#........##.\n"
+        "....####.###.....#.\n"
+        "...........#.......\n"
+        ".........###.......\n";
+    const run_result r = run_gxtool({"text", font, "AgC", file("fit.png")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const png_contents fit = read_png(file("fit.png"));
+    EXPECT_EQ(fit.width, 19u);
+    EXPECT_EQ(fit.height, 5u);
+    EXPECT_EQ(text_picture(fit), fitted);
+
+    // A given size keeps the text at the same place and cuts what does not fit.
+    ASSERT_EQ(run_gxtool({"text", font, "AgC", file("wide.png"), "21", "6"}).status, 0);
+    EXPECT_EQ(text_picture(read_png(file("wide.png"))),
+              "####.................\n"
+              "#......#........##...\n"
+              "....####.###.....#...\n"
+              "...........#.........\n"
+              ".........###.........\n"
+              ".....................\n");
+    ASSERT_EQ(run_gxtool({"text", font, "AgC", file("small.png"), "8", "2"}).status, 0);
+    EXPECT_EQ(text_picture(read_png(file("small.png"))), "####....\n#......#\n");
+}
+
+TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
+{
+    const std::string font = tiny_font();
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"missing font", {file("missing.bdf"), "A"}, "error 11: cannot open the font file\n"},
+        {"no glyph", {font, "ZZ"}, "error: no glyph for the text in " + font + "\n"},
+        {"too large", {font, "A", "40000", "10"}, "error 13: image too large or out of memory\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"text", c.args[0], c.args[1], file("out.png")};
+        args.insert(args.end(), c.args.begin() + 2, c.args.end());
+        const run_result r = run_gxtool(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(file_exists(file("out.png")));
+    }
+}
+
 TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
         {}, {"info"}, {"info", "a", "b"}, {"topng", "a"}, {"topng", "a", "b", "c"},
         {"nonsense", "a"}, {"INFO", "a"}, {"--help"},
+        {"text", "f.bdf", "A"}, {"text", "f.bdf", "A", "o.png", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "0"}, {"text", "f.bdf", "A", "o.png", "x", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5px"}, {"text", "f.bdf", "A", "o.png", "-5", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5", "5"},
     };
     for (const auto &args : lines) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -217,7 +302,8 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "usage:\n"
                          "  gxtool info FILE\n"
-                         "  gxtool topng FILE OUT.png\n");
+                         "  gxtool topng FILE OUT.png\n"
+                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n");
     }
 }
 

@@ -28,8 +28,13 @@ struct command {
 extern const command kCommands[];
 extern const size_t kCommandCount;
 
+// Prints the usage of every command on standard error and returns
+// kExitUsage; for main, and for a command whose operands are malformed.
+int usage_error();
+
 int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
+int run_text(int count, char **operands);
 
 } // namespace gxtool
 

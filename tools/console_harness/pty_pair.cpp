@@ -10,7 +10,9 @@
 
 PtyPair::PtyPair()
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    // Programs that a test starts must not inherit the far end: closing it
+    // would then not hang the line up.
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         throw std::runtime_error("cannot make a pseudo-terminal");
     slave_path_ = ptsname(master_);

@@ -1,7 +1,7 @@
 // Runs a program of the project as a child process with its standard input
 // and output on pipes, as a user at a console would drive it. In a
 // cross-build a program built for the target processor is started through
-// the emulator that runs the tests (see target_emulator.h.in).
+// the emulator that runs the tests (see cmake/target_emulator.cmake).
 #pragma once
 
 #include <string>

@@ -29,13 +29,13 @@ std::string elf_machine(const char *path)
 }
 
 // Whether `path` must run through the emulator: in a cross-build, a program
-// built for the processor these tests are built for (the project's own
-// programs). Programs of the build machine (a shell, a tool) run as they are.
+// built for the same processor as this one (the project's own programs).
+// Programs of the build machine (a shell, a tool) run as they are.
 bool runs_under_emulator(const std::string &path)
 {
     if (kTargetEmulator[0] == nullptr)
         return false;
-    // Under the emulator /proc/self/exe is this test program itself.
+    // Under the emulator /proc/self/exe is this program itself.
     static const std::string target = elf_machine("/proc/self/exe");
     return !target.empty() && elf_machine(path.c_str()) == target;
 }

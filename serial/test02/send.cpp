@@ -1,0 +1,34 @@
+// send: the speaking end of the line exchange.
+//
+// Takes a line typed at the keyboard, sends it over the port, waits for the
+// far end's answer line and shows it, then takes the next typed line. Ends
+// when a send or a read fails, when a typed line begins with a NUL byte
+// (nothing is sent then), or when standard input has ended; the port's
+// saved settings are applied again before it is closed.
+#include "serial/test02/input_line.h"
+#include "serial/test02/line_session.h"
+#include "serial/test02/serial.h"
+
+#include <cstdio>
+
+int main()
+{
+    termios options{};
+    int fd = line_session_start(&options);
+    if (fd < 0)
+        return -1;
+
+    char buf[SERIAL_LINE_BUFFER];
+    int len = input_data(buf);
+    while (len > 0 && buf[0] != '\0') {
+        if (serial_write(fd, buf, len) < 0)
+            break;
+        if (serial_read(fd, buf, 0) < 0)
+            break;
+        std::printf("Recv: %s\n", buf);
+        len = input_data(buf);
+    }
+
+    line_session_end(fd, &options);
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Opening a character device through a temporary node. See devnode.h.
+#include "unix/devnode.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Node paths are built in a buffer of this size: at most 4095 bytes.
+constexpr size_t kPathSize = 4096;
+
+constexpr mode_t kNodeMode = S_IFCHR | 0770;
+
+// Calls made by this process; the first node carries the number 1.
+int32_t mknod_count = 0;
+
+int32_t next_count()
+{
+    // Wraps instead of overflowing after 2^31 - 1 calls.
+    mknod_count = static_cast<int32_t>(static_cast<uint32_t>(mknod_count) + 1u);
+    return mknod_count;
+}
+
+dev_t device_number(uint8_t major, uint8_t minor)
+{
+    return static_cast<dev_t>(major) * 256 + minor;
+}
+
+} // namespace
+
+extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t minor, int flags)
+{
+    pid_t pid = getpid();
+    int32_t count = next_count();
+
+    char path[kPathSize];
+    int length = std::snprintf(path, sizeof path, "%s-%d-%d", name, static_cast<int>(pid),
+                               static_cast<int>(count));
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
+        // A cut path would name some other file: refuse it.
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+
+    std::remove(path); // a node left by an earlier process of the same id
+    mknod(path, kNodeMode, device_number(major, minor));
+    int fd = open(path, flags);
+    if (fd >= 0) {
+        std::printf("ux_mknod_device_open(): %d, %s\n", fd, path);
+        unlink(path);
+    }
+    return fd;
+}
