@@ -59,9 +59,10 @@ $(foreach t,$(CROSS_TARGETS),$(eval $(call cross_rules,$(t))))
 # Runs the suite on both targets and fails if either fails.
 cross-test: $(addprefix cross-test-,$(CROSS_TARGETS))
 
+# Renders the sample study data into build/demo/page-N.png and overview.png,
+# then shows the serial tools over pseudo-terminals.
 demo: build
-	@echo "make demo: the e-book page simulator is not built yet; see README.md." >&2
-	@exit 1
+	build/demo/ebook_demo
 
 clean:
 	rm -rf build build-asan $(addprefix build-,$(CROSS_TARGETS))

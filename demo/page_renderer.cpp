@@ -52,11 +52,11 @@ void icon(ScreenPainter &paint, gx_imagelist *icons, Icon which, int x, int y)
         paint.picture(tile, x, y);
 }
 
-void picture_cell(ScreenPainter &paint, const PageRequest &r, int k, const char *name)
+void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k, const char *name)
 {
-    const int cell = 270;
-    const int x = 20 + (k % 2) * 290, y = 150 + (k / 2) * 290;
-    paint.frame(x, y, x + cell - 1, y + cell - 1, 2, kAccent);
+    const Rect c = picture_cell(k);
+    const int x = c.x0, y = c.y0, cell = c.x1 - c.x0 + 1;
+    paint.frame(c.x0, c.y0, c.x1, c.y1, 2, kAccent);
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
     Picture picture;
@@ -72,18 +72,18 @@ void picture_cell(ScreenPainter &paint, const PageRequest &r, int k, const char 
                   y + (cell - picture.dc->height) / 2);
 }
 
-void answer_boxes(ScreenPainter &paint, const PageRequest &r)
+void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
 {
-    const int top = 730, size = 44;
-    paint.text(150, top + 28, "Answer", kInk);
+    paint.text(150, answer_box(0).y0 + 28, "Answer", kInk);
     for (int k = 0; k < 4; ++k) {
-        const int x = 230 + k * 64;
+        const Rect b = answer_box(k);
         if (k + 1 == r.page->ans)
-            paint.fill_rect(x, top, x + size - 1, top + size - 1, kAnswer);
-        paint.frame(x, top, x + size - 1, top + size - 1, 2, kInk);
-        paint.text(x + 18, top + 28, std::to_string(k + 1), kInk);
+            paint.fill_rect(b.x0, b.y0, b.x1, b.y1, kAnswer);
+        paint.frame(b.x0, b.y0, b.x1, b.y1, 2, kInk);
+        paint.text(b.x0 + 18, b.y0 + 28, std::to_string(k + 1), kInk);
+        if (k + 1 == r.page->ans)
+            icon(paint, r.icons, kIconCheck, b.x0 + 6, b.y0 - 36);
     }
-    icon(paint, r.icons, kIconCheck, 230 + (r.page->ans - 1) * 64 + 6, top - 36);
 }
 
 } // namespace
@@ -103,17 +103,18 @@ gx_dc *render_page(const PageRequest &r)
     paint.fill_rect(16, 66, 583, 68, kAccent);
 
     // The query on a pale band.
-    paint.fill_rect(16, 86, 583, 128, kPale);
-    paint.text(28, 113, r.page->query, kInk);
+    const Rect band = query_band();
+    paint.fill_rect(band.x0, band.y0, band.x1, band.y1, kPale);
+    paint.text(band.x0 + 12, band.y0 + 27, r.page->query, kInk);
 
     const char *pictures[] = {r.page->pic1, r.page->pic2, r.page->pic3, r.page->pic4};
     for (int k = 0; k < 4; ++k)
-        picture_cell(paint, r, k, pictures[k]);
+        draw_picture_cell(paint, r, k, pictures[k]);
 
-    answer_boxes(paint, r);
-    icon(paint, r.icons, kIconClock, 20, 736);
-    paint.text(58, 758, std::to_string(r.page->timeout) + " s", kInk);
-    icon(paint, r.icons, kIconHeart, 548, 736);
+    draw_answer_boxes(paint, r);
+    icon(paint, r.icons, kIconClock, 20, 746);
+    paint.text(58, 768, std::to_string(r.page->timeout) + " s", kInk);
+    icon(paint, r.icons, kIconHeart, 548, 746);
     return screen;
 }
 

@@ -14,6 +14,26 @@ namespace demo {
 constexpr int kScreenWidth = 600;
 constexpr int kScreenHeight = 800;
 
+// Where the parts of a page lie on the screen (inclusive corners).
+struct Rect {
+    int x0, y0, x1, y1;
+};
+constexpr Rect query_band()
+{
+    return {16, 86, 583, 128};
+}
+// k = 0..3: left to right, top to bottom.
+constexpr Rect picture_cell(int k)
+{
+    return {30 + (k % 2) * 280, 150 + (k / 2) * 280, 30 + (k % 2) * 280 + 259,
+            150 + (k / 2) * 280 + 259};
+}
+// k = 0..3 for the answers 1..4.
+constexpr Rect answer_box(int k)
+{
+    return {230 + k * 64, 740, 230 + k * 64 + 43, 783};
+}
+
 // Icons of the sprite sheet, in their order on the sheet.
 enum Icon { kIconStar, kIconHeart, kIconClock, kIconCheck };
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kSize = 160;
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kClear{255, 255, 255, 0};
+
 
 Rgba rgb(uint8_t r, uint8_t g, uint8_t b)
 {
@@ -108,10 +108,10 @@ Canvas star()
     return c;
 }
 
-// Four 32x32 icons side by side on a transparent background.
+// Four 32x32 icons side by side on white.
 Canvas icons()
 {
-    Canvas c(4 * 32, 32, kClear);
+    Canvas c(4 * 32, 32, kWhite);
     c.fill_polygon(star_points(16, 17, 15, 6, 5), rgb(240, 180, 0));
     c.fill_circle(32 + 10, 12, 8, rgb(220, 30, 60));
     c.fill_circle(32 + 22, 12, 8, rgb(220, 30, 60));

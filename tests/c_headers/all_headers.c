@@ -5,6 +5,8 @@
 #include "gx/core/text_codec.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/glyphtext/glyphtext.h"
+#include "gx/photofile/photofile.h"
+#include "gx/tilesheet/tilesheet.h"
 #include "serial/chat/serial.h"
 #include "content/quizdeck.h"
 #include "content/queue.h"

@@ -3,7 +3,9 @@
 #include "gx/gx_dc.h"
 #include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx_jpeg/jpeg_tools.h"
 #include "tests/gx_text/font_files.h"
+#include "tests/gx_tiles/png_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,57 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
     }
 }
 
+// JPEG files are recognised by their first bytes and read by the JPEG
+// reader: 8-bit palette contexts of kind 4.
+TEST_F(Gxtool, InfoDescribesJpegFiles)
+{
+    temp_dir dir;
+    const std::string gray = cjpeg(dir, "gray", pattern_image(37, 23, 1));
+    const std::string colour = cjpeg(dir, "colour", pattern_image(37, 23, 3));
+    const std::string facts = "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4\ncompression: 0\n";
+
+    const run_result g = run_gxtool({"info", gray});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.out, facts + "palette_size: 256\n");
+    EXPECT_EQ(g.err, "");
+
+    const run_result c = run_gxtool({"info", colour});
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, facts + "palette_size: " +
+                         std::to_string(quantiser_colour_map(colour).size()) + "\n");
+}
+
+// The PNG holds what libjpeg's own decoder makes of the file, quantised to
+// 128 colours for a colour file, gray levels for a gray one.
+TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
+{
+    temp_dir dir;
+    const struct {
+        const char *name;
+        int channels;
+        std::vector<std::string> reference;
+    } cases[] = {{"colour", 3, {"-colors", "128"}}, {"gray", 1, {"-grayscale"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = cjpeg(dir, c.name, pattern_image(37, 23, c.channels));
+        const std::string png = file(std::string(c.name) + ".png");
+        const run_result r = run_gxtool({"topng", jpeg, png});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const djpeg_result reference = djpeg(jpeg, c.reference);
+        ASSERT_EQ(reference.status, 0);
+        bytes expected;
+        for (int y = 0; y < reference.image.height; ++y)
+            for (int x = 0; x < reference.image.width; ++x) {
+                const rgb p = reference.image.colour_at(x, y);
+                expected.insert(expected.end(), {p.red, p.green, p.blue});
+            }
+        const png_contents contents = read_png(png);
+        EXPECT_EQ(contents.width, 37u);
+        EXPECT_EQ(contents.height, 23u);
+        EXPECT_TRUE(contents.rgb == expected) << "the PNG differs from djpeg's picture";
+    }
+}
+
 TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
 {
     bytes not_bmp = rgb_fixture();
@@ -185,8 +239,9 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
         {"missing", file("missing.bmp"), "error 6: cannot open the file for reading and writing\n"},
         {"compression", fixture("c2.bmp", compression2),
          "error 8: unsupported compression or image format\n"},
-        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}),
-         "error 8: unsupported compression or image format\n"},
+        // A JPEG stream with no image: start and end of image only.
+        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9}),
+         "error 14: JPEG decoding failed\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,6 +340,74 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
     }
 }
 
+// The pixels of a PNG of width x height filled with one colour.
+bytes filled(uint32_t width, uint32_t height, rgb c)
+{
+    bytes out;
+    for (uint32_t i = 0; i < width * height; ++i)
+        out.insert(out.end(), {c.red, c.green, c.blue});
+    return out;
+}
+
+TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
+    const std::string out = file("tiles"); // made by the command
+    const run_result r = run_gxtool({"tiles", sheet, "32", "32", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "tiles: 6\n");
+    EXPECT_EQ(r.err, "");
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const png_contents tile = read_png(out + "/tile-" + std::to_string(i) + ".png");
+        EXPECT_EQ(tile.width, 32u);
+        EXPECT_EQ(tile.height, 32u);
+        EXPECT_EQ(tile.colour_type, PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(tile.rgb, filled(32, 32, tile_colour(i)));
+    }
+    EXPECT_FALSE(file_exists(out + "/tile-6.png"));
+
+    // Into a folder that exists; a sheet smaller than a tile gives none.
+    const run_result again = run_gxtool({"tiles", sheet, "7", "64", out});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "tiles: 14\n");
+    const run_result none = run_gxtool({"tiles", sheet, "101", "1", file("none")});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "tiles: 0\n");
+}
+
+TEST_F(Gxtool, TilesFailuresExitOne)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(64, 32, 32, 32));
+    const std::string blocked = file("blocked"); // tile-0.png in it is a folder
+    std::filesystem::create_directories(blocked + "/tile-0.png");
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
+         "error 6: cannot open the file for reading and writing\n"},
+        {"not_png", {"tiles", fixture("rgb.bmp", rgb_fixture()), "1", "1", file("b")},
+         "error 8: unsupported compression or image format\n"},
+        {"no_parent", {"tiles", sheet, "32", "32", file("x/y")},
+         "error: cannot create " + file("x/y") + "\n"},
+        {"file_in_the_way", {"tiles", sheet, "32", "32", sheet},
+         "error: cannot create " + sheet + "\n"},
+        {"tile_in_the_way", {"tiles", sheet, "32", "32", blocked},
+         "error: cannot write " + blocked + "/tile-0.png\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const run_result r = run_gxtool(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
@@ -293,7 +416,11 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         {"text", "f.bdf", "A"}, {"text", "f.bdf", "A", "o.png", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "0"}, {"text", "f.bdf", "A", "o.png", "x", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "5px"}, {"text", "f.bdf", "A", "o.png", "-5", "5"},
-        {"text", "f.bdf", "A", "o.png", "5", "5", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5", "5"}, {"tiles", "s.png", "32", "32"},
+        {"tiles", "s.png", "0", "32", "out"}, {"tiles", "s.png", "32", "-1", "out"},
+        {"tiles", "s.png", "+3", "32", "out"}, {"tiles", "s.png", " 3", "32", "out"},
+        {"tiles", "s.png", "32px", "32", "out"}, {"tiles", "s.png", "", "32", "out"},
+        {"tiles", "s.png", "99999999999", "32", "out"}, {"tiles", "s.png", "32", "32", "o", "p"},
     };
     for (const auto &args : lines) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -303,7 +430,8 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         EXPECT_EQ(r.err, "usage:\n"
                          "  gxtool info FILE\n"
                          "  gxtool topng FILE OUT.png\n"
-                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n");
+                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n"
+                         "  gxtool tiles SHEET W H OUTDIR\n");
     }
 }
 

@@ -21,18 +21,6 @@ namespace gxtool {
 
 namespace {
 
-// A size operand: a whole positive decimal number.
-bool parse_size(const char *word, int32_t &size)
-{
-    char *end = nullptr;
-    errno = 0;
-    const long value = std::strtol(word, &end, 10);
-    if (end == word || *end != '\0' || errno != 0 || value < 1 || value > INT32_MAX)
-        return false;
-    size = static_cast<int32_t>(value);
-    return true;
-}
-
 int32_t clamp_size(int64_t size)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(size, 1, INT32_MAX));
@@ -45,9 +33,9 @@ int run_text(int count, char **operands)
     const char *font = operands[0];
     char *text = operands[1];
     const char *out = operands[2];
-    int32_t width = 0, height = 0;
-    if (count == 4 || (count == 5 && !(parse_size(operands[3], width) &&
-                                       parse_size(operands[4], height))))
+    int width = 0, height = 0;
+    if (count == 4 || (count == 5 && !(parse_positive(operands[3], width) &&
+                                       parse_positive(operands[4], height))))
         return usage_error();
 
     if (gx_set_font(font) != GX_OK)

@@ -3,8 +3,9 @@
 //   gxtool COMMAND OPERANDS...
 //
 // This is the one place that reads the command line: it finds the command
-// in the table, checks the number of operands and hands them over. Anything
-// else prints the usage on standard error and exits with status 2.
+// in the table, checks the number of operands and hands them over (numbers
+// among them are read with parse_positive of commands.cpp). Anything else
+// prints the usage on standard error and exits with status 2.
 #include "tools/gxtool/commands.h"
 
 #include <cstring>
