@@ -1,11 +1,14 @@
-# Entry points. Both targets install what is missing first (as root).
-#   make test   build plain and sanitized, run the whole suite in both
-#   make demo   build and run the e-book page simulator
-#   make bench  build the benchmarks (Release) and print their table of ratios
+# Entry points. All install what is missing first (as root).
+#   make test         build plain and sanitized, run the whole suite in both
+#   make cross-test   cross-build for the ARM board (armhf) and the MIPS
+#                     device (mipsel), run the whole suite under qemu-user
+#   make demo         build and run the e-book page simulator
+#   make bench        build the benchmarks (Release) and print their table of ratios
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan test test-plain test-asan demo bench clean
+.PHONY: all deps build build-asan test test-plain test-asan demo bench clean \
+	cross-deps cross-test
 
 all: build
 
@@ -31,6 +34,32 @@ test-asan: build-asan
 # Runs both suites and fails if either fails.
 test: test-plain test-asan
 
+# Cross-builds: build-<target>/ with cmake/toolchains/<target>.cmake. The
+# mipsel libraries are unpacked into build-mipsel/sysroot (see
+# scripts/cross-deps.sh); armhf takes them from multiarch.
+CROSS_TARGETS := armhf mipsel
+MIPSEL_SYSROOT := $(CURDIR)/build-mipsel/sysroot
+CROSS_FLAGS_armhf :=
+CROSS_FLAGS_mipsel := -DCROSS_FIND_ROOT=$(MIPSEL_SYSROOT)
+
+cross-deps: deps
+	@scripts/cross-deps.sh $(MIPSEL_SYSROOT)
+
+define cross_rules
+.PHONY: cross-build-$(1) cross-test-$(1)
+cross-build-$(1): cross-deps
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(1).cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $$(CROSS_FLAGS_$(1)) $$(CMAKE_FLAGS)
+	cmake --build build-$(1) -j $$(JOBS)
+
+cross-test-$(1): cross-build-$(1)
+	cd build-$(1) && ctest --output-on-failure -j $$(JOBS)
+endef
+$(foreach t,$(CROSS_TARGETS),$(eval $(call cross_rules,$(t))))
+
+# Runs the suite on both targets and fails if either fails.
+cross-test: $(addprefix cross-test-,$(CROSS_TARGETS))
+
 # Renders the sample study data into build/demo/page-N.png and overview.png,
 # then shows the serial tools over pseudo-terminals.
 demo: build
@@ -47,4 +76,4 @@ bench:
 	build-bench/bench/gxbench $(BENCH_ARGS)
 
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench $(addprefix build-,$(CROSS_TARGETS))
