@@ -2,6 +2,10 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there.
+#
+# Optional arguments add the tools of further entry points:
+#   fuzz      clang with its fuzzer and sanitizer runtimes, and the symbolizer (make fuzz)
+#   memcheck  valgrind (make memcheck)
 set -euo pipefail
 
 packages=(
@@ -11,6 +15,14 @@ packages=(
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
 )
+
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang libclang-rt-dev llvm) ;;
+    memcheck) packages+=(valgrind) ;;
+    *) echo "install-deps.sh: unknown group '$group' (fuzz, memcheck)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
