@@ -36,9 +36,10 @@ test-asan: build-asan
 # Runs both suites and fails if either fails.
 test: test-plain test-asan
 
+# Renders the sample study data into build/demo/page-N.png and overview.png,
+# then shows the serial tools over pseudo-terminals.
 demo: build
-	@echo "make demo: the e-book page simulator is not built yet; see README.md." >&2
-	@exit 1
+	build/demo/ebook_demo
 
 build-fuzz:
 	@scripts/install-deps.sh fuzz

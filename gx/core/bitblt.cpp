@@ -2,9 +2,13 @@
 //
 // The rectangle is clipped to both contexts first. Contexts of the same
 // direct-colour format (16 bits with the same masks, 24 bits, 32 bits with
-// the same masks) are copied a row at a time with memcpy; every other pair
+// the same masks) are copied a row at a time with memmove; every other pair
 // goes pixel by pixel through the contexts' own get_pixel and set_pixel
 // operations, which convert between formats and palettes.
+//
+// Source and destination may be the same context with overlapping
+// rectangles (scrolling, say): rows and pixels are then visited in the
+// order that reads every source pixel before it is overwritten.
 #include "gx/core/gx_core.h"
 
 #include <algorithm>
@@ -56,22 +60,32 @@ extern "C" int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x
     if (w <= 0 || h <= 0)
         return 0;
 
+    // Walk backwards along an axis when, within one context, the copy moves
+    // towards higher positions along it.
+    const bool same = src == dst;
+    const bool rows_backward = same && dy > sy;
+    const bool columns_backward = same && dx > sx;
+
     if (same_direct_format(src, dst)) {
         const int64_t bytes_per_pixel = src->bpp / 8;
-        for (int64_t r = 0; r < h; ++r)
-            std::memcpy(row_start(dst, dy + r) + dx * bytes_per_pixel,
-                        row_start(src, sy + r) + sx * bytes_per_pixel,
-                        static_cast<size_t>(w * bytes_per_pixel));
+        for (int64_t i = 0; i < h; ++i) {
+            const int64_t r = rows_backward ? h - 1 - i : i;
+            std::memmove(row_start(dst, dy + r) + dx * bytes_per_pixel,
+                         row_start(src, sy + r) + sx * bytes_per_pixel,
+                         static_cast<size_t>(w * bytes_per_pixel));
+        }
         return static_cast<int>(h);
     }
 
     if (src->get_pixel == nullptr || dst->set_pixel == nullptr)
         return 0;
-    for (int64_t r = 0; r < h; ++r) {
-        for (int64_t c = 0; c < w; ++c) {
+    for (int64_t i = 0; i < h; ++i) {
+        const int64_t r = rows_backward ? h - 1 - i : i;
+        for (int64_t j = 0; j < w; ++j) {
+            const int64_t c = columns_backward ? w - 1 - j : j;
             uint8_t rgba[4];
             src->get_pixel(src, static_cast<int32_t>(sx + c), static_cast<int32_t>(sy + r), rgba);
-            gx_rgba colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
+            const gx_rgba colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
             dst->set_pixel(dst, static_cast<int32_t>(dx + c), static_cast<int32_t>(dy + r), colour);
         }
     }

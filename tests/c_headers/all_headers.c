@@ -1,7 +1,12 @@
 /* Includes every public header as C11. Add each new public header here. */
 #include "gx/gx_dc.h"
 #include "gx/core/gx_core.h"
+#include "gx/core/font_cache.h"
+#include "gx/core/text_codec.h"
 #include "gx/dibfile/dibfile.h"
+#include "gx/glyphtext/glyphtext.h"
+#include "gx/photofile/photofile.h"
+#include "gx/tilesheet/tilesheet.h"
 #include "serial/chat/serial.h"
 #include "content/quizdeck.h"
 #include "content/queue.h"

@@ -7,6 +7,8 @@
 #ifndef TESTS_GX_FAILING_ALLOC_H
 #define TESTS_GX_FAILING_ALLOC_H
 
+#include <cstddef>
+
 namespace gxtest {
 
 // The n-th allocation from now on (1: the next one) returns null; the ones
@@ -15,6 +17,12 @@ void fail_allocation(int n);
 
 // Stops a failure that has not happened yet; tells whether it happened.
 bool stop_failing();
+
+// The largest number of bytes one allocation asked for since the last
+// forget_largest_request(), granted or not: shows that a call refused an
+// absurd size before asking for it.
+size_t largest_request();
+void forget_largest_request();
 
 } // namespace gxtest
 

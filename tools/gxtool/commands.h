@@ -28,8 +28,19 @@ struct command {
 extern const command kCommands[];
 extern const size_t kCommandCount;
 
+// Prints the usage of every command on standard error and returns
+// kExitUsage; for main, and for a command whose operands are malformed.
+int usage_error();
+
+// Reads an operand that is a whole number from 1 to INT_MAX written in
+// decimal, nothing before or after it. Returns false for anything else; the
+// command then answers with usage_error().
+bool parse_positive(const char *text, int &value);
+
 int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
+int run_text(int count, char **operands);
+int run_tiles(int count, char **operands);
 
 } // namespace gxtool
 

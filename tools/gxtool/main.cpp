@@ -3,11 +3,11 @@
 //   gxtool COMMAND OPERANDS...
 //
 // This is the one place that reads the command line: it finds the command
-// in the table, checks the number of operands and hands them over. Anything
-// else prints the usage on standard error and exits with status 2.
+// in the table, checks the number of operands and hands them over (numbers
+// among them are read with parse_positive of commands.cpp). Anything else
+// prints the usage on standard error and exits with status 2.
 #include "tools/gxtool/commands.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -18,14 +18,6 @@ const gxtool::command *find_command(const char *name)
         if (std::strcmp(gxtool::kCommands[i].name, name) == 0)
             return &gxtool::kCommands[i];
     return nullptr;
-}
-
-void print_usage()
-{
-    std::fputs("usage:\n", stderr);
-    for (size_t i = 0; i < gxtool::kCommandCount; ++i)
-        std::fprintf(stderr, "  gxtool %s %s\n", gxtool::kCommands[i].name,
-                     gxtool::kCommands[i].operands);
 }
 
 } // namespace
@@ -39,6 +31,5 @@ int main(int argc, char **argv)
             operands <= command->max_operands)
             return command->run(operands, argv + 2);
     }
-    print_usage();
-    return gxtool::kExitUsage;
+    return gxtool::usage_error();
 }

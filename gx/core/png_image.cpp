@@ -1,0 +1,129 @@
+// Host implementation of the graphics core's PNG images.
+//
+// libpng decodes every PNG colour type and bit depth; its transformations
+// turn whatever the file holds into 8-bit blue, green, red rows, which are
+// read straight into the rows of a 24-bit bitmap context (gx_bmp_create), so
+// that every pixel operation of the library works on the result.
+#include "gx/core/gx_core.h"
+#include "gx/dibfile/dibfile.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+namespace {
+
+// What the decoding leaves behind; it lives in the caller's frame so that
+// it is intact after libpng long-jumps out of the decoding.
+struct png_decoding {
+    gx_dc *dc = nullptr;
+    int code = GX_ERR_COMPRESSION; // stored in gx_error_code if decoding fails
+};
+
+// libpng reports a fatal error by calling this, which must not return: it
+// long-jumps back to the setjmp in decode_png. Warnings (a damaged
+// ancillary chunk, say) are not fatal and are not printed.
+void on_png_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Asks libpng for 8-bit blue, green, red samples whatever the file holds:
+// palettes, gray of 1 to 16 bits and transparency (tRNS) expanded, 16-bit
+// samples scaled to 8, gray copied to the three channels, and alpha
+// composited over black, so a transparent pixel reads as an empty context
+// does.
+void request_bgr8(png_structp png)
+{
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_color_16 black{};
+    png_set_background_fixed(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, PNG_FP_1);
+    png_set_bgr(png);
+}
+
+uint8_t *row_of(gx_dc *dc, png_uint_32 y)
+{
+    return dc->pixels + static_cast<size_t>(dc->height - 1 - static_cast<int32_t>(y)) *
+                            static_cast<size_t>(dc->stride);
+}
+
+// The part that libpng may leave by longjmp: nothing here has a destructor,
+// and what must survive the jump goes into *out, never into a local.
+bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    // libpng's own size limit would refuse large images as damaged ones;
+    // the context's limits are checked below instead, before anything
+    // image-sized is allocated.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width > GX_MAX_DIMENSION || height > GX_MAX_DIMENSION) {
+        out->code = GX_ERR_NO_MEMORY;
+        return false;
+    }
+    request_bgr8(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 3)
+        return false;
+
+    out->dc = gx_bmp_create(static_cast<int32_t>(width), static_cast<int32_t>(height), 24, 0);
+    if (out->dc == nullptr) {
+        out->code = GX_ERR_NO_MEMORY;
+        return false;
+    }
+    // Each pass of an interlaced image adds its pixels to the rows read so
+    // far, so the rows go straight into the context.
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, row_of(out->dc, y), nullptr);
+    // Checks the rest of the file up to its end chunk.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+gx_dc *gx_png_open(const char *path)
+{
+    FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        gx_error_code = GX_ERR_FILE_OPEN;
+        return nullptr;
+    }
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    png_decoding result;
+    if (info == nullptr)
+        result.code = GX_ERR_NO_MEMORY; // libpng could not make its records
+    const bool ok = info != nullptr && decode_png(png, info, file, &result);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    if (ok)
+        return result.dc;
+    gx_bmp_close(result.dc);
+    gx_error_code = result.code;
+    return nullptr;
+}
+
+gx_dc *gx_png_create(int width, int height)
+{
+    return gx_bmp_create(width, height, 24, 0);
+}
+
+void gx_png_close(gx_dc *dc)
+{
+    gx_bmp_close(dc);
+}
+
+} // extern "C"

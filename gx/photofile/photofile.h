@@ -1,0 +1,75 @@
+/*
+ * photofile.h - JPEG files into 8-bit palette device contexts (libjpeg).
+ *
+ * gx_jpg_open decodes a JPEG file with libjpeg and keeps the picture in a
+ * context of kind GX_KIND_JPEG with 8 bits per pixel, built by
+ * gx_given_bmp_mastering, so every operation of an 8-bit bitmap context
+ * works on it. A grayscale file gets a 256-entry gray ramp (pixel value i is
+ * gray level i); any other file is colour-quantised by libjpeg to at most 128
+ * colours with the library's default quantiser and dithering, and
+ * palette_count is the number of colours libjpeg actually chose. The pixels
+ * are palette indexes in the usual bottom-up rows: the first scanline of the
+ * file is the last row of the pixel buffer.
+ *
+ * What a caller may rely on
+ *   - On failure gx_jpg_open returns null with gx_error_code set, and the
+ *     file, the decoder and everything built so far are released:
+ *       6  (GX_ERR_FILE_OPEN) the file cannot be opened for reading;
+ *       13 (GX_ERR_NO_MEMORY) the record or a buffer cannot be allocated, or
+ *          the declared size is outside the limits of dibfile.h
+ *          (GX_MAX_DIMENSION, GX_MAX_PIXEL_BYTES at one byte per pixel).
+ *          The size is checked right after the header is read, before the
+ *          decoder allocates its image buffers;
+ *       14 (GX_ERR_JPEG) libjpeg reports a fatal error (not a JPEG file, an
+ *          empty file, a broken header), or the file's colour space is one
+ *          the palette cannot hold: CMYK, YCCK and other colour spaces that
+ *          libjpeg does not convert to RGB are refused.
+ *   - libjpeg's warnings take its default handling: the load goes on, and
+ *     libjpeg prints the first warning on standard error. A file cut short
+ *     inside its image data is such a case: libjpeg warns ("Premature end of
+ *     JPEG file"), pads the missing data, and the load succeeds with the
+ *     picture libjpeg's own decoder makes of the cut file. A file cut before
+ *     its image data fails with GX_ERR_JPEG.
+ *   - The text of a fatal libjpeg message is formatted and dropped, never
+ *     printed.
+ *   - The context's release operation, and gx_jpg_close, free the palette,
+ *     the pixel buffer and the record.
+ *
+ * The header compiles as C11 and as C++17 and needs jpeglib.h only to call
+ * ima_jpeg_error_exit.
+ */
+#ifndef GX_PHOTOFILE_PHOTOFILE_H
+#define GX_PHOTOFILE_PHOTOFILE_H
+
+#include "gx/gx_dc.h"
+
+#ifdef __cplusplus
+extern "C" {
+#define GX_PHOTOFILE_NORETURN [[noreturn]]
+#else
+#define GX_PHOTOFILE_NORETURN _Noreturn
+#endif
+
+/* libjpeg's common decoder record (j_common_ptr points to one). */
+struct jpeg_common_struct;
+
+/* Loads the JPEG file at path into a new context; null with gx_error_code
+ * set on failure. */
+gx_dc *gx_jpg_open(const char *path);
+
+/* Releases a context from gx_jpg_open; null is ignored. */
+void gx_jpg_close(gx_dc *dc);
+
+/* The error exit gx_jpg_open installs in libjpeg's error manager: formats
+ * the pending message, drops it, and long-jumps back into gx_jpg_open, which
+ * fails with GX_ERR_JPEG. Only meaningful for a decoder set up by
+ * gx_jpg_open; it never returns. */
+GX_PHOTOFILE_NORETURN void ima_jpeg_error_exit(struct jpeg_common_struct *cinfo);
+
+#undef GX_PHOTOFILE_NORETURN
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* GX_PHOTOFILE_PHOTOFILE_H */
