@@ -57,6 +57,13 @@ bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_init_io(png, file);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds only: chunks and zlib streams are taken whatever their
+    // checksums say, so that mutated files reach the decoding instead of
+    // all stopping at a CRC.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     // libpng's own size limit would refuse large images as damaged ones;
     // the context's limits are checked below instead, before anything
     // image-sized is allocated.
