@@ -16,9 +16,28 @@ function(add_fuzz_entries scratch_dir)
   set(names)
 
   if(TARGET dibfile)
+    # The checks of a context serve every image reader.
     list(APPEND sources ${dir}/context_checks.cpp ${dir}/bmp_open.cpp)
     list(APPEND libraries dibfile)
     list(APPEND names bmp_open)
+  endif()
+
+  if(TARGET photofile)
+    list(APPEND sources ${dir}/jpg_open.cpp)
+    list(APPEND libraries photofile)
+    list(APPEND names jpg_open)
+  endif()
+
+  if(TARGET gxcore_host AND TARGET dibfile)
+    list(APPEND sources ${dir}/png_open.cpp)
+    list(APPEND libraries gxcore_host)
+    list(APPEND names png_open)
+  endif()
+
+  if(TARGET glyphtext AND TARGET gxcore_host)
+    list(APPEND sources ${dir}/text_out.cpp)
+    list(APPEND libraries glyphtext)
+    list(APPEND names text_out)
   endif()
 
   if(TARGET quizdeck AND TARGET content_host)

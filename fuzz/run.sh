@@ -80,7 +80,7 @@ for t in "${targets[@]}"; do
     [ -d "$d" ] && dirs+=("$d")
   done
   opts=("${limits[@]}" -max_len="$(max_len "$t")" -max_total_time="$seconds"
-        -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$artifacts/")
+        -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$artifacts/")
   [ -f "$root/fuzz/dict/$t.dict" ] && opts+=(-dict="$root/fuzz/dict/$t.dict")
 
   before=$(ls "$artifacts")
@@ -90,7 +90,7 @@ for t in "${targets[@]}"; do
   status=$?
 
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  last=$(grep -E '^#[0-9]+[[:space:]]' "$log" | tail -1)
+  last=$(grep -aE '^#[0-9]+[[:space:]]' "$log" | tail -1)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   units=$(sed -n 's/.* corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$last")
@@ -99,7 +99,7 @@ for t in "${targets[@]}"; do
     result="FOUND"
     found=1
     echo "fuzz: $t found something (status $status):"
-    grep -m1 -E 'ERROR: |runtime error:|fuzz check failed|SUMMARY:' "$log" | sed 's/^/  /'
+    grep -a -m1 -E 'ERROR: |runtime error:|fuzz check failed|SUMMARY:' "$log" | sed 's/^/  /'
     for f in $new; do
       echo "  reproducer: $artifacts/$f"
       echo "  replay:     $exe $artifacts/$f"

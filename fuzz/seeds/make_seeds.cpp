@@ -1,99 +1,26 @@
-// make_seeds OUT_DIR: writes the seed corpora of the binary formats into
-// OUT_DIR/<target>/, made with the builders of the test fixtures: BMP files
-// of every depth and compression the reader loads, small and valid, so that
-// the fuzzer starts from inputs that reach the pixel data.
-#include "tests/gx/bmp_builder.h"
+// fuzz_seeds OUT_DIR: writes the seed corpora of the binary formats into
+// OUT_DIR/<target>/: BMP, JPEG and PNG files and fonts made with the
+// builders of the test fixtures. The text formats' seeds are committed in
+// fuzz/corpus/ and the sample study data.
+#include "fuzz/seeds/seeds.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
+#include <stdexcept>
 
-using gxtest::bmp_parts;
-using gxtest::bytes;
+namespace seeds {
 
-namespace {
-
-struct Seed {
-    const char *name;
-    bytes contents;
-};
-
-// width pixels of bpp bits in rows padded to 4 bytes, bytes counting up.
-bytes rows(int32_t width, int32_t height, int32_t bpp)
+void write_seed(const std::filesystem::path &folder, const std::string &name,
+                const bytes &contents)
 {
-    const size_t stride = static_cast<size_t>((width * bpp + 31) / 32 * 4);
-    bytes out(stride * static_cast<size_t>(height));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<uint8_t>(i * 37 + 11);
-    return out;
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(contents.data()),
+              static_cast<std::streamsize>(contents.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + (folder / name).string());
 }
 
-bytes gray_palette(int entries)
-{
-    std::vector<gxtest::rgb> colours;
-    for (int i = 0; i < entries; ++i) {
-        const auto level = static_cast<uint8_t>(i * 255 / (entries - 1));
-        colours.push_back({level, level, level});
-    }
-    return gxtest::palette_of(colours);
-}
-
-bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, bytes palette,
-          bytes data)
-{
-    bmp_parts parts;
-    parts.width = width;
-    parts.height = height;
-    parts.bit_count = bpp;
-    parts.compression = compression;
-    parts.palette = std::move(palette);
-    parts.data = std::move(data);
-    return gxtest::bmp_file(parts);
-}
-
-std::vector<Seed> bmp_seeds()
-{
-    bmp_parts no_size;
-    no_size.width = 3;
-    no_size.height = 2;
-    no_size.data = rows(3, 2, 24);
-    no_size.data_size = 0;
-    return {
-        {"1bit-9x3.bmp", bmp(9, 3, 1, 0, gray_palette(2), rows(9, 3, 1))},
-        {"4bit-5x3.bmp", bmp(5, 3, 4, 0, gray_palette(16), rows(5, 3, 4))},
-        {"8bit-7x3.bmp", bmp(7, 3, 8, 0, gray_palette(256), rows(7, 3, 8))},
-        {"16bit-555-3x2.bmp", bmp(3, 2, 16, 0, {}, rows(3, 2, 16))},
-        {"16bit-565-fields-3x2.bmp",
-         bmp(3, 2, 16, 3, gxtest::masks_of(0xF800, 0x07E0, 0x001F), rows(3, 2, 16))},
-        {"24bit-3x2.bmp", bmp(3, 2, 24, 0, {}, rows(3, 2, 24))},
-        {"24bit-top-down-3x2.bmp", bmp(3, -2, 24, 0, {}, rows(3, 2, 24))},
-        {"24bit-no-data-size.bmp", gxtest::bmp_file(no_size)},
-        {"32bit-2x2.bmp", bmp(2, 2, 32, 0, {}, rows(2, 2, 32))},
-        {"32bit-fields-2x2.bmp",
-         bmp(2, 2, 32, 3, gxtest::masks_of(0xFF0000, 0x00FF00, 0x0000FF), rows(2, 2, 32))},
-        {"rle8-runs.bmp", bmp(4, 2, 8, 1, gray_palette(16), {4, 7, 0, 0, 4, 9, 0, 1})},
-        {"rle8-absolute.bmp", bmp(4, 1, 8, 1, gray_palette(16), {0, 3, 1, 2, 3, 0, 0, 1})},
-        {"rle8-ends-of-line.bmp",
-         bmp(4, 3, 8, 1, gray_palette(16), {0, 0, 0, 0, 4, 5, 0, 1})},
-        {"rle8-delta.bmp", bmp(4, 2, 8, 1, gray_palette(16), {0, 2, 1, 1, 1, 6, 0, 1})},
-        {"rle8-width-5.bmp",
-         bmp(5, 2, 8, 1, gray_palette(16), {5, 1, 0, 0, 0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
-    };
-}
-
-void write_seeds(const std::filesystem::path &folder, const std::vector<Seed> &seeds)
-{
-    std::filesystem::create_directories(folder);
-    for (const Seed &seed : seeds) {
-        std::ofstream out(folder / seed.name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(seed.contents.data()),
-                  static_cast<std::streamsize>(seed.contents.size()));
-    }
-}
-
-} // namespace
+} // namespace seeds
 
 int main(int argc, char **argv)
 {
@@ -102,6 +29,23 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    write_seeds(out / "bmp_open", bmp_seeds());
+    const struct {
+        const char *target;
+        void (*write)(const std::filesystem::path &);
+    } targets[] = {
+        {"bmp_open", seeds::write_bmp_seeds},
+        {"jpg_open", seeds::write_jpeg_seeds},
+        {"png_open", seeds::write_png_seeds},
+        {"text_out", seeds::write_font_seeds},
+    };
+    try {
+        for (const auto &t : targets) {
+            std::filesystem::create_directories(out / t.target);
+            t.write(out / t.target);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }
