@@ -44,6 +44,17 @@ void request_bgr8(png_structp png)
     png_set_bgr(png);
 }
 
+// Ancillary chunks that say nothing about the pixels (texts, time,
+// placement, histograms, suggested palettes, Exif) are skipped unread.
+// Read, libpng would first allocate as much as such a chunk declares, up to
+// 2 GiB for a file of a few bytes, and only then find the data missing.
+void skip_chunks_without_pixels(png_structp png)
+{
+    static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0tIME\0pHYs\0oFFs\0pCAL\0sCAL\0"
+                                       "sPLT\0hIST\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, sizeof kSkipped / 5);
+}
+
 uint8_t *row_of(gx_dc *dc, png_uint_32 y)
 {
     return dc->pixels + static_cast<size_t>(dc->height - 1 - static_cast<int32_t>(y)) *
@@ -68,6 +79,7 @@ bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
     // the context's limits are checked below instead, before anything
     // image-sized is allocated.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    skip_chunks_without_pixels(png);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
