@@ -33,6 +33,9 @@ fi
 
 # Limits of every run: a small file must not make a reader allocate much.
 limits=(-rss_limit_mb=512 -malloc_limit_mb=300 -timeout=25)
+# A smaller quarantine of freed memory than ASan's 256 MB keeps a long run's
+# resident size about what the readers use, so the RSS limit means something.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64:allocator_release_to_os_interval_ms=1000}
 
 # Largest input per target: room for a 256-entry palette and some pixel
 # data, or a few dozen lines of text.
