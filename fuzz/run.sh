@@ -88,9 +88,11 @@ for t in "${targets[@]}"; do
 
   before=$(ls "$artifacts")
   echo "fuzz: $t for ${seconds}s (log: $log)"
+  started=$SECONDS
   # shellcheck disable=SC2086
   (cd "$artifacts" && nice -n 10 "$exe" "${opts[@]}" ${FUZZ_ARGS:-} "${dirs[@]}") > "$log" 2>&1
   status=$?
+  elapsed=$((SECONDS - started))
 
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   last=$(grep -aE '^#[0-9]+[[:space:]]' "$log" | tail -1)
@@ -110,9 +112,9 @@ for t in "${targets[@]}"; do
   else
     result="clean"
   fi
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$seconds" "${execs:-?}" \
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$elapsed" "${execs:-?}" \
     "${cov:-?}" "${ft:-?}" "${units:-?}" "$result" >> "$history"
-  summary+=("$(printf '%-16s %6ss %12s execs  cov %-6s ft %-6s corpus %-10s %s' "$t" "$seconds" \
+  summary+=("$(printf '%-16s %6ss %12s execs  cov %-6s ft %-6s corpus %-10s %s' "$t" "$elapsed" \
     "${execs:-?}" "${cov:-?}" "${ft:-?}" "${units:-?}" "$result")")
 done
 
