@@ -1,16 +1,18 @@
-# Entry points. Each installs what is missing first (as root).
-#   make test       build plain and sanitized, run the whole suite in both
-#   make demo       build and run the e-book page simulator
-#   make fuzz       build the libFuzzer targets (clang) and run each for
-#                   FUZZ_SECONDS (default 120); FUZZ_TARGETS picks some
-#   make memcheck   build without sanitizers and run the suite under valgrind
+# Entry points. All install what is missing first (as root).
+#   make test         build plain and sanitized, run the whole suite in both
+#   make cross-test   cross-build for the ARM board (armhf) and the MIPS
+#                     device (mipsel), run the whole suite under qemu-user
+#   make demo         build and run the e-book page simulator
+#   make fuzz         build the libFuzzer targets (clang) and run each for
+#                     FUZZ_SECONDS (default 120); FUZZ_TARGETS picks some
+#   make memcheck     build without sanitizers and run the suite under valgrind
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS ?=
 
 .PHONY: all deps build build-asan test test-plain test-asan demo clean \
-	build-fuzz fuzz build-memcheck memcheck
+	cross-deps cross-test build-fuzz fuzz build-memcheck memcheck
 
 all: build
 
@@ -35,6 +37,32 @@ test-asan: build-asan
 
 # Runs both suites and fails if either fails.
 test: test-plain test-asan
+
+# Cross-builds: build-<target>/ with cmake/toolchains/<target>.cmake. The
+# mipsel libraries are unpacked into build-mipsel/sysroot (see
+# scripts/cross-deps.sh); armhf takes them from multiarch.
+CROSS_TARGETS := armhf mipsel
+MIPSEL_SYSROOT := $(CURDIR)/build-mipsel/sysroot
+CROSS_FLAGS_armhf :=
+CROSS_FLAGS_mipsel := -DCROSS_FIND_ROOT=$(MIPSEL_SYSROOT)
+
+cross-deps: deps
+	@scripts/cross-deps.sh $(MIPSEL_SYSROOT)
+
+define cross_rules
+.PHONY: cross-build-$(1) cross-test-$(1)
+cross-build-$(1): cross-deps
+	cmake -S . -B build-$(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(1).cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $$(CROSS_FLAGS_$(1)) $$(CMAKE_FLAGS)
+	cmake --build build-$(1) -j $$(JOBS)
+
+cross-test-$(1): cross-build-$(1)
+	cd build-$(1) && ctest --output-on-failure -j $$(JOBS)
+endef
+$(foreach t,$(CROSS_TARGETS),$(eval $(call cross_rules,$(t))))
+
+# Runs the suite on both targets and fails if either fails.
+cross-test: $(addprefix cross-test-,$(CROSS_TARGETS))
 
 # Renders the sample study data into build/demo/page-N.png and overview.png,
 # then shows the serial tools over pseudo-terminals.
@@ -68,4 +96,4 @@ memcheck: build-memcheck
 	cd build-memcheck && ctest -T memcheck --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-fuzz build-memcheck
+	rm -rf build build-asan build-fuzz build-memcheck $(addprefix build-,$(CROSS_TARGETS))

@@ -37,7 +37,7 @@ FilePtr open_chapter_file(const char *name, ShowMissing show)
     }
     FilePtr file(std::fopen(path.c_str(), "r"));
     if (!file)
-        std::puts("\aError opening input file");
+        std::fputs("\aError opening input file", stdout); // no line end
     return file;
 }
 
@@ -56,7 +56,7 @@ AddResult add_chapter(List *list, wp_chapter *record)
 
 void report_no_record_memory()
 {
-    std::puts("\aOut of Memory in build list");
+    std::fputs("\aOut of Memory in build list", stdout); // no line end
 }
 
 } // namespace quizdeck

@@ -28,9 +28,10 @@ typedef struct Queue Queue;
 Queue *createQueue(void);
 
 /* Appends record at the tail; the queue keeps the pointer. The word page
- * reader does not examine the result. The host queue returns 0, or -1 for a
- * null queue or when it runs out of memory (the record then stays the
- * caller's). */
+ * reader does not examine the result. The host queue returns 0; when it
+ * runs out of memory it frees the record (which must come from malloc) and
+ * returns -1; for a null queue it returns -1 and the record stays the
+ * caller's. */
 int enqueue(Queue *queue, void *record);
 
 /* Removes the head record and stores its pointer in *record; returns 0.

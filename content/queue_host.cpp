@@ -23,6 +23,9 @@ int enqueue(Queue *queue, void *record)
     try {
         queue->records.push_back(record);
     } catch (const std::bad_alloc &) {
+        // The word page reader hands its records over without looking at
+        // the result: the queue disposes of what it cannot keep.
+        std::free(record);
         return -1;
     }
     return 0;

@@ -115,11 +115,13 @@ void wp_page_print(Queue *queue);
  * a new list, numbering the records 1, 2, 3 in file order; a record needs
  * its "space=" and "title=" lines. Returns the list, or null after one of
  * these messages:
- *   "\aCannot create list" (puts)           no list could be made
- *   "%s not found!!\n" (printf)             with the full path
- *   "\aError opening input file" (puts)     the file exists but cannot be opened
- *   "\aOut of Memory in build list" (puts)  a record cannot be allocated
- *   "Memory overflow adding index(%d)\n"    the list ran out of memory
+ *   "\aCannot create list" (puts)          no list could be made
+ *   "%s not found!!\n" (printf)            with the full path
+ *   "\aError opening input file"            the file exists but cannot be opened
+ *   "\aOut of Memory in build list"         a record cannot be allocated
+ *   "Memory overflow adding index(%d)\n"   the list ran out of memory
+ * The two messages shown without "\n" are printed as they stand, with no
+ * line end.
  * A record whose index the list already holds prints
  * "Duplicate index(%d)\n" and is not added; reading goes on. */
 List *wp_chapter_create(const char *name);

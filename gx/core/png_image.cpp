@@ -8,8 +8,10 @@
 #include "gx/dibfile/dibfile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -108,6 +110,25 @@ bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
     return true;
 }
 
+// The sizes the header announces, judged before libpng reads it: on 32-bit
+// processors libpng refuses widths too large for its row arithmetic as a
+// damaged header, and an image over the context's limits should fail the
+// same way everywhere.
+// A header that is not whole and intact is left to libpng to refuse.
+bool declares_oversized_image(FILE *file)
+{
+    // The signature, then the IHDR chunk: length, type, 13 bytes of data
+    // (width and height first), CRC of type and data.
+    png_byte head[8 + 4 + 4 + 13 + 4];
+    const bool whole = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::rewind(file);
+    if (!whole || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
+        crc32(crc32(0, nullptr, 0), head + 12, 4 + 13) != png_get_uint_32(head + 29))
+        return false;
+    return png_get_uint_32(head + 16) > GX_MAX_DIMENSION ||
+           png_get_uint_32(head + 20) > GX_MAX_DIMENSION;
+}
+
 } // namespace
 
 extern "C" {
@@ -117,6 +138,11 @@ gx_dc *gx_png_open(const char *path)
     FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr) {
         gx_error_code = GX_ERR_FILE_OPEN;
+        return nullptr;
+    }
+    if (declares_oversized_image(file)) {
+        std::fclose(file);
+        gx_error_code = GX_ERR_NO_MEMORY;
         return nullptr;
     }
     png_structp png =

@@ -67,8 +67,6 @@ int check_format(const gx_bmp_header &header)
     }
     if (find_depth_format(header.bit_count) == nullptr)
         return GX_ERR_DEPTH;
-    if (header.data_offset < kPaletteOffset)
-        return GX_ERR_PALETTE;
     return GX_OK;
 }
 
@@ -136,7 +134,15 @@ int read_rle8_pixels(FILE *file, gx_dc *dc, const pixel_layout &layout)
 int load_bmp(FILE *file, gx_dc *dc)
 {
     int code = read_header(file, dc);
+    if (code != GX_OK)
+        return code;
     gx_bmp_header &header = dc->file_header;
+    // The palette follows the header in the file and is taken first, so a
+    // short palette is reported before anything about the pixels; a data
+    // offset inside the header would make its size negative.
+    if (header.data_offset < kPaletteOffset)
+        return GX_ERR_PALETTE;
+    code = read_palette(file, dc);
     if (code == GX_OK)
         code = check_format(header);
     if (code != GX_OK)
@@ -154,9 +160,6 @@ int load_bmp(FILE *file, gx_dc *dc)
     if (header.data_size == 0)
         header.data_size = layout.buffer_bytes;
 
-    code = read_palette(file, dc);
-    if (code != GX_OK)
-        return code;
     // A failed seek is no failure of its own: the reads after it come up
     // short, and short data reads as zero.
     (void)std::fseek(file, header.data_offset, SEEK_SET);

@@ -48,15 +48,19 @@
  *     small data_size) reads as zero.
  *   - 8-bit run-length data: decoded into a zeroed buffer of stride x height
  *     bytes, rows stride bytes apart as the 8-bit operations read them, so
- *     pixels that no code wrote read as index 0. A run or absolute run is cut
- *     at the end of its row, a delta or end of line that leaves the image
- *     ends decoding, and so does data that stops inside a code or without an
+ *     pixels that no code wrote read as index 0. The codes address the rows
+ *     laid end to end: a run or absolute run that passes the end of a row
+ *     goes on at the start of the next. A run cut by the end of the image
+ *     stops there, a delta or end of line that leaves the image ends
+ *     decoding, and so does data that stops inside a code or without an
  *     end-of-bitmap code. rle_data keeps at most data_size bytes, never more
  *     than the file holds after the data offset (and at most
  *     GX_MAX_PIXEL_BYTES).
  *   - The header's data_size tells the size of what the context owns: the
  *     pixel buffer for uncompressed and bit-field images, the kept
- *     compressed bytes (rle_data) for run-length images.
+ *     compressed bytes (rle_data) for run-length images. A caller that
+ *     walks pixels or rle_data by data_size thus never leaves the buffer,
+ *     whatever the file announced.
  */
 #ifndef GX_DIBFILE_DIBFILE_H
 #define GX_DIBFILE_DIBFILE_H

@@ -55,10 +55,12 @@ bool write_bmp(const Canvas &c, int bits, uint32_t compression, const Bytes &pal
     h.x_pixels_per_meter = h.y_pixels_per_meter = 2835; // 72 dpi
     h.colors_used = compression == GX_BI_BITFIELDS ? 0 : static_cast<uint32_t>(palette.size() / 4);
 
+    auto put = [](FILE *f, const Bytes &bytes) {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    };
     File f = open_for_writing(path);
     return f && std::fwrite("BM", 1, 2, f.get()) == 2 && std::fwrite(&h, sizeof h, 1, f.get()) == 1 &&
-           std::fwrite(palette.data(), 1, palette.size(), f.get()) == palette.size() &&
-           std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
+           put(f.get(), palette) && put(f.get(), data);
 }
 
 // Rows of the canvas bottom-up, each produced by `row` and padded to 4 bytes.

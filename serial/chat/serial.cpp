@@ -81,11 +81,19 @@ Wait wait_poll(int fd, bool for_write, int msec)
 
 Wait wait_select(int fd, bool for_write, int seconds)
 {
-    if (fd < 0 || fd >= FD_SETSIZE) {
-        // A descriptor set cannot hold this descriptor: wait with poll.
-        // A negative descriptor is left to poll, which reports it as invalid.
-        long long msec = std::min<long long>(static_cast<long long>(seconds) * 1000, INT_MAX);
-        return wait_poll(fd, for_write, seconds < 0 ? -1 : static_cast<int>(msec));
+    if (fd < 0) {
+        errno = EBADF; // as select reports a descriptor that is not open
+        return {-1, false};
+    }
+    if (fd >= FD_SETSIZE) {
+        // A descriptor set cannot hold this descriptor: wait with poll,
+        // failing where select would.
+        if (seconds < 0) {
+            errno = EINVAL;
+            return {-1, false};
+        }
+        const long long msec = std::min<long long>(static_cast<long long>(seconds) * 1000, INT_MAX);
+        return wait_poll(fd, for_write, static_cast<int>(msec));
     }
     fd_set set;
     FD_ZERO(&set);

@@ -121,7 +121,7 @@ TEST_F(ChapterIndexTest, UnopenableFileFailsWithMessage)
         GTEST_SKIP() << "the data directory's path is too long for a socket";
     List *list = nullptr;
     EXPECT_EQ(printed_by([&] { list = wp_chapter_create(name.c_str()); }),
-              "\aError opening input file\n");
+              "\aError opening input file");
     EXPECT_EQ(list, nullptr);
 }
 

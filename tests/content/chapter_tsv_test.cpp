@@ -94,7 +94,7 @@ TEST_F(ChapterTsvTest, UnopenableFileFailsWithMessage)
         GTEST_SKIP() << "the data directory's path is too long for a socket";
     List *list = nullptr;
     EXPECT_EQ(printed_by([&] { list = wp_chapter_create2(name.c_str()); }),
-              "\aError opening input file\n");
+              "\aError opening input file");
     EXPECT_EQ(list, nullptr);
 }
 

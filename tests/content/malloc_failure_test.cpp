@@ -1,5 +1,5 @@
 // The readers when malloc fails at each of their allocations in turn: the
-// out-of-memory message, the specified result, and nothing leaked (the
+// out-of-memory message, the documented result, and nothing leaked (the
 // sanitizer build checks the leaks). The program is linked with
 // --wrap=malloc and --wrap=calloc, so the readers' calls come here first.
 #include "tests/content/study_files.h"
@@ -118,7 +118,7 @@ TEST_F(MallocFailureTest, ChapterReadersGiveNothing)
                 EXPECT_EQ(countNodes(list.get()), 2);
                 break;
             }
-            EXPECT_EQ(printed, "\aOut of Memory in build list\n") << "malloc " << n;
+            EXPECT_EQ(printed, "\aOut of Memory in build list") << "malloc " << n;
             EXPECT_EQ(list, nullptr);
             ASSERT_LT(n, 100) << "the reader never got through";
         }

@@ -419,6 +419,13 @@ std::vector<bad_file> bad_files()
         {"palette_past_file", plain24_with([](parts &s) { s.data_offset = 54 + 4 * 1000; }),
          GX_ERR_PALETTE},
         {"palette_cut", first(indexed256, 54 + 100), GX_ERR_PALETTE},
+        // The palette is read before the pixel format is judged.
+        {"short_palette_and_compression_2",
+         plain24_with([](parts &s) { s.compression = 2, s.data_offset = 54 + 4 * 1000; }),
+         GX_ERR_PALETTE},
+        {"short_palette_and_depth_12",
+         plain24_with([](parts &s) { s.bit_count = 12, s.data_offset = 54 + 4 * 1000; }),
+         GX_ERR_PALETTE},
         {"sixteen_bits_with_palette",
          plain24_with([](parts &s) { s.bit_count = 16, s.palette = {1, 2, 3, 4}; }),
          GX_ERR_PALETTE},

@@ -5,6 +5,8 @@
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
 
+#include "stdout_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -295,24 +297,24 @@ TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
             expected += notice(name);
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, slot " << static_cast<int>(c.op));
 
-        stdout_capture capture;
+        StdoutCapture capture;
         switch (c.op) {
         case slot::clear: dc->clear(dc.get(), kOrange); break;
         case slot::set_pixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
         case slot::hline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
         case slot::vline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
         }
-        EXPECT_EQ(capture.finish(), expected);
+        EXPECT_EQ(capture.text(), expected);
         EXPECT_EQ(snapshot(dc.get()), before);
     }
 }
 
 TEST(UnfinishedOperations, ColourConversionsOfFourAndEightBits)
 {
-    stdout_capture capture;
+    StdoutCapture capture;
     EXPECT_EQ(b4_color(kOrange), 0);
     EXPECT_EQ(b8_color(kOrange), 0);
-    EXPECT_EQ(capture.finish(), notice("b4_color") + notice("b8_color"));
+    EXPECT_EQ(capture.text(), notice("b4_color") + notice("b8_color"));
 }
 
 } // namespace

@@ -60,36 +60,4 @@ int open_descriptor_count()
     return count;
 }
 
-stdout_capture::stdout_capture()
-{
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gxtest-stdout-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        throw std::runtime_error("mkstemp failed");
-    path_ = pattern;
-    std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    dup2(fd, STDOUT_FILENO);
-    close(fd);
-}
-
-std::string stdout_capture::finish()
-{
-    if (saved_ < 0)
-        return {};
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    saved_ = -1;
-    const std::vector<uint8_t> data = read_file(path_);
-    std::remove(path_.c_str());
-    return std::string(data.begin(), data.end());
-}
-
-stdout_capture::~stdout_capture()
-{
-    finish();
-}
-
 } // namespace gxtest

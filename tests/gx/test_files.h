@@ -33,22 +33,6 @@ bool file_exists(const std::string &path);
 // call shows the call closed what it opened.
 int open_descriptor_count();
 
-// Collects what is written to standard output (descriptor 1) between
-// construction and finish().
-class stdout_capture {
-public:
-    stdout_capture();
-    ~stdout_capture();
-    stdout_capture(const stdout_capture &) = delete;
-    stdout_capture &operator=(const stdout_capture &) = delete;
-
-    std::string finish();
-
-private:
-    int saved_ = -1;
-    std::string path_;
-};
-
 } // namespace gxtest
 
 #endif // TESTS_GX_TEST_FILES_H

@@ -9,6 +9,8 @@
 #include "tests/gx_jpeg/jpeg_tools.h"
 #include "tests/gx_jpeg/same_pixels.h"
 
+#include "stdout_capture.h"
+
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -173,7 +175,7 @@ TEST(JpegErrorExit, JumpsToTheRecordsBufferWithOne)
     cinfo.err = jpeg_std_error(&record.manager);
     jpeg_create_decompress(&cinfo);
     record.manager.msg_code = 0; // any code formats
-    stdout_capture out;
+    StdoutCapture out;
     volatile int landed_with = -1;
     switch (setjmp(record.jump)) {
     case 0:
@@ -186,7 +188,7 @@ TEST(JpegErrorExit, JumpsToTheRecordsBufferWithOne)
         break;
     }
     EXPECT_EQ(landed_with, 1);
-    EXPECT_EQ(out.finish(), "");
+    EXPECT_EQ(out.text(), "");
     jpeg_destroy_decompress(&cinfo);
 }
 

@@ -206,7 +206,9 @@ TEST(ChatWaitFailures, SelectFailsOnABadDescriptor)
     int bad = closed_descriptor();
     EXPECT_LT(serial_read_select(bad, buf, 1), 0);
     EXPECT_LT(serial_write_select(bad, "x", 1), 0);
-    EXPECT_EQ(out.text(), "reading(select) failed.\nwriting(select) failed.\n");
+    EXPECT_LT(serial_read_select(-1, buf, 5), 0); // at once, not after the timeout
+    EXPECT_EQ(out.text(), "reading(select) failed.\nwriting(select) failed.\n"
+                          "reading(select) failed.\n");
     EXPECT_STREQ(buf, "XXXXXXX");
 }
 
@@ -259,6 +261,11 @@ TEST_F(ChatPort, SelectVariantsServeDescriptorsBeyondTheSetSize)
         StdoutCapture out;
         EXPECT_EQ(serial_read_select(big, buf, 0), 0);
         EXPECT_EQ(out.text(), "reading(select) timeout(0 sec).\n");
+    }
+    {
+        StdoutCapture out; // a negative timeout fails, as select would
+        EXPECT_LT(serial_read_select(big, buf, -1), 0);
+        EXPECT_EQ(out.text(), "reading(select) failed.\n");
     }
     pty.send("ok\n");
     EXPECT_EQ(serial_read_select(big, buf, 5), 3);

@@ -184,8 +184,42 @@ public:
     }
     const char *buf() const { return buf_.get(); }
 
-    // Whether the kernel shows where a thread waits.
-    static bool observable() { return access("/proc/self/syscall", R_OK) == 0; }
+    // Whether /proc shows where a thread of this program waits: tried once
+    // on a read of a pipe. Not so on a kernel without /proc/<tid>/syscall,
+    // nor under a user-mode emulator, where /proc shows the emulator's own
+    // system calls.
+    static bool observable()
+    {
+        static const bool shown = [] {
+            int ends[2];
+            if (pipe(ends) != 0)
+                return false;
+            char byte = 0;
+            std::promise<pid_t> tid;
+            auto started = tid.get_future();
+            std::thread reader([&] {
+                tid.set_value(static_cast<pid_t>(syscall(SYS_gettid)));
+                (void)read(ends[0], &byte, 1);
+            });
+            const std::string path = "/proc/self/task/" + std::to_string(started.get()) + "/syscall";
+            const auto at = reinterpret_cast<unsigned long>(&byte);
+            const bool seen = wait_until(
+                [&] {
+                    std::ifstream in(path);
+                    long nr = -1;
+                    unsigned long args[3] = {};
+                    in >> nr >> std::hex >> args[0] >> args[1] >> args[2];
+                    return in && nr == SYS_read && args[0] == unsigned(ends[0]) && args[1] == at;
+                },
+                2000);
+            (void)write(ends[1], "x", 1);
+            reader.join();
+            close(ends[0]);
+            close(ends[1]);
+            return seen;
+        }();
+        return shown;
+    }
 
 private:
     int fd_;
@@ -212,7 +246,8 @@ class LineReadChunks : public LinePort, public ::testing::WithParamInterface<Chu
 TEST_P(LineReadChunks, ReturnsTheWholeLineOnceItsEndHasArrived)
 {
     if (!BackgroundRead::observable())
-        GTEST_SKIP() << "this kernel does not show where a thread waits (/proc/self/syscall)";
+        GTEST_SKIP() << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
+                        "or an emulator whose own system calls it shows)";
 
     BackgroundRead reader(fd, pty);
     std::string line;
@@ -258,7 +293,8 @@ TEST_F(LinePort, LongLineIsBoundedAtTheBuffer)
 TEST_F(LinePort, HangUpBeforeTheLineEndFails)
 {
     if (!BackgroundRead::observable())
-        GTEST_SKIP() << "this kernel does not show where a thread waits (/proc/self/syscall)";
+        GTEST_SKIP() << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
+                        "or an emulator whose own system calls it shows)";
 
     BackgroundRead reader(fd, pty);
     ASSERT_GT(reader.blocked_at(0), 0);

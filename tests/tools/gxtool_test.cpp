@@ -7,6 +7,8 @@
 #include "tests/gx_text/font_files.h"
 #include "tests/gx_tiles/png_fixtures.h"
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -32,8 +34,12 @@ run_result run_gxtool(const std::vector<std::string> &args)
 {
     temp_dir dir;
     const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
-    std::vector<char *> argv{const_cast<char *>(GXTOOL_PATH)};
-    for (const std::string &a : args)
+    // Through the emulator when gxtool is built for another processor.
+    std::vector<std::string> command = {GXTOOL_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    command = target_command(command);
+    std::vector<char *> argv;
+    for (const std::string &a : command)
         argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 
@@ -43,7 +49,7 @@ run_result run_gxtool(const std::vector<std::string> &args)
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(127);
-        execv(GXTOOL_PATH, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     run_result r;

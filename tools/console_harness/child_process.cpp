@@ -1,21 +1,66 @@
 #include "child_process.h"
+#include "target_emulator.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// The bytes of an ELF file that tell its processor: the identification up to
+// the byte order, and e_machine. Empty when the file is not ELF.
+std::string elf_machine(const char *path)
+{
+    char head[20];
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    bool whole = read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+    close(fd);
+    if (!whole || memcmp(head, "\x7f" "ELF", 4) != 0)
+        return {};
+    return std::string(head, 6) + std::string(head + 18, 2);
+}
+
+// Whether `path` must run through the emulator: in a cross-build, a program
+// built for the same processor as this one (the project's own programs).
+// Programs of the build machine (a shell, a tool) run as they are.
+bool runs_under_emulator(const std::string &path)
+{
+    if (kTargetEmulator[0] == nullptr)
+        return false;
+    // Under the emulator /proc/self/exe is this program itself.
+    static const std::string target = elf_machine("/proc/self/exe");
+    return !target.empty() && elf_machine(path.c_str()) == target;
+}
+
+} // namespace
+
+std::vector<std::string> target_command(const std::vector<std::string> &argv)
+{
+    std::vector<std::string> command;
+    if (!argv.empty() && runs_under_emulator(argv[0]))
+        command.assign(kTargetEmulator, kTargetEmulator + kTargetEmulatorArgs);
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string> &argv)
 {
+    if (argv.empty())
+        throw std::invalid_argument("no program to run");
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    const std::vector<std::string> command = target_command(argv);
     std::vector<char *> args;
-    for (const auto &a : argv)
+    for (const auto &a : command)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
 
@@ -25,7 +70,7 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv)
     if (pid_ == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        execv(args[0], args.data());
+        execvp(args[0], args.data()); // the emulator may be named without a path
         _exit(127);
     }
     close(in[0]);

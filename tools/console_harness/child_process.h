@@ -1,5 +1,7 @@
 // Runs a program of the project as a child process with its standard input
-// and output on pipes, as a user at a console would drive it.
+// and output on pipes, as a user at a console would drive it. In a
+// cross-build a program built for the target processor is started through
+// the emulator that runs the tests (see cmake/target_emulator.cmake).
 #pragma once
 
 #include <string>
@@ -32,6 +34,12 @@ private:
     int out_ = -1;
     std::string output_;
 };
+
+// The command line that starts `argv` from a test: in a cross-build, when
+// argv[0] is a program built for the target, the emulator's command line
+// comes first (execvp it: the emulator may be named without a path).
+// Natively, and for programs of the build machine, argv itself.
+std::vector<std::string> target_command(const std::vector<std::string> &argv);
 
 // Runs a program to its end with the given standard input; returns its exit
 // status and stores its standard output.
