@@ -47,13 +47,18 @@ max_len() {
   esac
 }
 
-# Files of the sample study data that seed a target.
+# Files of the sample study data, and the demo's pictures that the build
+# generates, that seed a target.
 sample_seeds() {
+  local data=$root/samples/data pictures=$build/demo/pictures
   case "$1" in
-    fread_quizdeck) ls "$root"/samples/data/*.wp ;;
-    chapter_create) ls "$root"/samples/data/*.idx ;;
-    chapter_create2) ls "$root"/samples/data/*.tsv ;;
-    fread_chapter) ls "$root"/samples/data/* ;;
+    bmp_open) find "$pictures" -maxdepth 1 -type f -name '*.bmp' ;;
+    jpg_open) find "$pictures" -maxdepth 1 -type f -name '*.jpg' ;;
+    png_open) find "$pictures" -maxdepth 1 -type f -name '*.png' ;;
+    fread_quizdeck) find "$data" -maxdepth 1 -type f -name '*.wp' ;;
+    chapter_create) find "$data" -maxdepth 1 -type f -name '*.idx' ;;
+    chapter_create2) find "$data" -maxdepth 1 -type f -name '*.tsv' ;;
+    fread_chapter) find "$data" -maxdepth 1 -type f ;;
   esac 2>/dev/null
 }
 
