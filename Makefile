@@ -4,11 +4,16 @@
 #                     device (mipsel), run the whole suite under qemu-user
 #   make demo         build and run the e-book page simulator
 #   make bench        build the benchmarks (Release) and print their table of ratios
+#   make fuzz         build the libFuzzer targets (clang) and run each for
+#                     FUZZ_SECONDS (default 120); FUZZ_TARGETS picks some
+#   make memcheck     build without sanitizers and run the suite under valgrind
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS ?=
 
 .PHONY: all deps build build-asan test test-plain test-asan demo bench clean \
-	cross-deps cross-test
+	cross-deps cross-test build-fuzz fuzz build-memcheck memcheck
 
 all: build
 
@@ -75,5 +80,31 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target gxbench
 	build-bench/bench/gxbench $(BENCH_ARGS)
 
+build-fuzz:
+	@scripts/install-deps.sh fuzz
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+
+# Runs the targets one after another, niced, one process each; reports every
+# new finding with its reproducer and fails if there is one.
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh build-fuzz $(FUZZ_TARGETS)
+
+# valgrind memcheck as a second opinion on the sanitized suite: every test
+# runs under it in a build of its own without sanitizers; any error or leak
+# fails the test.
+MEMCHECK_OPTIONS = --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
+	--errors-for-leak-kinds=definite,indirect,possible --track-origins=yes --num-callers=30
+
+build-memcheck: deps
+	@scripts/install-deps.sh memcheck
+	cmake -S . -B build-memcheck -DCMAKE_BUILD_TYPE=Debug \
+	  -DMEMORYCHECK_COMMAND_OPTIONS="$(MEMCHECK_OPTIONS)" $(CMAKE_FLAGS)
+	cmake --build build-memcheck -j $(JOBS)
+
+memcheck: build-memcheck
+	cd build-memcheck && ctest -T memcheck --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-asan build-bench $(addprefix build-,$(CROSS_TARGETS))
+	rm -rf build build-asan build-bench build-fuzz build-memcheck $(addprefix build-,$(CROSS_TARGETS))

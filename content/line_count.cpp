@@ -2,6 +2,8 @@
 #include "content/quizdeck.h"
 #include "content/study_file.h"
 
+#include <climits>
+
 using namespace quizdeck;
 
 extern "C" int _fread_chapter(const char *path)
@@ -13,7 +15,8 @@ extern "C" int _fread_chapter(const char *path)
     char piece[80];
     int count = 0;
     while (std::fgets(piece, sizeof piece, file.get()) != nullptr) {
-        if (!(piece[0] == '/' && piece[1] == '/'))
+        // A file of more than INT_MAX lines (2 GiB and up) counts INT_MAX.
+        if (!(piece[0] == '/' && piece[1] == '/') && count < INT_MAX)
             ++count;
     }
     return count;

@@ -134,8 +134,9 @@ List *wp_chapter_create2(const char *name);
 
 /* Counts the lines of the file at path (used unchanged) that do not begin
  * with "//", reading at most 79 bytes at a time: a longer line counts once
- * for each piece that does not begin with "//". Returns -1 when the file is
- * missing ("%s not found!!\n") or cannot be opened ("%s file open error!!\n"). */
+ * for each piece that does not begin with "//"; a count beyond INT_MAX stays
+ * at INT_MAX. Returns -1 when the file is missing ("%s not found!!\n") or
+ * cannot be opened ("%s file open error!!\n"). */
 int _fread_chapter(const char *path);
 
 /* Compares two wp_chapter records by index: negative, zero or positive as

@@ -3,10 +3,11 @@
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there.
 #
-#   scripts/install-deps.sh          what build, test and demo need
-#   scripts/install-deps.sh bench    that and what make bench needs besides:
-#                                    Google Benchmark and the peer libraries
-#                                    measured against (the library never links them)
+# Optional arguments add the tools of further entry points:
+#   bench     Google Benchmark and the peer libraries measured against
+#             (make bench; the library never links them)
+#   fuzz      clang with its fuzzer and sanitizer runtimes, and the symbolizer (make fuzz)
+#   memcheck  valgrind (make memcheck)
 set -euo pipefail
 
 packages=(
@@ -16,9 +17,15 @@ packages=(
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
 )
-if [ "${1:-}" = bench ]; then
-  packages+=(libbenchmark-dev libstb-dev libsdl2-dev)
-fi
+
+for group in "$@"; do
+  case "$group" in
+    bench) packages+=(libbenchmark-dev libstb-dev libsdl2-dev) ;;
+    fuzz) packages+=(clang libclang-rt-dev llvm) ;;
+    memcheck) packages+=(valgrind) ;;
+    *) echo "install-deps.sh: unknown group '$group' (bench, fuzz, memcheck)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

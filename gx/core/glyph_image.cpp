@@ -64,8 +64,12 @@ void fill(const FT_Bitmap &bitmap, const FT_GlyphSlotRec &slot, FontGlyph &glyph
 
 bool glyph_from_slot(FT_Library library, const FT_GlyphSlotRec &slot, FontGlyph &glyph)
 {
-    if (slot.bitmap.pixel_mode == FT_PIXEL_MODE_MONO || slot.bitmap.rows == 0 ||
-        slot.bitmap.width == 0) {
+    // A slot without pixel data needs no conversion: FreeType's bitmap
+    // fonts deliver one with its sizes set but no buffer when the file
+    // leaves the glyph's rows out, and converting it would read through
+    // the null buffer. Such a glyph is a blank box of its sizes.
+    if (slot.bitmap.pixel_mode == FT_PIXEL_MODE_MONO || slot.bitmap.buffer == nullptr ||
+        slot.bitmap.rows == 0 || slot.bitmap.width == 0) {
         fill(slot.bitmap, slot, glyph);
         return true;
     }

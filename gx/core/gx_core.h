@@ -47,7 +47,11 @@ int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y
  * composited over black: each channel becomes value x alpha / 255, so a
  * fully transparent pixel reads as black, as in an empty context. The file
  * is read to its end chunk (a file that stops before it is refused as
- * truncated) and always closed. On failure it returns null, having
+ * truncated) and always closed. Ancillary chunks that say nothing about
+ * the pixels (texts, tIME, pHYs, oFFs, pCAL, sCAL, sPLT, hIST, eXIf) are
+ * skipped unread, so no chunk makes the reader allocate what it declares.
+ * Besides the context, libpng needs a few rows' worth of memory. On
+ * failure it returns null, having
  * released everything, and stores in gx_error_code:
  *   GX_ERR_FILE_OPEN (6)   the file cannot be opened for reading;
  *   GX_ERR_COMPRESSION (8) not a PNG file, or a damaged or truncated one;

@@ -46,6 +46,17 @@ void request_bgr8(png_structp png)
     png_set_bgr(png);
 }
 
+// Ancillary chunks that say nothing about the pixels (texts, time,
+// placement, histograms, suggested palettes, Exif) are skipped unread.
+// Read, libpng would first allocate as much as such a chunk declares, up to
+// 2 GiB for a file of a few bytes, and only then find the data missing.
+void skip_chunks_without_pixels(png_structp png)
+{
+    static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0tIME\0pHYs\0oFFs\0pCAL\0sCAL\0"
+                                       "sPLT\0hIST\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, sizeof kSkipped / 5);
+}
+
 uint8_t *row_of(gx_dc *dc, png_uint_32 y)
 {
     return dc->pixels + static_cast<size_t>(dc->height - 1 - static_cast<int32_t>(y)) *
@@ -59,10 +70,18 @@ bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_init_io(png, file);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds only: chunks and zlib streams are taken whatever their
+    // checksums say, so that mutated files reach the decoding instead of
+    // all stopping at a CRC.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     // libpng's own size limit would refuse large images as damaged ones;
     // the context's limits are checked below instead, before anything
     // image-sized is allocated.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    skip_chunks_without_pixels(png);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

@@ -158,6 +158,13 @@ gx_dc *decode_file(j_decompress_ptr cinfo, jpeg_error_record *error, gx_dc *reco
     // What the library's jpeg_create_decompress passes: the interface
     // version and the size of the structure as this build lays it out.
     jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(struct jpeg_decompress_struct));
+    // libjpeg keeps a whole picture in memory for two-pass colour
+    // quantisation (3 bytes a pixel) and for a progressive file (its
+    // coefficients, 2 bytes a sample). Those buffers are held to
+    // GX_JPEG_MAX_DECODER_BYTES: a picture that needs more fails when the
+    // decoding starts, before they are allocated, as this libjpeg has no
+    // backing store to fall back on.
+    cinfo->mem->max_memory_to_use = GX_JPEG_MAX_DECODER_BYTES;
     jpeg_stdio_src(cinfo, file);
     (void)jpeg_read_header(cinfo, TRUE);
     if (!fits_context_limits(cinfo))

@@ -23,7 +23,19 @@
  *       14 (GX_ERR_JPEG) libjpeg reports a fatal error (not a JPEG file, an
  *          empty file, a broken header), or the file's colour space is one
  *          the palette cannot hold: CMYK, YCCK and other colour spaces that
- *          libjpeg does not convert to RGB are refused.
+ *          libjpeg does not convert to RGB are refused. Also when libjpeg
+ *          would need more than GX_JPEG_MAX_DECODER_BYTES for its buffers
+ *          of the whole picture (below), refused when the decoding starts,
+ *          before they are allocated.
+ *   - libjpeg's working memory. A colour picture is quantised in two passes
+ *     over a buffer of all its pixels, 3 bytes each; a progressive file
+ *     keeps all its coefficients, 2 bytes a sample. Together these may take
+ *     at most GX_JPEG_MAX_DECODER_BYTES (64 MiB): colour pictures of up to
+ *     about 22 million pixels (11 million when progressive), progressive
+ *     gray pictures of up to about 33 million pixels; baseline gray
+ *     pictures need no such buffer and go up to the context limits. A small
+ *     file can thus make the decoder allocate at most this much, besides
+ *     the context's pixel buffer.
  *   - libjpeg's warnings take its default handling: the load goes on, and
  *     libjpeg prints the first warning on standard error. A file cut short
  *     inside its image data is such a case: libjpeg warns ("Premature end of
@@ -49,6 +61,9 @@ extern "C" {
 #else
 #define GX_PHOTOFILE_NORETURN _Noreturn
 #endif
+
+/* The most memory libjpeg may take for its buffers of a whole picture. */
+#define GX_JPEG_MAX_DECODER_BYTES (64L * 1024 * 1024)
 
 /* libjpeg's common decoder record (j_common_ptr points to one). */
 struct jpeg_common_struct;

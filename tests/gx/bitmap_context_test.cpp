@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 
 using namespace gxtest;
 
@@ -195,6 +196,13 @@ struct failure_case {
     int32_t width, height, bpp, palette_count;
     int code;
 };
+
+// Printed by name: the raw bytes GoogleTest would print otherwise include the
+// struct's padding, which valgrind reports as uninitialised.
+void PrintTo(const failure_case &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 class CreateFailure : public ::testing::TestWithParam<failure_case> {};
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,13 @@ struct fixture {
     int32_t palette_count;
     std::vector<rgb> pixels;
 };
+
+// Printed by name: the raw bytes GoogleTest would print otherwise include the
+// struct's padding, which valgrind reports as uninitialised.
+void PrintTo(const fixture &f, std::ostream *out)
+{
+    *out << f.what;
+}
 
 std::vector<fixture> fixtures()
 {
@@ -341,6 +349,13 @@ struct bad_file {
     bytes file;
     int code;
 };
+
+// Printed by name: the raw bytes GoogleTest would print otherwise include the
+// struct's padding, which valgrind reports as uninitialised.
+void PrintTo(const bad_file &f, std::ostream *out)
+{
+    *out << f.what;
+}
 
 bytes first(const bytes &b, size_t n)
 {

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,13 @@ struct line_case {
     int32_t fixed, from, to;
     const char *painted; // '#' painted, '.' untouched
 };
+
+// Printed by name: the raw bytes GoogleTest would print otherwise include the
+// struct's padding, which valgrind reports as uninitialised.
+void PrintTo(const line_case &c, std::ostream *out)
+{
+    *out << c.what;
+}
 
 class Lines16 : public ::testing::TestWithParam<line_case> {};
 

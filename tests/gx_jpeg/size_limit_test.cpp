@@ -1,5 +1,6 @@
 // Declared sizes beyond the limits of dibfile.h fail with 13 before anything
-// large is allocated. The fixtures are small JPEG files whose frame header
+// large is allocated, and pictures whose decoding would take libjpeg more
+// than GX_JPEG_MAX_DECODER_BYTES fail with 14 before it allocates that. The fixtures are small JPEG files whose frame header
 // was edited to declare a large picture. Without the early check, libjpeg
 // itself would ask for the memory of the whole picture when the decoding
 // starts (a colour picture is quantised in two passes over a buffer of all
@@ -100,8 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
         size_case{"higher_than_the_limit_8x32768", false, {}, 8, GX_MAX_DIMENSION + 1,
                   GX_ERR_NO_MEMORY},
         size_case{"over_256_MiB_20000x20000", false, {}, 20000, 20000, GX_ERR_NO_MEMORY},
+        // Within the context limits, but libjpeg's buffers of the whole
+        // picture would pass GX_JPEG_MAX_DECODER_BYTES: 3 bytes a pixel for
+        // the colour quantiser (805 MB here), 2 a sample for the
+        // coefficients of a progressive file (134 MB).
+        size_case{"colour_decoder_buffer_over_limit_32767x8192", false, {}, GX_MAX_DIMENSION,
+                  8192, GX_ERR_JPEG},
+        size_case{"gray_progressive_decoder_buffer_over_limit_8192x8192", true, {"-progressive"},
+                  8192, 8192, GX_ERR_JPEG},
         // Within the limits: loads, libjpeg padding what the file lacks.
         size_case{"widest_allowed_32767x8", false, {}, GX_MAX_DIMENSION, 8, 0},
+        size_case{"colour_decoder_buffer_within_limit_4000x4000", false, {}, 4000, 4000, 0},
         // libjpeg refuses an empty picture while reading the header.
         size_case{"zero_width", false, {}, 0, 23, GX_ERR_JPEG}),
     [](const ::testing::TestParamInfo<size_case> &info) { return info.param.name; });

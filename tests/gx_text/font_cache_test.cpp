@@ -149,6 +149,28 @@ TEST_F(FontCacheTest, FontWithoutUnicodeMapUsesItsOwnCodes)
     expect_glyph(glyph, {200, 5, 2, 1, 0, 0, {0xC0}});
 }
 
+// A glyph of a gray bitmap font whose rows the file leaves out: FreeType
+// delivers its sizes without pixel data, and the cache delivers a blank box
+// of those sizes instead of converting pixels that are not there.
+TEST_F(FontCacheTest, GlyphWithoutItsRowsIsABlankBox)
+{
+    std::string text = bdf_font({{'A', 4, 3, 2, 0, 0, {}}, {'B', 3, 2, 1, 0, 0, {"FF80"}}});
+    const auto replace = [&text](const std::string &from, const std::string &to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("SIZE 10 75 75\n", "SIZE 10 75 75 8\n"); // 8 bits a pixel
+    replace("BITMAP\nENDCHAR\n", "ENDCHAR\n");       // 'A' without its rows
+    LoadedFont font(put_file(folder, "gray.bdf", text));
+    ASSERT_EQ(font.loaded, 1);
+    FontGlyph glyph;
+    ASSERT_EQ(font.read('A', glyph), 1);
+    expect_glyph(glyph, {'A', 4, 3, 2, 0, 0, {}});
+    ASSERT_EQ(font.read('B', glyph), 1);
+    expect_glyph(glyph, {'B', 3, 2, 1, 0, 0, {0xC0}}); // both pixels at least half covered
+}
+
 TEST_F(FontCacheTest, DeliversNothingWithoutAFont)
 {
     const std::string tiny = put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs()));
