@@ -270,6 +270,39 @@ TEST_F(PngOpen, DamagedFilesGiveNullWithTheirCodeAndCloseTheFile)
     }
 }
 
+// Chunks that say nothing about the pixels are skipped unread, whatever
+// they hold: the picture loads as without them, and one that declares more
+// than the file holds is only a truncated file, never an allocation of what
+// it declares (the sanitized replay of the fuzz regressions watches that).
+TEST_F(PngOpen, ChunksWithoutPixelsAreSkipped)
+{
+    const bytes good = small_png(path("good.png"));
+    constexpr size_t kAfterHeader = 8 + 12 + 13; // signature, IHDR chunk
+    bytes annotated(good.begin(), good.begin() + kAfterHeader);
+    for (const char *type : {"tEXt", "zTXt", "iTXt", "tIME", "pHYs", "sPLT", "hIST", "eXIf"}) {
+        const bytes junk = png_chunk(type, {0xFF, 0x00, 'x'});
+        annotated.insert(annotated.end(), junk.begin(), junk.end());
+    }
+    annotated.insert(annotated.end(), good.begin() + kAfterHeader, good.end());
+    gx_dc *plain = gx_png_open(fixture("plain.png", good).c_str());
+    gx_dc *with_chunks = gx_png_open(fixture("annotated.png", annotated).c_str());
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(with_chunks, nullptr) << "error " << gx_error_code;
+    EXPECT_EQ(bytes(with_chunks->pixels, with_chunks->pixels + 4 * with_chunks->stride),
+              bytes(plain->pixels, plain->pixels + 4 * plain->stride));
+    gx_png_close(plain);
+    gx_png_close(with_chunks);
+
+    bytes huge_text(good.begin(), good.begin() + kAfterHeader);
+    for (uint8_t b : {0x7F, 0xFF, 0xFF, 0x00})
+        huge_text.push_back(b); // the length of a 2 GiB chunk ...
+    for (char c : std::string("tEXt"))
+        huge_text.push_back(static_cast<uint8_t>(c)); // ... of which nothing follows
+    gx_error_code = GX_OK;
+    EXPECT_EQ(gx_png_open(fixture("huge_text.png", huge_text).c_str()), nullptr);
+    EXPECT_EQ(gx_error_code, GX_ERR_COMPRESSION);
+}
+
 TEST_F(PngOpen, EveryTruncationIsRefused)
 {
     const bytes good = small_png(path("good.png"));
