@@ -62,8 +62,10 @@ sample_seeds() {
   esac 2>/dev/null
 }
 
-seeds=$build/fuzz-seeds
-rm -rf "$seeds"
+# Seeds are made afresh for each run, in a folder of its own so that runs
+# of different targets may go side by side.
+seeds=$(mktemp -d "$build/fuzz-seeds.XXXXXX") || exit 1
+trap 'rm -rf "$seeds"' EXIT
 "$bin/fuzz_seeds" "$seeds" || exit 1
 mkdir -p "$build/fuzz-logs"
 history=$build/fuzz-logs/history.tsv
