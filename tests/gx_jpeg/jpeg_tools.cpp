@@ -76,38 +76,6 @@ djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> 
     return result;
 }
 
-bytes compress_with_libjpeg(const sample_image &image, int in_space, int stored_space)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error); // a test fixture: libjpeg exits on error
-    jpeg_create_compress(&cinfo);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = image.channels;
-    cinfo.in_color_space = static_cast<J_COLOR_SPACE>(in_space);
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, static_cast<J_COLOR_SPACE>(stored_space));
-    jpeg_start_compress(&cinfo, TRUE);
-    const size_t row_bytes = static_cast<size_t>(image.width) * image.channels;
-    bytes row;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const auto first = image.samples.begin() +
-                           static_cast<std::ptrdiff_t>(cinfo.next_scanline * row_bytes);
-        row.assign(first, first + static_cast<std::ptrdiff_t>(row_bytes));
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    bytes file(buffer, buffer + size);
-    std::free(buffer);
-    return file;
-}
-
 std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path)
 {
     FILE *file = std::fopen(jpeg_path.c_str(), "rb");

@@ -8,6 +8,7 @@
 
 #include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx_jpeg/jpeg_compress.h"
 #include "tests/gx_jpeg/sample_image.h"
 
 #include <cstddef>
@@ -29,11 +30,6 @@ struct djpeg_result {
     sample_image image;
 };
 djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> &options);
-
-// A JPEG made in memory by libjpeg's compressor from samples in in_space
-// (as many channels as the image has), stored in stored_space. cjpeg cannot
-// make CMYK or YCCK files; this can.
-bytes compress_with_libjpeg(const sample_image &image, int in_space, int stored_space);
 
 // The colour map that libjpeg's quantiser chooses for the file when asked
 // for 128 colours with every other setting at its default, as red, green,
