@@ -1,22 +1,19 @@
 // Fuzz target: gx_bmp_open.
 #include "fuzz/targets/context_checks.h"
 #include "fuzz/targets/fuzz_target.h"
-#include "fuzz/targets/input_file.h"
 
-#include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
+
+namespace {
+
+void check_bmp_context(const gx_dc *dc)
+{
+    fuzz::check(dc->kind == GX_KIND_BITMAP, "a BMP context is a bitmap");
+}
+
+} // namespace
 
 int fuzz_bmp_open(const uint8_t *data, size_t size)
 {
-    const fuzz::InputFile &file = fuzz::input_as_file(data, size);
-    gx_error_code = GX_OK;
-    gx_dc *dc = gx_bmp_open(file.path().c_str());
-    if (dc == nullptr) {
-        fuzz::check_failure_code();
-        return 0;
-    }
-    fuzz::check(dc->kind == GX_KIND_BITMAP, "a BMP context is a bitmap");
-    fuzz::exercise_context(dc);
-    gx_bmp_close(dc);
-    return 0;
+    return fuzz::open_and_exercise(data, size, gx_bmp_open, gx_bmp_close, check_bmp_context);
 }

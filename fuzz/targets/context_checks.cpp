@@ -1,6 +1,7 @@
 // Checks and exercise of the contexts the image readers return.
 #include "fuzz/targets/context_checks.h"
 #include "fuzz/targets/fuzz_target.h"
+#include "fuzz/targets/input_file.h"
 
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
@@ -109,6 +110,22 @@ void check_failure_code()
     default:
         check(false, "a failing reader stores a known code");
     }
+}
+
+int open_and_exercise(const uint8_t *data, size_t size, gx_dc *(*open)(const char *path),
+                      void (*close)(gx_dc *dc), void (*check_result)(const gx_dc *dc))
+{
+    const InputFile &file = input_as_file(data, size);
+    gx_error_code = GX_OK;
+    gx_dc *dc = open(file.path().c_str());
+    if (dc == nullptr) {
+        check_failure_code();
+        return 0;
+    }
+    check_result(dc);
+    exercise_context(dc);
+    close(dc);
+    return 0;
 }
 
 } // namespace fuzz

@@ -4,7 +4,17 @@
 
 #include "gx/gx_dc.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace fuzz {
+
+// One round of an image reader: open on the input written as a file. A
+// null result must leave a known code in gx_error_code; a context must
+// pass check_result (what its reader promises beyond every context) and
+// exercise_context before close releases it. Returns 0.
+int open_and_exercise(const uint8_t *data, size_t size, gx_dc *(*open)(const char *path),
+                      void (*close)(gx_dc *dc), void (*check_result)(const gx_dc *dc));
 
 // Checks the sizes and slots of a context a reader returned, then runs its
 // operations: get_pixel on every pixel of a small image (on a grid that
