@@ -22,7 +22,6 @@ namespace {
 constexpr int kSize = 160;
 constexpr Rgba kWhite{255, 255, 255, 255};
 
-
 Rgba rgb(uint8_t r, uint8_t g, uint8_t b)
 {
     return {r, g, b, 255};

@@ -13,9 +13,7 @@
 #include "gx/glyphtext/glyphtext.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 
 namespace gxtool {
 
