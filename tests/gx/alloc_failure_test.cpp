@@ -6,7 +6,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "tests/gx/bmp_builder.h"
-#include "tests/gx/failing_alloc.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +17,6 @@
 using namespace gxtest;
 
 namespace {
-
-// Returns how many allocations the call makes when none fails.
-int fail_each_allocation(const std::function<gx_dc *()> &call)
-{
-    for (int n = 1; n < 100; ++n) {
-        SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
-        const int descriptors = open_descriptor_count();
-        gx_error_code = GX_OK;
-        fail_allocation(n);
-        gx_dc *dc = call();
-        const bool failed = stop_failing();
-        EXPECT_EQ(open_descriptor_count(), descriptors);
-        if (!failed) {
-            EXPECT_NE(dc, nullptr) << "error " << gx_error_code;
-            gx_bmp_close(dc);
-            return n - 1;
-        }
-        EXPECT_EQ(dc, nullptr) << "a failed allocation went unnoticed";
-        EXPECT_EQ(gx_error_code, GX_ERR_NO_MEMORY);
-        gx_bmp_close(dc);
-    }
-    ADD_FAILURE() << "the call never succeeded";
-    return -1;
-}
 
 struct create_case {
     int32_t width, height, bpp, palette_count;
@@ -59,9 +35,9 @@ TEST(AllocationFailure, CreateReleasesEverything)
     };
     for (const create_case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, " << c.palette_count << " entries");
-        EXPECT_EQ(fail_each_allocation([&] {
+        EXPECT_EQ(fail_each_allocation<gx_dc>([&] {
                       return gx_bmp_create(c.width, c.height, c.bpp, c.palette_count);
-                  }),
+                  }, gx_bmp_close),
                   c.allocations);
     }
 }
@@ -102,7 +78,8 @@ TEST(AllocationFailure, OpenReleasesEverythingAndClosesTheFile)
         SCOPED_TRACE(c.what);
         const std::string path = dir.file(std::string(c.what) + ".bmp");
         write_file(path, bmp_file(c.parts));
-        EXPECT_EQ(fail_each_allocation([&] { return gx_bmp_open(path.c_str()); }), c.allocations);
+        EXPECT_EQ(fail_each_allocation<gx_dc>([&] { return gx_bmp_open(path.c_str()); }, gx_bmp_close),
+                  c.allocations);
     }
 }
 

@@ -5,7 +5,7 @@
 // longer needs the failing one and succeeds.
 #include "gx/core/gx_core.h"
 #include "gx/photofile/photofile.h"
-#include "tests/gx/failing_alloc.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx_jpeg/jpeg_tools.h"
 
@@ -27,27 +27,10 @@ TEST(JpegAllocationFailure, EveryAllocationFailsCleanly)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = cjpeg(dir, c.name, pattern_image(13, 5, c.channels));
-        int n = 1;
-        for (;; ++n) {
-            SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
-            const int descriptors = open_descriptor_count();
-            gx_error_code = GX_OK;
-            fail_allocation(n);
-            gx_dc *dc = gx_jpg_open(path.c_str());
-            const bool failed = stop_failing();
-            EXPECT_EQ(open_descriptor_count(), descriptors);
-            if (!failed) {
-                EXPECT_NE(dc, nullptr) << "error " << gx_error_code;
-                gx_jpg_close(dc);
-                break;
-            }
-            EXPECT_EQ(dc, nullptr) << "a failed allocation went unnoticed";
-            EXPECT_EQ(gx_error_code, GX_ERR_NO_MEMORY);
-            gx_jpg_close(dc);
-            ASSERT_LT(n, 50) << "the load never succeeded";
-        }
-        // At least the record and the pixel buffer were failed.
-        EXPECT_GE(n - 1, 2);
+        // At least the record and the pixel buffer are failed.
+        EXPECT_GE(fail_each_allocation<gx_dc>([&] { return gx_jpg_open(path.c_str()); },
+                                              gx_jpg_close),
+                  2);
     }
 }
 

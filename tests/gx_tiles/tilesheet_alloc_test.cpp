@@ -7,7 +7,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/tilesheet/tilesheet.h"
-#include "tests/gx/failing_alloc.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx_tiles/png_fixtures.h"
 
@@ -19,31 +19,6 @@
 using namespace gxtest;
 
 namespace {
-
-// Returns how many allocations the call makes when none fails.
-template <typename T>
-int fail_each_allocation(const std::function<T *()> &call, void (*release)(T *))
-{
-    for (int n = 1; n < 100; ++n) {
-        SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
-        const int descriptors = open_descriptor_count();
-        gx_error_code = GX_OK;
-        fail_allocation(n);
-        T *made = call();
-        const bool failed = stop_failing();
-        EXPECT_EQ(open_descriptor_count(), descriptors);
-        if (!failed) {
-            EXPECT_NE(made, nullptr) << "error " << gx_error_code;
-            release(made);
-            return n - 1;
-        }
-        EXPECT_EQ(made, nullptr) << "a failed allocation went unnoticed";
-        EXPECT_EQ(gx_error_code, GX_ERR_NO_MEMORY);
-        release(made);
-    }
-    ADD_FAILURE() << "the call never succeeded";
-    return -1;
-}
 
 class AllocationFailure : public ::testing::Test {
 protected:
