@@ -13,6 +13,7 @@
 #include <ostream>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

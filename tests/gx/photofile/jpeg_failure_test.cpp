@@ -18,6 +18,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(JpegFailure, ColourSpacesWithoutRgbOutputGiveJpegError)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = fixture(std::string(c.name) + ".jpg",
-                                         compress_with_libjpeg(cmyk, JCS_CMYK, {c.stored}));
+                                         jpeg_file(cmyk, JCS_CMYK, {c.stored}));
         ASSERT_EQ(djpeg(path, {}).status, 0) << "the fixture is a sound JPEG file";
         expect_failure(path, GX_ERR_JPEG);
     }

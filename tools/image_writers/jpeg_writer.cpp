@@ -1,16 +1,17 @@
-#include "tests/gx/photofile/jpeg_compress.h"
+// jpeg_writer.cpp - libjpeg's compressor writing into memory.
+#include "tools/image_writers/jpeg_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
 
-namespace gxtest {
+namespace image_writers {
 
-bytes compress_with_libjpeg(const sample_image &image, int in_space, const jpeg_form &form)
+bytes jpeg_file(const sample_image &image, int in_space, const jpeg_form &form)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error); // a fixture: libjpeg exits on error
+    cinfo.err = jpeg_std_error(&error); // a writer of test inputs: libjpeg exits on error
     jpeg_create_compress(&cinfo);
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
@@ -20,7 +21,8 @@ bytes compress_with_libjpeg(const sample_image &image, int in_space, const jpeg_
     cinfo.input_components = image.channels;
     cinfo.in_color_space = static_cast<J_COLOR_SPACE>(in_space);
     jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, static_cast<J_COLOR_SPACE>(form.stored_space));
+    if (form.stored_space >= 0)
+        jpeg_set_colorspace(&cinfo, static_cast<J_COLOR_SPACE>(form.stored_space));
     jpeg_set_quality(&cinfo, form.quality, TRUE);
     if (form.luma_sampling != 0) {
         cinfo.comp_info[0].h_samp_factor = form.luma_sampling;
@@ -44,4 +46,4 @@ bytes compress_with_libjpeg(const sample_image &image, int in_space, const jpeg_
     return file;
 }
 
-} // namespace gxtest
+} // namespace image_writers
