@@ -33,10 +33,16 @@ endfunction()
 global_names(defined --defined-only)
 global_names(undefined --undefined-only)
 
-set(namespaced "^_Z(T[VIST]|GV|TH|TW)?N")
+# Mangled names in a namespace: nested (N...) or in std (St...).
+set(namespaced "^_Z(T[VIST]|GV|TH|TW)?(N|St)")
 set(faults "")
 foreach(name IN LISTS defined)
-  if(NOT name MATCHES "${ALLOWED}" AND NOT name MATCHES "${namespaced}")
+  # AddressSanitizer marks each global with an indicator named after it.
+  set(own_name "${name}")
+  if(name MATCHES "^__odr_asan[._](.+)$")
+    set(own_name "${CMAKE_MATCH_1}")
+  endif()
+  if(NOT own_name MATCHES "${ALLOWED}" AND NOT name MATCHES "${namespaced}")
     list(APPEND faults "defines the C name ${name}")
   endif()
 endforeach()
