@@ -1,7 +1,7 @@
 // The e-book page simulator on the samples: every page is written, the
 // query is inked in its band, the four pictures are there, the right answer
 // box is marked, and the serial tools ran to a clean end.
-#include "demo/page_renderer.h"
+#include "demo/screen/page_renderer.h"
 #include "gx/core/gx_core.h"
 
 #include "child_process.h"
