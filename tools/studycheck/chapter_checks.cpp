@@ -6,6 +6,8 @@
 #include "tools/studycheck/study_checks.h"
 #include "tools/studycheck/tsv_lines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -110,7 +112,8 @@ std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
         if (end == kept_index.c_str())
             report.warning(kChapterTable, entry.line,
                            "index text holds no number: the reader takes 0");
-        const int index = static_cast<int>(number);
+        // Held within the range of the record's index, as the reader holds it.
+        const int index = static_cast<int>(std::clamp<long>(number, INT32_MIN, INT32_MAX));
         const std::string title = without_cr(entry.title.substr(0, kTitleBytes));
         check_drawn_text(report, kChapterTable, entry.line, "title", title);
         const auto first = seen.find(index);

@@ -66,7 +66,7 @@ std::vector<std::string> text_problems(const std::string &text)
         if (length == 0) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[i]));
-            problems.push_back("not valid UTF-8 at byte " + std::to_string(i + 1) + " (" + byte +
+            problems.push_back("is not valid UTF-8 at byte " + std::to_string(i + 1) + " (" + byte +
                                "): the device shows U+FFFD there");
             return problems;
         }
@@ -87,10 +87,10 @@ std::vector<std::string> text_problems(const std::string &text)
             missing += entry;
     }
     if (!beyond.empty())
-        problems.push_back("characters beyond U+FFFF, which the device's 16-bit codes cannot hold "
-                           "(it shows U+FFFD):" + beyond);
+        problems.push_back("has characters beyond U+FFFF, which the device's 16-bit codes cannot "
+                           "hold (it shows U+FFFD):" + beyond);
     if (!missing.empty())
-        problems.push_back("no glyph in the page font for" + missing);
+        problems.push_back("has characters the page font has no glyph for:" + missing);
     return problems;
 }
 

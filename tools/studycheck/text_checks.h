@@ -8,7 +8,7 @@
 
 namespace studycheck {
 
-// What is wrong with text for the codec (UTF-8 decoded into 16-bit codes)
+// What is wrong with text, each a phrase that follows the text's name, for the codec (UTF-8 decoded into 16-bit codes)
 // and the current font (gx_set_font): ill-formed UTF-8, characters beyond
 // U+FFFF, characters without a glyph. Empty when nothing is; the glyphs are
 // not looked at when no font is current.
