@@ -3,7 +3,7 @@
 #include "tests/demo/screen_checks.h"
 #include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx_jpeg/jpeg_compress.h"
+#include "tests/gx/photofile/jpeg_compress.h"
 
 #include "child_process.h"
 
