@@ -38,7 +38,7 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &line
     const ChapterRead read = read_chapters(kChapterIndex, false);
     if (!read.ok || !read_record_file(kChapterIndex, lines)) {
         report.error(kChapterIndex, 1,
-                     std::string("the reader refuses the file: \"") + read.said + "\"");
+                     "the reader refuses the file: " + refusal(read.said));
         return chapters;
     }
     const RecordRules rules{kChapterKeys, 4, kChapterValuesNeeded, "a chapter"};
@@ -75,7 +75,7 @@ std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
     std::vector<TsvEntry> entries;
     if (!read.ok || !read_tsv_file(kChapterTable, entries)) {
         report.error(kChapterTable, 1,
-                     std::string("the reader refuses the file: \"") + read.said + "\"");
+                     "the reader refuses the file: " + refusal(read.said));
         return seen;
     }
     constexpr std::size_t kTitleBytes = sizeof(wp_chapter::title) - 1;

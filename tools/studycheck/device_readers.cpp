@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,39 +16,39 @@ namespace studycheck {
 
 namespace {
 
-// What `read` printed on standard output while it ran, on one line.
+// What `read` printed on standard output while it ran, on one line. When no
+// memory file can be made, what it prints is dropped instead.
 template <typename Read>
 std::string captured(Read read)
 {
     std::fflush(stdout);
     const int memory = memfd_create("studycheck-reader", 0);
-    const int saved = memory >= 0 ? dup(STDOUT_FILENO) : -1;
-    if (saved < 0 || dup2(memory, STDOUT_FILENO) < 0) {
-        if (saved >= 0)
-            close(saved);
-        if (memory >= 0)
-            close(memory);
-        read(); // cannot capture: let it print
-        return {};
-    }
+    const int sink = memory >= 0 ? memory : open("/dev/null", O_WRONLY);
+    const int saved = dup(STDOUT_FILENO);
+    const bool redirected = sink >= 0 && saved >= 0 && dup2(sink, STDOUT_FILENO) >= 0;
     read();
     std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
+    if (redirected)
+        dup2(saved, STDOUT_FILENO);
+    if (saved >= 0)
+        close(saved);
     std::string said;
-    char buffer[4096];
-    lseek(memory, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(memory, buffer, sizeof buffer)) > 0;)
-        for (ssize_t i = 0; i < n; ++i) {
-            const char c = buffer[i];
-            if (c == '\n' && !said.empty())
-                said += "; ";
-            else if (static_cast<unsigned char>(c) >= ' ')
-                said += c;
-        }
-    close(memory);
-    while (said.size() >= 2 && said.compare(said.size() - 2, 2, "; ") == 0)
-        said.resize(said.size() - 2);
+    if (redirected && memory >= 0) {
+        char buffer[4096];
+        lseek(memory, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(memory, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < n; ++i) {
+                const char c = buffer[i];
+                if (c == '\n' && !said.empty())
+                    said += "; ";
+                else if (static_cast<unsigned char>(c) >= ' ')
+                    said += c;
+            }
+        while (said.size() >= 2 && said.compare(said.size() - 2, 2, "; ") == 0)
+            said.resize(said.size() - 2);
+    }
+    if (sink >= 0)
+        close(sink);
     return said;
 }
 
@@ -58,6 +59,11 @@ void collect_chapter(void *record, void *context)
 }
 
 } // namespace
+
+std::string refusal(const std::string &said)
+{
+    return said.empty() ? std::string("it is not a readable file") : "the reader says \"" + said + "\"";
+}
 
 PageRead read_word_pages(const std::string &name)
 {

@@ -25,6 +25,10 @@ struct ChapterRead {
 };
 
 PageRead read_word_pages(const std::string &name);
+
+// Why a reader failed, for the report: "the reader says "..."" with what it
+// printed, or "it is not a readable file" when it printed nothing.
+std::string refusal(const std::string &said);
 // The key=value form (wp_chapter_create) or the tab-separated form
 // (wp_chapter_create2).
 ChapterRead read_chapters(const std::string &name, bool tab_separated);

@@ -80,6 +80,12 @@ int parse(int argc, char **argv, Options &options)
     return -1;
 }
 
+// "1 chapter", "2 chapters".
+std::string counted(std::size_t n, const char *one, const char *more)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+}
+
 int fail(const std::string &text)
 {
     std::fprintf(stderr, "studycheck: %s\n", text.c_str());
@@ -123,10 +129,11 @@ int main(int argc, char **argv)
     const studycheck::StudySet set = studycheck::check_study_data(report);
     report.print(stdout);
     const std::string summary =
-        std::to_string(set.chapters.size()) + " chapters, " + std::to_string(set.word_pages) +
-        " word pages, " + std::to_string(set.pictures) + " pictures: " +
-        std::to_string(report.errors()) + (report.errors() == 1 ? " error, " : " errors, ") +
-        std::to_string(report.warnings()) + (report.warnings() == 1 ? " warning" : " warnings");
+        counted(set.chapters.size(), "chapter", "chapters") + ", " +
+        counted(set.word_pages, "word page", "word pages") + ", " +
+        counted(set.pictures, "picture", "pictures") + ": " +
+        counted(report.errors(), "error", "errors") + ", " +
+        counted(report.warnings(), "warning", "warnings");
     std::printf("%s\n", summary.c_str());
     std::fflush(stdout);
 

@@ -75,8 +75,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const std::string 
     RecordFile lines;
     if (!read.ok || !read_record_file(file.c_str(), lines)) {
         report.error(index_name, index_line,
-                     "word page file " + file + " cannot be read: the reader says \"" + read.said +
-                         "\"");
+                     "word page file " + file + " cannot be read: " + refusal(read.said));
         return pages;
     }
     report.add_file(file);
