@@ -13,14 +13,14 @@
 #                libraries and pkg-config files); a build with the stand-ins
 #                names them in its CMake package, so install both from it. A
 #                device build (GX_HOST_COMPONENTS=OFF) has none.
-#   Programs     the console programs
+#   Programs     the console programs and studycheck
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(EBOOK_PACKAGE ebook_device_tools)
 set(EBOOK_DELIVERABLES dibfile photofile glyphtext tilesheet quizdeck devnode)
 set(EBOOK_STAND_INS gxcore_host content_host)
-set(EBOOK_PROGRAMS serialchat send recv portspeed)
+set(EBOOK_PROGRAMS serialchat send recv portspeed studycheck)
 set(EBOOK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${EBOOK_PACKAGE})
 
 # Public headers: every .h of the module folders but the *_internal.h ones,

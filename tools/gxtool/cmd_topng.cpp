@@ -2,17 +2,17 @@
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/context_png.h"
 #include "tools/gxtool/error_report.h"
-#include "tools/gxtool/image_loader.h"
+#include "tools/image_loader/image_loader.h"
 
 namespace gxtool {
 
 int run_topng(int, char **operands)
 {
-    gx_dc *dc = load_image(operands[0]);
+    gx_dc *dc = images::load_image(operands[0]);
     if (dc == nullptr)
         return report_library_error();
     const int written = context_write_png(dc, operands[1]);
-    close_image(dc);
+    images::close_image(dc);
     return written == 0 ? kExitOk : report_tool_error("cannot write", operands[1]);
 }
 

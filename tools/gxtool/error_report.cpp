@@ -3,6 +3,7 @@
 
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <cstdio>
 
@@ -10,17 +11,7 @@ namespace gxtool {
 
 const char *error_text(int code)
 {
-    switch (code) {
-    case GX_ERR_FILE_OPEN: return "cannot open the file for reading and writing";
-    case GX_ERR_NOT_BMP: return "not a BMP file";
-    case GX_ERR_COMPRESSION: return "unsupported compression or image format";
-    case GX_ERR_PALETTE: return "bad palette or channel masks";
-    case GX_ERR_DEPTH: return "unsupported bits per pixel";
-    case GX_ERR_FONT_OPEN: return "cannot open the font file";
-    case GX_ERR_NO_MEMORY: return "image too large or out of memory";
-    case GX_ERR_JPEG: return "JPEG decoding failed";
-    default: return "unknown error";
-    }
+    return images::error_text(code);
 }
 
 int report_library_error()

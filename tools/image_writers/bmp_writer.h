@@ -24,13 +24,15 @@ struct rgb {
 // "(red,green,blue)", for messages about a pixel.
 std::ostream &operator<<(std::ostream &os, const rgb &c);
 
-// What goes into a BMP file with a 40-byte info header. The data offset
+// What goes into a BMP file. The data offset
 // defaults to 54 plus the palette, data_size to the size of data.
 struct bmp_parts {
     int32_t width = 1;
     int32_t height = 1;
     int16_t bit_count = 24;
     uint32_t compression = 0;
+    uint32_t info_size = 40;              // header value; the rest of a longer
+                                          // info header goes into palette
     bytes palette;                        // raw bytes from file offset 54
     bytes data;                           // pixel data or run-length codes
     std::optional<uint32_t> data_size;    // header value
