@@ -13,6 +13,7 @@ namespace gxtest {
 struct jpeg_form {
     int stored_space;
     bool progressive = false;
+    int scans = 0; // progressive in exactly this many scans (1 to 694); 0: libjpeg's script
     bool arithmetic = false;
     int restart_rows = 0;  // a restart marker every this many MCU rows; 0: none
     int luma_sampling = 0; // both factors of the first component; 0: libjpeg's default
