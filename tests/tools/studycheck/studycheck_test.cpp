@@ -6,6 +6,7 @@
 #include "tests/gx/photofile/jpeg_compress.h"
 
 #include "child_process.h"
+#include "pty_pair.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -30,20 +31,28 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs studycheck with args, standard error going to a file of dir.
-Outcome studycheck(const temp_dir &dir, const std::vector<std::string> &args)
+// Runs studycheck with args and standard error going to err_path; returns
+// its status and stores its standard output.
+int run_studycheck(const std::vector<std::string> &args, const std::string &err_path,
+                   std::string &out)
 {
     std::vector<std::string> command = {STUDYCHECK_PATH};
     command.insert(command.end(), args.begin(), args.end());
-    const std::string err_path = dir.file("stderr");
-    // sh sends standard error to the file, then runs the program (through
+    // sh sends standard error to err_path, then runs the program (through
     // the emulator in a cross-build).
     std::vector<std::string> shell = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
                                       err_path};
     for (const std::string &word : target_command(command))
         shell.push_back(word);
+    return run_program(shell, "", out);
+}
+
+// Runs studycheck with args, standard error going to a file of dir.
+Outcome studycheck(const temp_dir &dir, const std::vector<std::string> &args)
+{
+    const std::string err_path = dir.file("stderr");
     Outcome run;
-    run.status = run_program(shell, "", run.out);
+    run.status = run_studycheck(args, err_path, run.out);
     const bytes err = read_file(err_path);
     run.err.assign(err.begin(), err.end());
     return run;
@@ -242,6 +251,7 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "") << "no progress line when standard error is a file";
     EXPECT_EQ(names_in(data_), data_before);
+    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview", "stderr"}));
     EXPECT_EQ(names_in(out), (std::vector<std::string>{"chapter-1-1.png", "index.html", "page-1.png",
                                                        "page-2.png", "page-3.png", "page-4.png"}));
 
@@ -285,6 +295,16 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     EXPECT_LT(html.find("chapters.tsv:3: error: duplicate chapter index 1"), html.find("id=\"page-1\""));
     const size_t wide = html.find("pages.wp:7: warning: picture pics/wide.bmp");
     EXPECT_TRUE(wide > html.find("id=\"page-1\"") && wide < html.find("id=\"page-2\""));
+}
+
+TEST_F(ProblemData, CountsThePagesOnATerminalOnly)
+{
+    PtyPair terminal;
+    std::string out;
+    EXPECT_EQ(run_studycheck({data_, "--render", dir_.file("out")}, terminal.slave_path(), out), 1);
+    const std::string shown = terminal.receive(1000, 1000);
+    EXPECT_NE(shown.find("rendering page 4 of 4"), std::string::npos) << shown;
+    EXPECT_EQ(out.find("rendering"), std::string::npos);
 }
 
 TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
