@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+using namespace dibfile;
 using namespace gxtest;
 
 namespace {
