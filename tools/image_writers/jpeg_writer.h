@@ -17,6 +17,7 @@ struct jpeg_form {
     int restart_rows = 0;  // a restart marker every this many MCU rows; 0: none
     int luma_sampling = 0; // both factors of the first component; 0: libjpeg's default
     int quality = 75;
+    int scans = 0; // progressive in exactly this many scans (1 to 694); 0: libjpeg's script
 };
 
 // The JPEG file of image, whose samples are in in_space (as many channels

@@ -114,6 +114,42 @@ TEST_F(JpegFailure, ColourSpacesWithoutRgbOutputGiveJpegError)
     }
 }
 
+// A file of more than GX_JPEG_MAX_SCANS scans is refused (libjpeg would
+// decode every one of them over the whole picture); at the limit it loads
+// as djpeg decodes it.
+TEST_F(JpegFailure, ScansBeyondTheLimitGiveJpegError)
+{
+    const struct {
+        const char *name;
+        int channels;
+        J_COLOR_SPACE space;
+        std::vector<std::string> reference;
+    } pictures[] = {
+        {"gray", 1, JCS_GRAYSCALE, {"-grayscale"}},
+        {"colour", 3, JCS_RGB, {"-colors", "128"}},
+    };
+    for (const auto &p : pictures) {
+        for (int scans : {GX_JPEG_MAX_SCANS, GX_JPEG_MAX_SCANS + 1, 694}) {
+            SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(scans) + " scans");
+            jpeg_form form{p.space};
+            form.scans = scans;
+            const std::string path =
+                fixture(std::string(p.name) + "-" + std::to_string(scans) + ".jpg",
+                        jpeg_file(pattern_image(37, 23, p.channels), p.space, form));
+            const djpeg_result reference = djpeg(path, p.reference);
+            ASSERT_EQ(reference.status, 0) << "the fixture is a sound JPEG file";
+            if (scans > GX_JPEG_MAX_SCANS) {
+                expect_failure(path, GX_ERR_JPEG);
+                continue;
+            }
+            gx_dc *dc = gx_jpg_open(path.c_str());
+            ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
+            expect_same_pixels(dc, reference.image);
+            gx_jpg_close(dc);
+        }
+    }
+}
+
 // Observed behaviour: cut inside the scan data, a file still loads. libjpeg
 // warns ("Premature end of JPEG file" on standard error), pads the missing
 // data, and the context equals what djpeg makes of the same cut file.
