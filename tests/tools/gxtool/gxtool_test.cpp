@@ -243,7 +243,7 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
         std::string err;
     } cases[] = {
         {"not_bmp", fixture("ba.bmp", not_bmp), "error 7: not a BMP file\n"},
-        {"missing", file("missing.bmp"), "error 6: cannot open the file for reading and writing\n"},
+        {"missing", file("missing.bmp"), "error 6: cannot open the file for reading\n"},
         {"compression", fixture("c2.bmp", compression2),
          "error 8: unsupported compression or image format\n"},
         // A JPEG stream with no image: start and end of image only.
@@ -396,7 +396,7 @@ TEST_F(Gxtool, TilesFailuresExitOne)
         std::string err;
     } cases[] = {
         {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
-         "error 6: cannot open the file for reading and writing\n"},
+         "error 6: cannot open the file for reading\n"},
         {"not_png", {"tiles", fixture("rgb.bmp", rgb_fixture()), "1", "1", file("b")},
          "error 8: unsupported compression or image format\n"},
         {"no_parent", {"tiles", sheet, "32", "32", file("x/y")},
