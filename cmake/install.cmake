@@ -19,7 +19,7 @@ include(CMakePackageConfigHelpers)
 
 set(EBOOK_PACKAGE ebook_device_tools)
 set(EBOOK_DELIVERABLES dibfile photofile glyphtext tilesheet quizdeck devnode)
-set(EBOOK_STAND_INS gxcore_host content_host)
+set(EBOOK_STAND_INS gxcore_host gxpng_host content_host)
 set(EBOOK_PROGRAMS serialchat send recv portspeed studycheck)
 set(EBOOK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${EBOOK_PACKAGE})
 
