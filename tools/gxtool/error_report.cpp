@@ -4,34 +4,51 @@
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace gxtool {
 
+namespace {
+
+// What a gx_error_code says about the file it was about.
 const char *error_text(int code)
 {
     switch (code) {
-    case GX_ERR_FILE_OPEN: return "cannot open the file for reading and writing";
     case GX_ERR_NOT_BMP: return "not a BMP file";
     case GX_ERR_COMPRESSION: return "unsupported compression or image format";
     case GX_ERR_PALETTE: return "bad palette or channel masks";
     case GX_ERR_DEPTH: return "unsupported bits per pixel";
-    case GX_ERR_FONT_OPEN: return "cannot open the font file";
     case GX_ERR_NO_MEMORY: return "image too large or out of memory";
     case GX_ERR_JPEG: return "JPEG decoding failed";
     default: return "unknown error";
     }
 }
 
-int report_library_error()
+} // namespace
+
+int report_library_error(const char *file)
 {
-    std::fprintf(stderr, "error %d: %s\n", gx_error_code, error_text(gx_error_code));
+    const int reason = errno;
+    const int code = gx_error_code;
+    if (code == GX_ERR_FILE_OPEN || code == GX_ERR_FONT_OPEN)
+        std::fprintf(stderr, "error %d: cannot open %s: %s\n", code, file,
+                     reason != 0 ? std::strerror(reason) : "unknown reason");
+    else
+        std::fprintf(stderr, "error %d: %s: %s\n", code, file, error_text(code));
     return kExitFailure;
 }
 
-int report_tool_error(const char *what, const char *path)
+int report_tool_error(const char *format, ...)
 {
-    std::fprintf(stderr, "error: %s %s\n", what, path);
+    std::fputs("error: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
     return kExitFailure;
 }
 
