@@ -27,6 +27,11 @@ bool write_png_rows(png_structp png, png_infop info, FILE *file, gx_dc *dc, png_
     png_set_IHDR(png, info, static_cast<png_uint_32>(dc->width),
                  static_cast<png_uint_32>(dc->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Rows of an indexed image repeat few colours: like palette images they
+    // compress best unfiltered, and skipping libpng's search for the best
+    // filter of each row makes a large image several times faster.
+    if (dc->bpp <= 8)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int32_t y = 0; y < dc->height; ++y) {
         context_row_rgb(dc, y, row);
