@@ -3,7 +3,7 @@
 // composite one) for the outline path. The committed seeds in
 // fuzz/corpus/text_out/ add the PCF form.
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx_text/font_files.h"
+#include "tests/gx/font_files.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 // subsampled, restart markers, arithmetic coding) and the colour spaces it
 // refuses (CMYK, YCCK).
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx_jpeg/jpeg_compress.h"
+#include "tests/gx/photofile/jpeg_compress.h"
 
 #include <cstdio>
 #include <jpeglib.h>

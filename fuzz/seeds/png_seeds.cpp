@@ -2,7 +2,7 @@
 // converts, interlaced and with transparency, written by the PNG tests'
 // libpng writer.
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx_tiles/png_fixtures.h"
+#include "tests/gx/png_fixtures.h"
 
 #include <png.h>
 

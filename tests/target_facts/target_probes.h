@@ -1,7 +1,7 @@
 /* Probes compiled as C, as the device's application is: they see the
  * library's records and libjpeg the way a C caller does. */
-#ifndef TARGET_PROBES_H
-#define TARGET_PROBES_H
+#ifndef TESTS_TARGET_FACTS_TARGET_PROBES_H
+#define TESTS_TARGET_FACTS_TARGET_PROBES_H
 
 #include "gx/gx_dc.h"
 
@@ -27,4 +27,4 @@ uint32_t probe_word_received(uint32_t word);
 }
 #endif
 
-#endif /* TARGET_PROBES_H */
+#endif /* TESTS_TARGET_FACTS_TARGET_PROBES_H */

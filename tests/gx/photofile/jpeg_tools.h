@@ -1,0 +1,52 @@
+// jpeg_tools.h - JPEG files for the tests, made and decoded by libjpeg's own
+// programs (cjpeg, djpeg) and its compressor, and edited byte by byte.
+//
+// The helpers throw std::runtime_error when a tool fails, which fails the
+// test that called them.
+#ifndef TESTS_GX_PHOTOFILE_JPEG_TOOLS_H
+#define TESTS_GX_PHOTOFILE_JPEG_TOOLS_H
+
+#include "tests/gx/bmp_builder.h"
+#include "tests/gx/test_files.h"
+#include "tests/gx/photofile/jpeg_compress.h"
+#include "tests/gx/photofile/sample_image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gxtest {
+
+// Writes image as dir/NAME.pnm, compresses it with cjpeg and the given
+// options into dir/NAME.jpg, and returns that path.
+std::string cjpeg(const temp_dir &dir, const std::string &name, const sample_image &image,
+                  const std::vector<std::string> &options = {});
+
+// What djpeg makes of a JPEG file with the given options, and its exit
+// status (0, or 2 when libjpeg warned, as for a file cut short).
+struct djpeg_result {
+    int status = -1;
+    sample_image image;
+};
+djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> &options);
+
+// The colour map that libjpeg's quantiser chooses for the file when asked
+// for 128 colours with every other setting at its default, as red, green,
+// blue entries.
+std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path);
+
+// Offsets in a JPEG file, found by walking its marker segments from the
+// start up to the first scan. npos when the file has no such marker there.
+constexpr size_t npos = static_cast<size_t>(-1);
+size_t marker_offset(const bytes &jpeg, uint8_t marker);  // of the FF byte
+size_t frame_header_offset(const bytes &jpeg);            // of the FF of SOF0..SOF15
+size_t first_scan_data_offset(const bytes &jpeg);         // just after the first SOS segment
+size_t segment_size(const bytes &jpeg, size_t offset);    // marker, length and body
+
+// Rewrites the image size that the frame header declares.
+void set_declared_size(bytes &jpeg, uint16_t width, uint16_t height);
+
+} // namespace gxtest
+
+#endif // TESTS_GX_PHOTOFILE_JPEG_TOOLS_H

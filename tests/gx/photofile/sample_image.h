@@ -1,0 +1,48 @@
+// sample_image.h - pictures for the JPEG tests, as samples and as PNM files
+// (the format libjpeg's cjpeg reads and djpeg writes).
+#ifndef TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H
+#define TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H
+
+#include "tests/gx/bmp_builder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gxtest {
+
+// Interleaved 8-bit samples, the top row first: 1 channel (gray), 3 (red,
+// green, blue) or 4 (as a CMYK JPEG takes them).
+struct sample_image {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    bytes samples;
+
+    uint8_t at(int x, int y, int channel) const
+    {
+        return samples[(static_cast<size_t>(y) * width + x) * channels + channel];
+    }
+    // The pixel as red, green, blue; a gray sample is all three.
+    rgb colour_at(int x, int y) const;
+};
+
+// Smooth ramps with a few sharp edges, different in every row and column, so
+// that a colour picture has far more than 128 colours and any mix-up of rows,
+// columns or channels shows.
+sample_image pattern_image(int width, int height, int channels);
+
+// A picture of flat blocks in the given colours (one block per colour, side
+// by side), for pictures with fewer colours than the quantiser may choose.
+sample_image flat_blocks(int block_width, int height, const std::vector<rgb> &colours);
+
+// PGM (1 channel) or PPM (3 channels), binary, maxval 255.
+bytes pnm_file(const sample_image &image);
+
+// Parses a binary PGM or PPM with maxval 255; an image with 0 channels when
+// the bytes are no such file.
+sample_image parse_pnm(const bytes &file);
+
+} // namespace gxtest
+
+#endif // TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H

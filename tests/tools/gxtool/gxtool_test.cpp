@@ -1,0 +1,655 @@
+// gxtool as scripts use it: its output, its PNG files (read back with
+// libpng) and its exit statuses.
+#include "gx/gx_dc.h"
+#include "tests/gx/bmp_builder.h"
+#include "tests/gx/test_files.h"
+#include "tests/gx/photofile/jpeg_tools.h"
+#include "tests/gx/font_files.h"
+#include "tests/gx/png_fixtures.h"
+
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+using namespace gxtest;
+
+namespace {
+
+struct run_result {
+    int status = -1; // exit status, -1 when it did not exit normally
+    std::string out, err;
+};
+
+struct run_options {
+    std::string stdin_path = "/dev/null"; // what standard input reads
+    rlim_t file_size_limit = RLIM_INFINITY; // RLIMIT_FSIZE, SIGXFSZ ignored
+};
+
+// Runs gxtool with args, its standard output and error going to files.
+run_result run_gxtool(const std::vector<std::string> &args, const run_options &options = {})
+{
+    temp_dir dir;
+    const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
+    // Through the emulator when gxtool is built for another processor.
+    std::vector<std::string> command = {GXTOOL_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    command = target_command(command);
+    std::vector<char *> argv;
+    for (const std::string &a : command)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(options.stdin_path.c_str(), O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+            _exit(127);
+        if (options.file_size_limit != RLIM_INFINITY) {
+            const rlimit limit = {options.file_size_limit, options.file_size_limit};
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    run_result r;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return r;
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    const bytes out = read_file(out_path), err = read_file(err_path);
+    r.out.assign(out.begin(), out.end());
+    r.err.assign(err.begin(), err.end());
+    return r;
+}
+
+struct png_contents {
+    uint32_t width = 0, height = 0;
+    int bit_depth = 0, colour_type = -1;
+    bytes rgb; // the top row first
+};
+
+// Reads an 8-bit RGB PNG back: the header bytes of the file as written, and
+// the pixels through libpng's simplified reader.
+png_contents read_png(const std::string &path)
+{
+    png_contents c;
+    const bytes file = read_file(path);
+    if (file.size() < 33)
+        return c;
+    c.bit_depth = file[24];   // IHDR: 8 signature, 4 length, 4 type, 4 width, 4 height
+    c.colour_type = file[25];
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return c;
+    image.format = PNG_FORMAT_RGB;
+    c.width = image.width;
+    c.height = image.height;
+    c.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, c.rgb.data(), 0, nullptr) == 0)
+        c.rgb.clear();
+    return c;
+}
+
+// A 3 x 2 run-length image with a four-colour palette.
+bytes rle_fixture()
+{
+    bmp_parts s;
+    s.width = 3, s.height = 2, s.bit_count = 8, s.compression = GX_BI_RLE8;
+    s.palette = palette_of({{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+    s.data = {3, 1, 0, 0, 0, 3, 2, 3, 0, 0, 0, 1}; // bottom row red; top green, blue, black
+    return bmp_file(s);
+}
+
+// A 3 x 2 24-bit image.
+bytes rgb_fixture()
+{
+    bmp_parts s;
+    s.width = 3, s.height = 2, s.bit_count = 24;
+    s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
+    return bmp_file(s);
+}
+
+class Gxtool : public ::testing::Test {
+protected:
+    std::string fixture(const std::string &name, const bytes &contents)
+    {
+        const std::string path = dir_.file(name);
+        write_file(path, contents);
+        return path;
+    }
+    std::string file(const std::string &name) const { return dir_.file(name); }
+    const std::string &dir_path() const { return dir_.path(); }
+    // The text tests' tiny BDF font (tests/gx/font_files.h).
+    std::string tiny_font()
+    {
+        const std::string text = bdf_font(tiny_glyphs());
+        return fixture("tiny.bdf", bytes(text.begin(), text.end()));
+    }
+
+private:
+    temp_dir dir_;
+};
+
+// A 2 x 1 16-bit image with 5-6-5 bit fields.
+bytes bitfield_fixture()
+{
+    bmp_parts s;
+    s.width = 2, s.height = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
+    s.palette = masks_of(0xF800, 0x07E0, 0x001F);
+    s.data = {0x00, 0xF8, 0x1F, 0x00};
+    return bmp_file(s);
+}
+
+TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
+{
+    const std::string rle = fixture("rle.bmp", rle_fixture());
+    const run_result r = run_gxtool({"info", rle});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "file: " + rle + "\n"
+                     "width: 3\n"
+                     "height: 2\n"
+                     "bits_per_pixel: 8\n"
+                     "kind: 2 (bitmap)\n"
+                     "compression: 1 (RLE8)\n"
+                     "palette_size: 4\n");
+    EXPECT_EQ(r.err, "");
+
+    // Several files, one block each; a failing one is reported and the
+    // others still printed, the status telling of the failure.
+    const std::string rgb = fixture("rgb.bmp", rgb_fixture());
+    const std::string fields = fixture("fields.bmp", bitfield_fixture());
+    const std::string missing = file("missing.bmp");
+    const run_result several = run_gxtool({"info", rgb, missing, fields});
+    EXPECT_EQ(several.status, 1);
+    EXPECT_EQ(several.out,
+              "file: " + rgb + "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
+              "kind: 2 (bitmap)\ncompression: 0 (none)\npalette_size: 0\n\n"
+              "file: " + fields + "\nwidth: 2\nheight: 1\nbits_per_pixel: 16\n"
+              "kind: 2 (bitmap)\ncompression: 3 (bit fields)\n"
+              "red_mask: 0x0000F800\ngreen_mask: 0x000007E0\nblue_mask: 0x0000001F\n"
+              "palette_size: 3\n");
+    EXPECT_EQ(several.err, "error 6: cannot open " + missing + ": No such file or directory\n");
+}
+
+TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
+{
+    const struct {
+        const char *name;
+        bytes bmp;
+        bytes rgb;
+    } cases[] = {
+        {"rgb", rgb_fixture(),
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"rle", rle_fixture(),
+         {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = file(std::string(c.name) + ".png");
+        const std::string bmp = fixture(std::string(c.name) + ".bmp", c.bmp);
+        const run_result r = run_gxtool({"topng", bmp, png});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        const png_contents contents = read_png(png);
+        EXPECT_EQ(contents.width, 3u);
+        EXPECT_EQ(contents.height, 2u);
+        EXPECT_EQ(contents.bit_depth, 8);
+        EXPECT_EQ(contents.colour_type, PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(contents.rgb, c.rgb);
+    }
+}
+
+// JPEG files are recognised by their first bytes and read by the JPEG
+// reader: 8-bit palette contexts of kind 4.
+TEST_F(Gxtool, InfoDescribesJpegFiles)
+{
+    temp_dir dir;
+    const std::string gray = cjpeg(dir, "gray", pattern_image(37, 23, 1));
+    const std::string colour = cjpeg(dir, "colour", pattern_image(37, 23, 3));
+    const std::string facts =
+        "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4 (JPEG)\ncompression: 0 (none)\n";
+
+    const run_result g = run_gxtool({"info", gray});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.out, "file: " + gray + "\n" + facts + "palette_size: 256\n");
+    EXPECT_EQ(g.err, "");
+
+    const run_result c = run_gxtool({"info", colour});
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " +
+                         std::to_string(quantiser_colour_map(colour).size()) + "\n");
+}
+
+// The PNG holds what libjpeg's own decoder makes of the file, quantised to
+// 128 colours for a colour file, gray levels for a gray one.
+TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
+{
+    temp_dir dir;
+    const struct {
+        const char *name;
+        int channels;
+        std::vector<std::string> reference;
+    } cases[] = {{"colour", 3, {"-colors", "128"}}, {"gray", 1, {"-grayscale"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = cjpeg(dir, c.name, pattern_image(37, 23, c.channels));
+        const std::string png = file(std::string(c.name) + ".png");
+        const run_result r = run_gxtool({"topng", jpeg, png});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const djpeg_result reference = djpeg(jpeg, c.reference);
+        ASSERT_EQ(reference.status, 0);
+        bytes expected;
+        for (int y = 0; y < reference.image.height; ++y)
+            for (int x = 0; x < reference.image.width; ++x) {
+                const rgb p = reference.image.colour_at(x, y);
+                expected.insert(expected.end(), {p.red, p.green, p.blue});
+            }
+        const png_contents contents = read_png(png);
+        EXPECT_EQ(contents.width, 37u);
+        EXPECT_EQ(contents.height, 23u);
+        EXPECT_TRUE(contents.rgb == expected) << "the PNG differs from djpeg's picture";
+    }
+}
+
+TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
+{
+    bytes not_bmp = rgb_fixture();
+    not_bmp[1] = 'A';
+    bytes compression2 = rgb_fixture();
+    compression2[30] = 2;
+    const std::string not_bmp_path = fixture("ba.bmp", not_bmp);
+    const std::string missing = file("missing.bmp");
+    const std::string compression2_path = fixture("c2.bmp", compression2);
+    const std::string jpeg = fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+    const struct {
+        const char *what;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"not_bmp", not_bmp_path, "error 7: " + not_bmp_path + ": not a BMP file\n"},
+        {"missing", missing, "error 6: cannot open " + missing + ": No such file or directory\n"},
+        {"compression", compression2_path,
+         "error 8: " + compression2_path + ": unsupported compression or image format\n"},
+        // A JPEG stream with no image: start and end of image only.
+        {"jpeg", jpeg, "error 14: " + jpeg + ": JPEG decoding failed\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const run_result info = run_gxtool({"info", c.input});
+        EXPECT_EQ(info.status, 1);
+        EXPECT_EQ(info.out, "");
+        EXPECT_EQ(info.err, c.err);
+
+        const std::string png = file(std::string(c.what) + ".png");
+        const run_result topng = run_gxtool({"topng", c.input, png});
+        EXPECT_EQ(topng.status, 1);
+        EXPECT_EQ(topng.err, c.err);
+        EXPECT_FALSE(file_exists(png));
+
+        // An output that existed keeps what it held.
+        write_file(png, {'k', 'e', 'p', 't'});
+        EXPECT_EQ(run_gxtool({"topng", c.input, png}).status, 1);
+        EXPECT_EQ(read_file(png), (bytes{'k', 'e', 'p', 't'}));
+    }
+}
+
+// A file the process may read but not write: the BMP reader opens for
+// reading and writing, and the message says why it failed.
+TEST_F(Gxtool, OpenFailuresSayWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write every file";
+    const std::string bmp = fixture("read-only.bmp", rgb_fixture());
+    ASSERT_EQ(chmod(bmp.c_str(), 0444), 0);
+    const run_result r = run_gxtool({"info", bmp});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
+}
+
+TEST_F(Gxtool, UnwritableOutputExitsOne)
+{
+    const std::string out = file("no-such-folder/out.png");
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": No such file or directory\n");
+}
+
+// The picture of an image that gxtool text wrote: '#' for black, '.' for
+// white, '?' for anything else.
+std::string text_picture(const png_contents &png)
+{
+    std::string picture;
+    for (uint32_t y = 0; y < png.height; ++y) {
+        for (uint32_t x = 0; x < png.width; ++x) {
+            const uint8_t *p = png.rgb.data() + 3 * (y * png.width + x);
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            picture += black ? '#' : white ? '.' : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
+{
+    const std::string font = tiny_font();
+    // 'A' on the baseline, 'g' two rows below it, 'C' 3 columns right of its
+    // pen; the image ends where the pen ends, after 'C''s advance.
+    const std::string fitted =
+        "####...............\n"
+        "#......#........##.\n"
+        "....####.###.....#.\n"
+        "...........#.......\n"
+        ".........###.......\n";
+    const run_result r = run_gxtool({"text", font, "AgC", file("fit.png")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const png_contents fit = read_png(file("fit.png"));
+    EXPECT_EQ(fit.width, 19u);
+    EXPECT_EQ(fit.height, 5u);
+    EXPECT_EQ(text_picture(fit), fitted);
+
+    // A given size keeps the text at the same place and cuts what does not fit.
+    ASSERT_EQ(run_gxtool({"text", font, "AgC", file("wide.png"), "21", "6"}).status, 0);
+    EXPECT_EQ(text_picture(read_png(file("wide.png"))),
+              "####.................\n"
+              "#......#........##...\n"
+              "....####.###.....#...\n"
+              "...........#.........\n"
+              ".........###.........\n"
+              ".....................\n");
+    ASSERT_EQ(run_gxtool({"text", font, "AgC", file("small.png"), "8", "2"}).status, 0);
+    EXPECT_EQ(text_picture(read_png(file("small.png"))), "####....\n#......#\n");
+}
+
+TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
+{
+    const std::string font = tiny_font();
+    const std::string not_font = fixture("image.bmp", rgb_fixture());
+    const std::string out = file("out.png");
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"missing font", {file("missing.bdf"), "A"},
+         "error 11: cannot open " + file("missing.bdf") + ": No such file or directory\n"},
+        {"no glyph", {font, "ZZ"}, "error: " + font + ": no glyph for any character of the text\n"},
+        {"empty text", {font, ""}, "error: the text is empty\n"},
+        {"not a font", {not_font, "A"}, "error: " + not_font + ": not a font file\n"},
+        {"too large", {font, "A", "40000", "10"},
+         "error 13: " + out + ": image too large or out of memory\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"text", c.args[0], c.args[1], file("out.png")};
+        args.insert(args.end(), c.args.begin() + 2, c.args.end());
+        const run_result r = run_gxtool(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(file_exists(file("out.png")));
+    }
+}
+
+// The pixels of a PNG of width x height filled with one colour.
+bytes filled(uint32_t width, uint32_t height, rgb c)
+{
+    bytes out;
+    for (uint32_t i = 0; i < width * height; ++i)
+        out.insert(out.end(), {c.red, c.green, c.blue});
+    return out;
+}
+
+TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
+    const std::string out = file("tiles"); // made by the command
+    const run_result r = run_gxtool({"tiles", sheet, "32", "32", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "tiles: 6\n");
+    EXPECT_EQ(r.err, "");
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const png_contents tile = read_png(out + "/tile-" + std::to_string(i) + ".png");
+        EXPECT_EQ(tile.width, 32u);
+        EXPECT_EQ(tile.height, 32u);
+        EXPECT_EQ(tile.colour_type, PNG_COLOR_TYPE_RGB);
+        EXPECT_EQ(tile.rgb, filled(32, 32, tile_colour(i)));
+    }
+    EXPECT_FALSE(file_exists(out + "/tile-6.png"));
+
+    // Into a folder that exists, and into one whose parents are missing.
+    const run_result again = run_gxtool({"tiles", sheet, "7", "64", out});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "tiles: 14\n");
+    const run_result nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
+    EXPECT_EQ(nested.status, 0) << nested.err;
+    EXPECT_EQ(nested.out, "tiles: 2\n");
+    EXPECT_TRUE(file_exists(file("a/b/c/tile-1.png")));
+}
+
+TEST_F(Gxtool, TilesFailuresExitOne)
+{
+    const std::string sheet = file("sheet.png");
+    write_png(sheet, sheet_picture(64, 32, 32, 32));
+    const std::string blocked = file("blocked"); // tile-0.png in it is a folder
+    std::filesystem::create_directories(blocked + "/tile-0.png");
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    const std::string big = file("big.png"); // 257 x 256 one-pixel tiles
+    write_png(big, sheet_picture(257, 256, 1, 1));
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
+         "error 6: cannot open " + file("missing.png") + ": No such file or directory\n"},
+        {"not_png", {"tiles", bmp, "1", "1", file("b")},
+         "error 8: " + bmp + ": unsupported compression or image format\n"},
+        {"no_tile", {"tiles", sheet, "65", "1", file("c")},
+         "error: " + sheet + ": no whole 65 x 1 tile in the 64 x 32 sheet\n"},
+        {"too_many", {"tiles", big, "1", "1", file("d")},
+         "error: " + big + ": 65792 tiles of 1 x 1, more than the 65536 gxtool cuts\n"},
+        {"file_in_the_way", {"tiles", sheet, "32", "32", sheet},
+         "error: cannot create " + sheet + ": Not a directory\n"},
+        {"tile_in_the_way", {"tiles", sheet, "32", "32", blocked},
+         "error: cannot write " + blocked + "/tile-0.png: Is a directory\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const run_result r = run_gxtool(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_FALSE(file_exists(file("c")));
+    EXPECT_FALSE(file_exists(file("d")));
+}
+
+// "-" reads standard input and writes standard output.
+TEST_F(Gxtool, DashIsStandardInputAndOutput)
+{
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    run_options from_stdin;
+    from_stdin.stdin_path = bmp;
+    const run_result info = run_gxtool({"info", "-"}, from_stdin);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: standard input\nwidth: 3\n", 0), 0u) << info.out;
+
+    const run_result topng = run_gxtool({"topng", "-", "-"}, from_stdin);
+    EXPECT_EQ(topng.status, 0) << topng.err;
+    const std::string png = file("stdout.png");
+    write_file(png, bytes(topng.out.begin(), topng.out.end()));
+    EXPECT_EQ(read_png(png).rgb,
+              (bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    run_options empty; // standard input is /dev/null
+    const run_result nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
+}
+
+// A FIFO as the output is written in place and stays a FIFO, also when the
+// command fails before writing.
+TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
+{
+    const std::string fifo = file("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    bytes received;
+    std::thread reader([&] { received = read_file(fifo); });
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(received.size(), 8u);
+    EXPECT_EQ(bytes(received.begin() + 1, received.begin() + 4), (bytes{'P', 'N', 'G'}));
+
+    const run_result failed = run_gxtool({"topng", file("missing.bmp"), fifo});
+    EXPECT_EQ(failed.status, 1);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A write that fails part way (the file size limit) leaves an existing
+// output as it was and no temporary file beside it.
+TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
+{
+    const std::string bmp = file("wide.bmp");
+    bmp_parts big;
+    big.width = 400, big.height = 400, big.bit_count = 24;
+    std::mt19937 random(7); // noise, which compresses poorly
+    for (uint32_t i = 0; i < 400 * 1200; ++i)
+        big.data.push_back(static_cast<uint8_t>(random()));
+    write_file(bmp, bmp_file(big));
+    const std::string out = file("kept.png");
+    write_file(out, {'o', 'l', 'd'});
+    run_options limited;
+    limited.file_size_limit = 64 * 1024; // the BMP is larger; the PNG would be too
+    const run_result r = run_gxtool({"topng", bmp, out}, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(read_file(out), (bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_path()),
+                            std::filesystem::directory_iterator()),
+              2); // wide.bmp and kept.png
+
+    // The same output written without the limit.
+    const run_result ok = run_gxtool({"topng", bmp, out});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(read_png(out).width, 400u);
+}
+
+// A device that fails every write (a private node of /dev/full's numbers)
+// is written in place and never removed.
+TEST_F(Gxtool, FailingDeviceOutputIsReportedAndKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const std::string full = file("full");
+    if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+    const int probe = open(full.c_str(), O_WRONLY);
+    if (probe < 0)
+        GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
+    close(probe);
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + full + ": No space left on device\n");
+    struct stat st;
+    ASSERT_EQ(lstat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+const char kUsageStart[] = "usage:\n"
+                           "  gxtool info FILE...\n"
+                           "  gxtool topng FILE OUT.png\n"
+                           "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n"
+                           "  gxtool tiles SHEET W H OUTDIR\n";
+
+TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {}, {"info"}, {"topng", "a"}, {"topng", "a", "b", "c"},
+        {"nonsense", "a"}, {"INFO", "a"}, {"help", "nonsense"}, {"help", "info", "x"},
+        {"--version", "x"}, {"--help", "info"},
+        {"text", "f.bdf", "A"}, {"text", "f.bdf", "A", "o.png", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "0"}, {"text", "f.bdf", "A", "o.png", "x", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5px"}, {"text", "f.bdf", "A", "o.png", "-5", "5"},
+        {"text", "f.bdf", "A", "o.png", "5", "5", "5"}, {"tiles", "s.png", "32", "32"},
+        {"tiles", "s.png", "0", "32", "out"}, {"tiles", "s.png", "32", "-1", "out"},
+        {"tiles", "s.png", "+3", "32", "out"}, {"tiles", "s.png", " 3", "32", "out"},
+        {"tiles", "s.png", "32px", "32", "out"}, {"tiles", "s.png", "", "32", "out"},
+        {"tiles", "s.png", "99999999999", "32", "out"}, {"tiles", "s.png", "32", "32", "o", "p"},
+    };
+    for (const auto &args : lines) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const run_result r = run_gxtool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(kUsageStart, 0), 0u) << r.err;
+    }
+}
+
+TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
+{
+    for (const char *help : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(help);
+        const run_result r = run_gxtool({help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(kUsageStart, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\"error N: TEXT\""), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    const run_result version = run_gxtool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("gxtool ", 0), 0u);
+
+    // Each command's help, both ways, says what it accepts.
+    const struct {
+        const char *command;
+        const char *mentions;
+    } commands[] = {{"info", "usage: gxtool info FILE..."}, {"topng", "BMP or JPEG"},
+                    {"text", "BDF or PCF"}, {"tiles", "PNG sprite sheet"}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        const run_result help = run_gxtool({"help", c.command});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+        const run_result option = run_gxtool({c.command, "--help"});
+        EXPECT_EQ(option.status, 0);
+        EXPECT_EQ(option.out, help.out);
+    }
+}
+
+} // namespace
