@@ -16,24 +16,28 @@ const uint8_t *stored_row(const gx_dc *dc, int32_t y)
 
 // 1, 4 and 8 bits: palette indexes, the leftmost pixel in the most
 // significant bits. Indexed contexts own a palette entry for every index.
+// Each byte value's pixels are expanded once per row into a table, so that
+// a whole byte becomes its RGB triples with one copy.
 template <int Bits>
 void indexed_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 {
     constexpr int per_byte = 8 / Bits;
     constexpr unsigned index_mask = (1u << Bits) - 1;
-    // The colours of every index, looked up once per row.
-    uint8_t colours[(1u << Bits)][3];
-    for (unsigned i = 0; i <= index_mask; ++i) {
-        const uint8_t *entry = dc->palette + 4 * i;
-        colours[i][0] = entry[2];
-        colours[i][1] = entry[1];
-        colours[i][2] = entry[0];
-    }
-    for (int32_t x = 0; x < dc->width; ++x) {
-        const int shift = (per_byte - 1 - x % per_byte) * Bits;
-        const unsigned index = (row[x / per_byte] >> shift) & index_mask;
-        std::memcpy(rgb + 3 * x, colours[index], 3);
-    }
+    uint8_t expanded[256][3 * per_byte];
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (int i = 0; i < per_byte; ++i) {
+            const unsigned index = (byte >> ((per_byte - 1 - i) * Bits)) & index_mask;
+            const uint8_t *entry = dc->palette + 4 * index;
+            expanded[byte][3 * i] = entry[2];
+            expanded[byte][3 * i + 1] = entry[1];
+            expanded[byte][3 * i + 2] = entry[0];
+        }
+    const int32_t whole_bytes = dc->width / per_byte;
+    for (int32_t b = 0; b < whole_bytes; ++b)
+        std::memcpy(rgb + 3 * per_byte * b, expanded[row[b]], 3 * per_byte);
+    const int32_t rest = dc->width % per_byte; // pixels of a last, partial byte
+    if (rest != 0)
+        std::memcpy(rgb + 3 * per_byte * whole_bytes, expanded[row[whole_bytes]], 3 * rest);
 }
 
 // A channel of a masked pixel scaled to 8 bits as get_pixel scales it: the
