@@ -2,7 +2,7 @@
 #   make test         build plain and sanitized, run the whole suite in both
 #   make cross-test   cross-build for the ARM board (armhf) and the MIPS
 #                     device (mipsel), run the whole suite under qemu-user
-#   make demo         build and run the e-book page simulator
+#   make demo         build and run the e-book page simulator, check the samples
 #   make bench        build the benchmarks (Release) and print their table of ratios
 #   make fuzz         build the libFuzzer targets (clang) and run each for
 #                     FUZZ_SECONDS (default 120); FUZZ_TARGETS picks some
@@ -66,9 +66,12 @@ $(foreach t,$(CROSS_TARGETS),$(eval $(call cross_rules,$(t))))
 cross-test: $(addprefix cross-test-,$(CROSS_TARGETS))
 
 # Renders the sample study data into build/demo/page-N.png and overview.png,
-# then shows the serial tools over pseudo-terminals.
+# then shows the serial tools over pseudo-terminals; then checks the samples
+# with studycheck and writes its preview into build/demo/preview/.
 demo: build
 	build/demo/ebook_demo
+	@printf '\nstudycheck on the samples (preview: build/demo/preview/index.html)\n'
+	build/tools/studycheck/studycheck build/demo/data --render build/demo/preview
 
 # The benchmarks build on their own, optimised and without sanitizers, with
 # the peer libraries they are measured against. BENCH_ARGS passes Google

@@ -12,7 +12,8 @@
 #   Development  headers, deliverable libraries, CMake package, pkg-config files
 #   Host         the host stand-ins of the application's components (their
 #                libraries, target files and pkg-config files)
-#   Programs     the console programs, and gxtool when the stand-ins are built
+#   Programs     the console programs, and the host tools gxtool and
+#                studycheck when the stand-ins are built
 #
 # Included at the end of the top-level CMakeLists.txt, when every module's
 # targets exist.
@@ -23,10 +24,10 @@ set(EBOOK_PACKAGE ebook_device_tools)
 set(EBOOK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${EBOOK_PACKAGE})
 set(EBOOK_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/ebook)
 
-# The programs. gxtool and the other host tools need the stand-ins.
+# The programs. The host tools draw with the stand-ins and come with them.
 set(EBOOK_PROGRAMS serialchat send recv portspeed)
 if(GX_HOST_COMPONENTS)
-  list(APPEND EBOOK_PROGRAMS gxtool)
+  list(APPEND EBOOK_PROGRAMS gxtool studycheck)
 endif()
 
 # What each installed library needs, stated once. A deliverable names only

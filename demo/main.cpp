@@ -7,11 +7,12 @@
 //
 //   ebook_demo [OUTDIR]
 //
-// The data directory, the pictures and the font are fixed at build time.
-#include "page_renderer.h"
-#include "serial_show.h"
-#include "study_data.h"
-#include "overview.h"
+// The data directory (the samples with their pictures) and the font are
+// fixed at build time.
+#include "demo/screen/overview.h"
+#include "demo/screen/page_renderer.h"
+#include "demo/serial_show.h"
+#include "demo/study_data.h"
 
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
@@ -55,23 +56,26 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (gx_set_font(DEMO_FONT) != GX_OK)
-        std::printf("Cannot open the font %s: text is left out\n", DEMO_FONT);
-    gx_imagelist *icons = gx_imagelist_create(DEMO_PICTURES_DIR "/icons.png", 32, 32);
+    if (gx_set_font(demo::page_font()) != GX_OK)
+        std::printf("Cannot open the font %s: text is left out\n", demo::page_font());
+    gx_imagelist *icons = gx_imagelist_create(DEMO_DATA_DIR "icons.png", 32, 32);
     if (icons == nullptr)
-        std::printf("Cannot cut the sprite sheet %s/icons.png: icons are left out\n", DEMO_PICTURES_DIR);
+        std::printf("Cannot cut the sprite sheet %sicons.png: icons are left out\n", DEMO_DATA_DIR);
     else
         std::printf("Sprite sheet icons.png cut into %d icons\n", icons->count);
 
     std::printf("\nRendering %d pages into %s\n", total, out_dir.c_str());
     start = Clock::now();
-    std::vector<gx_dc *> screens;
+    demo::OverviewSheet overview(total, 4, 2);
     int number = 0, failures = 0;
     for (const auto &chapter : chapters)
         for (const auto &page : chapter.pages) {
             ++number;
-            demo::PageRequest request{&chapter.record, &page, number, total, DEMO_PICTURES_DIR, icons};
+            std::vector<std::string> missing;
+            demo::PageRequest request{&chapter.record, &page, number, total, DEMO_DATA_DIR, icons, &missing};
             gx_dc *screen = demo::render_page(request);
+            for (const std::string &picture : missing)
+                std::printf("  cannot load %s\n", picture.c_str());
             const std::string path = out_dir + "/page-" + std::to_string(number) + ".png";
             if (screen == nullptr || context_write_png(screen, path.c_str()) != 0) {
                 std::printf("  page %d: cannot render or write %s\n", number, path.c_str());
@@ -80,21 +84,18 @@ int main(int argc, char **argv)
                 continue;
             }
             std::printf("  page %d: %s  (%s)\n", number, path.c_str(), page.query);
-            screens.push_back(screen);
+            overview.add(number - 1, screen);
+            gx_bmp_close(screen);
         }
     const double render_ms = ms_since(start);
 
     const std::string overview_path = out_dir + "/overview.png";
-    gx_dc *overview = demo::make_overview(screens);
-    if (overview == nullptr || context_write_png(overview, overview_path.c_str()) != 0) {
+    if (!overview.ok() || context_write_png(overview.sheet(), overview_path.c_str()) != 0) {
         std::printf("  cannot write %s\n", overview_path.c_str());
         ++failures;
     } else {
         std::printf("  overview: %s\n", overview_path.c_str());
     }
-    gx_bmp_close(overview);
-    for (gx_dc *screen : screens)
-        gx_bmp_close(screen);
     gx_imagelist_close(icons);
 
     std::printf("\nTimings: study data %.1f ms, %d pages rendered and written in %.1f ms "

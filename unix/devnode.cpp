@@ -30,6 +30,13 @@ dev_t device_number(uint8_t major, uint8_t minor)
     return static_cast<dev_t>(major) * 256 + minor;
 }
 
+// What fd was opened on is the character device number.
+bool is_device(int fd, dev_t number)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == number;
+}
+
 } // namespace
 
 extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t minor, int flags)
@@ -49,9 +56,17 @@ extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t min
     std::remove(path); // a node left by an earlier process of the same id
     mknod(path, kNodeMode, device_number(major, minor));
     int fd = open(path, flags);
-    if (fd >= 0) {
-        std::printf("ux_mknod_device_open(): %d, %s\n", fd, path);
-        unlink(path);
+    if (fd < 0)
+        return fd;
+    if (!is_device(fd, device_number(major, minor))) {
+        // Something else held the name (a directory remove could not
+        // clear, a file left where no node could be made): not ours to
+        // hand out, nor to remove.
+        close(fd);
+        errno = EEXIST;
+        return -1;
     }
+    std::printf("ux_mknod_device_open(): %d, %s\n", fd, path);
+    unlink(path);
     return fd;
 }

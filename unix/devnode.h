@@ -31,6 +31,12 @@ extern "C" {
  * Returns the descriptor, or the negative result of open with errno as open
  * left it; after a failed open the node stays in place.
  *
+ * The descriptor is always the device asked for: when what open opened is
+ * not a character device of that number (the name was held by something
+ * remove could not clear, such as a non-empty directory, or by a file that
+ * stayed where no node could be made), it is closed, nothing is printed or
+ * removed, and the result is -1 with errno EEXIST.
+ *
  * A prefix that would make the node path longer than 4095 bytes is refused:
  * -1 with errno ENAMETOOLONG, and nothing is created or removed. */
 int ux_mknod_device_open(const char *name, uint8_t major, uint8_t minor, int flags);

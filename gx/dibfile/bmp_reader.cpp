@@ -13,9 +13,12 @@
 #include "gx/dibfile/dibfile_internal.h"
 #include "gx/dibfile/pixel_layout.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,15 +73,52 @@ int check_format(const gx_bmp_header &header)
     return GX_OK;
 }
 
-// Everything between the header block and the data offset is the palette
-// (or the channel masks), in whole 4-byte entries.
+// Where the palette starts. Info headers of 52, 56, 64 (OS/2 2.x), 108 (V4)
+// and 124 (V5) bytes, which many editors write, keep it after their longer
+// header; bit-field images keep their three masks at 54, where these
+// headers hold them. A 40-byte header, any other size, and a data offset
+// inside the longer header leave the palette at 54.
+int32_t palette_offset(const gx_bmp_header &header)
+{
+    if (header.compression == GX_BI_BITFIELDS)
+        return kPaletteOffset;
+    switch (header.info_size) {
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124: {
+        const auto end_of_header = static_cast<int32_t>(14 + header.info_size);
+        return end_of_header <= header.data_offset ? end_of_header : kPaletteOffset;
+    }
+    default:
+        return kPaletteOffset;
+    }
+}
+
+// Moves from the end of the header block to offset by reading, so that a
+// stream that cannot seek is read the same way; false when the file ends
+// first.
+bool skip_to(FILE *file, int32_t offset)
+{
+    for (int32_t at = kPaletteOffset; at < offset; ++at) {
+        if (std::fgetc(file) == EOF)
+            return false;
+    }
+    return true;
+}
+
+// Everything between the palette's start and the data offset is the
+// palette (or the channel masks), in whole 4-byte entries.
 int read_palette(FILE *file, gx_dc *dc)
 {
-    const int32_t count = (dc->file_header.data_offset - kPaletteOffset) / 4;
+    const int32_t offset = palette_offset(dc->file_header);
+    const int32_t count = (dc->file_header.data_offset - offset) / 4;
     if (count == 0)
         return GX_OK;
     if (count > GX_MAX_PALETTE_ENTRIES ||
-        4 * static_cast<uint64_t>(count) > bytes_from(file, kPaletteOffset))
+        4 * static_cast<uint64_t>(count) > bytes_from(file, static_cast<uint64_t>(offset)) ||
+        !skip_to(file, offset))
         return GX_ERR_PALETTE;
     dc->palette = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(count), 4));
     if (dc->palette == nullptr)
@@ -171,6 +211,28 @@ int load_bmp(FILE *file, gx_dc *dc)
                                             : read_plain_pixels(file, dc, layout, top_down);
 }
 
+// The file is only read, but it is opened for reading and writing first:
+// that open never waits, not even for a FIFO without a writer. When writing
+// is what is refused (no write permission, read-only media) the file is
+// opened for reading alone, also without waiting, so that any file the
+// process may read loads; a missing file, a directory or a file that may
+// not be read still fails to open.
+FILE *open_for_reading(const char *path)
+{
+    FILE *file = std::fopen(path, "r+b");
+    if (file != nullptr ||
+        (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY))
+        return file;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    // Reads wait for data as they do on a file opened the usual way.
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (file = fdopen(fd, "rb")) == nullptr)
+        close(fd);
+    return file;
+}
+
 } // namespace
 
 extern "C" gx_dc *gx_bmp_open(const char *path)
@@ -180,7 +242,7 @@ extern "C" gx_dc *gx_bmp_open(const char *path)
         set_error_code(nullptr, nullptr, GX_ERR_NO_MEMORY);
         return nullptr;
     }
-    FILE *file = std::fopen(path, "r+b");
+    FILE *file = open_for_reading(path);
     if (file == nullptr) {
         set_error_code(dc, nullptr, GX_ERR_FILE_OPEN);
         return nullptr;

@@ -30,9 +30,20 @@
  *     padding bytes as they were.
  *
  * The BMP reader (gx_bmp_open)
- *   - Opens the file for reading and writing ("r+b"): a file the process may
- *     read but not write fails with GX_ERR_FILE_OPEN (6). The file is always
- *     closed before the call returns.
+ *   - Only reads the file. It opens it for reading and writing ("r+b"),
+ *     and for reading alone when writing is refused (no write permission,
+ *     read-only media), so every file the process may read is loaded; only
+ *     a file that cannot be opened for reading (missing, not readable, a
+ *     directory) fails with GX_ERR_FILE_OPEN (6). The file is always closed
+ *     before the call returns.
+ *   - The palette (or, for bit fields, the three channel masks) is
+ *     everything from its start to the data offset, in whole 4-byte
+ *     entries. It starts at offset 54, after a 40-byte info header. After
+ *     an info header of 52, 56, 64, 108 or 124 bytes (info_size; OS/2 2.x,
+ *     V4, V5 and their kin) the palette of an image without bit fields
+ *     starts at 14 + info_size, when that is not past the data offset;
+ *     bit-field images keep their masks at 54, where these headers hold
+ *     them. Any other info_size leaves the palette at 54.
  *   - Refuses, with the code given: no "BM" or fewer than 52 header bytes
  *     (7); a compression other than none, 8-bit run-length or bit fields, a
  *     run-length file whose bit count is not 8, or a top-down run-length

@@ -1,19 +1,22 @@
-// make_sample_pictures OUTDIR: draws the pictures of the sample study data
+// make_sample_pictures DATADIR: draws the pictures of the sample study data
 // and writes them in every format the graphics library reads, so that the
-// demo exercises each reader:
+// demo exercises each reader. They go where the word pages name them, in the
+// folder of each page's path:
 //
-//   apple.bmp     24 bits, uncompressed        pear.jpg      colour JPEG
-//   grape.bmp     8 bits, run-length encoded   lemon.jpg     colour JPEG
-//   circle.bmp    16 bits, 5-6-5 bit fields     triangle.jpg  grayscale JPEG
-//   square.bmp    4 bits, uncompressed         star.bmp      1 bit, uncompressed
-//   icons.png     sprite sheet of four 32x32 icons (star, heart, clock, check)
+//   fruit/apple.bmp    24 bits, uncompressed      fruit/pear.jpg       colour JPEG
+//   fruit/grape.bmp    8 bits, run-length encoded fruit/lemon.jpg      colour JPEG
+//   shapes/circle.bmp  16 bits, 5-6-5 bit fields  shapes/triangle.jpg  grayscale JPEG
+//   shapes/square.bmp  4 bits, uncompressed       shapes/star.bmp      1 bit, uncompressed
+//   icons.png          sprite sheet of four 32x32 icons (star, heart, clock, check)
 //
 // The pictures are drawn from code, so they are the same on every machine.
 #include "canvas.h"
 #include "image_files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace samples;
 
@@ -129,18 +132,21 @@ Canvas icons()
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_pictures OUTDIR\n");
+        std::fprintf(stderr, "usage: make_sample_pictures DATADIR\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    const bool ok = write_bmp24(apple(), dir + "apple.bmp") &&
-                    write_jpeg(pear(), false, 90, dir + "pear.jpg") &&
-                    write_bmp_indexed(grape(), 8, true, dir + "grape.bmp") &&
-                    write_jpeg(lemon(), false, 90, dir + "lemon.jpg") &&
-                    write_bmp16_565(circle(), dir + "circle.bmp") &&
-                    write_bmp_indexed(square(), 4, false, dir + "square.bmp") &&
-                    write_jpeg(triangle(), true, 90, dir + "triangle.jpg") &&
-                    write_bmp_indexed(star(), 1, false, dir + "star.bmp") &&
+    std::error_code error;
+    for (const char *folder : {"fruit", "shapes"})
+        std::filesystem::create_directories(dir + folder, error);
+    const bool ok = write_bmp24(apple(), dir + "fruit/apple.bmp") &&
+                    write_jpeg(pear(), false, 90, dir + "fruit/pear.jpg") &&
+                    write_bmp_indexed(grape(), 8, true, dir + "fruit/grape.bmp") &&
+                    write_jpeg(lemon(), false, 90, dir + "fruit/lemon.jpg") &&
+                    write_bmp16_565(circle(), dir + "shapes/circle.bmp") &&
+                    write_bmp_indexed(square(), 4, false, dir + "shapes/square.bmp") &&
+                    write_jpeg(triangle(), true, 90, dir + "shapes/triangle.jpg") &&
+                    write_bmp_indexed(star(), 1, false, dir + "shapes/star.bmp") &&
                     write_png_rgba(icons(), dir + "icons.png");
     if (!ok) {
         std::fprintf(stderr, "make_sample_pictures: cannot write the pictures into %s\n", argv[1]);

@@ -16,8 +16,10 @@ extern "C" {
  * 255): Enter alone gives a lone newline of length 1.
  *
  * End of standard input: characters typed before it are still returned as
- * a line with its newline, so nothing typed is lost; once nothing is left,
- * the result is 0 with buf all NUL, which ends both programs' exchange. */
+ * a line with its newline, so nothing typed is lost, and stdin's end-of-file
+ * indicator (feof) then tells that it was the last line; once nothing is
+ * left, the result is 0 with buf all NUL, which ends both programs'
+ * exchange. */
 int input_data(char *buf);
 
 #ifdef __cplusplus

@@ -3,8 +3,10 @@
 // Takes a line typed at the keyboard, sends it over the port, waits for the
 // far end's answer line and shows it, then takes the next typed line. Ends
 // when a send or a read fails, when a typed line begins with a NUL byte
-// (nothing is sent then), or when standard input has ended; the port's
-// saved settings are applied again before it is closed.
+// (nothing is sent then), or when standard input has ended: a line partly
+// typed before the end is sent, and send still waits for its answer and
+// shows it, which completes its turn. The port's saved settings are
+// applied again before it is closed.
 #include "serial/test02/input_line.h"
 #include "serial/test02/line_session.h"
 #include "serial/test02/serial.h"

@@ -1,8 +1,7 @@
 // The e-book page simulator on the samples: every page is written, the
 // query is inked in its band, the four pictures are there, the right answer
 // box is marked, and the serial tools ran to a clean end.
-#include "demo/page_renderer.h"
-#include "gx/core/gx_core.h"
+#include "tests/demo/screen_checks.h"
 
 #include "child_process.h"
 
@@ -12,45 +11,9 @@
 #include <string>
 #include <unistd.h>
 
+using namespace screen_checks;
+
 namespace {
-
-struct Png {
-    gx_dc *dc;
-    explicit Png(const std::string &path) : dc(gx_png_open(path.c_str())) {}
-    ~Png() { gx_png_close(dc); }
-};
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixel(gx_dc *dc, int x, int y)
-{
-    uint8_t p[4];
-    dc->get_pixel(dc, x, y, p);
-    return {p[0], p[1], p[2]};
-}
-
-// Pixels of the rectangle (shrunk by `inset`) for which the test holds.
-template <typename Test>
-int count(gx_dc *dc, demo::Rect r, int inset, Test test)
-{
-    int n = 0;
-    for (int y = r.y0 + inset; y <= r.y1 - inset; ++y)
-        for (int x = r.x0 + inset; x <= r.x1 - inset; ++x)
-            n += test(pixel(dc, x, y)) ? 1 : 0;
-    return n;
-}
-
-bool dark(Rgb p)
-{
-    return p.r < 80 && p.g < 80 && p.b < 80;
-}
-
-bool not_paper(Rgb p)
-{
-    return p.r < 230 || p.g < 230 || p.b < 230;
-}
 
 class Demo : public ::testing::Test {
 protected:
@@ -103,12 +66,8 @@ TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
         EXPECT_GT(count(png.dc, demo::query_band(), 0, dark), 200) << "query text";
         for (int k = 0; k < 4; ++k)
             EXPECT_GT(count(png.dc, demo::picture_cell(k), 40, not_paper), 2000) << "picture " << k + 1;
-        for (int k = 0; k < 4; ++k) {
-            const demo::Rect box = demo::answer_box(k);
-            const Rgb inside = pixel(png.dc, box.x0 + 4, box.y0 + 4);
-            const bool marked = inside.g > inside.r + 20;
-            EXPECT_EQ(marked, k + 1 == answers[page - 1]) << "answer box " << k + 1;
-        }
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
     }
     Png overview(out_dir_ + "/overview.png");
     ASSERT_NE(overview.dc, nullptr);

@@ -22,7 +22,7 @@ bytes bmp_file(const bmp_parts &parts)
     put_le32(out, static_cast<uint32_t>(palette_end + parts.data.size())); // file size
     put_le32(out, 0);                                        // reserved
     put_le32(out, static_cast<uint32_t>(data_offset));
-    put_le32(out, 40);                                       // info header size
+    put_le32(out, parts.info_size);
     put_le32(out, static_cast<uint32_t>(parts.width));
     put_le32(out, static_cast<uint32_t>(parts.height));
     put_le16(out, 1);                                        // planes

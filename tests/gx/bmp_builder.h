@@ -25,6 +25,8 @@ struct bmp_parts {
     int32_t height = 1;
     int16_t bit_count = 24;
     uint32_t compression = 0;
+    uint32_t info_size = 40;              // header value; the rest of a longer
+                                          // info header goes into palette
     bytes palette;                        // raw bytes from file offset 54
     bytes data;                           // pixel data or run-length codes
     std::optional<uint32_t> data_size;    // header value

@@ -2,8 +2,8 @@
 // one block per file, blocks separated by an empty line.
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
-#include "tools/gxtool/image_loader.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,7 +65,7 @@ int run_info(int count, char **operands)
             continue;
         }
         errno = 0;
-        gx_dc *dc = load_image(input.path());
+        gx_dc *dc = images::load_image(input.path());
         if (dc == nullptr) {
             status = report_library_error(input.name());
             continue;
@@ -74,7 +74,7 @@ int run_info(int count, char **operands)
             std::putchar('\n');
         first = false;
         print_facts(input.name(), dc);
-        close_image(dc);
+        images::close_image(dc);
     }
     if (std::fflush(stdout) != 0)
         status = report_tool_error("cannot write standard output: %s", std::strerror(errno));

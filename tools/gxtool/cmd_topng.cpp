@@ -2,8 +2,8 @@
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/context_png.h"
 #include "tools/gxtool/error_report.h"
-#include "tools/gxtool/image_loader.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,12 +16,12 @@ int run_topng(int, char **operands)
     if (!input.open(operands[0]))
         return kExitFailure;
     errno = 0;
-    gx_dc *dc = load_image(input.path());
+    gx_dc *dc = images::load_image(input.path());
     if (dc == nullptr)
         return report_library_error(input.name());
     const int written = context_write_png(dc, operands[1]);
     const int reason = errno;
-    close_image(dc);
+    images::close_image(dc);
     if (written != 0)
         return report_tool_error("cannot write %s: %s", operands[1], std::strerror(reason));
     return kExitOk;

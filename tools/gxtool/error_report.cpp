@@ -3,6 +3,7 @@
 
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -13,19 +14,9 @@ namespace gxtool {
 
 namespace {
 
-// What a gx_error_code says about the file it was about.
-const char *error_text(int code)
-{
-    switch (code) {
-    case GX_ERR_NOT_BMP: return "not a BMP file";
-    case GX_ERR_COMPRESSION: return "unsupported compression or image format";
-    case GX_ERR_PALETTE: return "bad palette or channel masks";
-    case GX_ERR_DEPTH: return "unsupported bits per pixel";
-    case GX_ERR_NO_MEMORY: return "image too large or out of memory";
-    case GX_ERR_JPEG: return "JPEG decoding failed";
-    default: return "unknown error";
-    }
-}
+// What a gx_error_code says about the file it was about (the open
+// failures are told with errno's reason instead).
+const char *error_text(int code) { return images::error_text(code); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,6 +271,85 @@ INSTANTIATE_TEST_SUITE_P(
     Depths, BmpFixture, ::testing::ValuesIn(fixtures()),
     [](const ::testing::TestParamInfo<fixture> &info) { return std::string(info.param.what); });
 
+// The rest of an info header of info_size bytes after its first 40: the
+// four channel masks, the colour space "sRGB", zeros. Read as palette
+// entries from offset 54 they would be red, green, blue, black, ...
+bytes header_tail(uint32_t info_size)
+{
+    bytes tail = concat({masks_of(0x00FF0000, 0x0000FF00, 0x000000FF), words32({0xFF000000}),
+                         {'B', 'G', 'R', 's'}});
+    tail.resize(info_size - 40, 0);
+    return tail;
+}
+
+// s with an info header of info_size bytes, its palette after the header.
+bmp_parts long_header(bmp_parts s, uint32_t info_size)
+{
+    s.info_size = info_size;
+    s.palette = concat({header_tail(info_size), s.palette});
+    return s;
+}
+
+// Files with longer info headers (OS/2 2.x, V4, V5 and their kin, which
+// many editors write): the palette follows the header; bit-field masks stay
+// at 54, where these headers hold them.
+std::vector<fixture> long_header_fixtures()
+{
+    std::vector<fixture> f;
+    bmp_parts indexed;
+    indexed.width = 3, indexed.bit_count = 8;
+    indexed.palette = palette_of({kRed, kGreen, kBlue});
+    indexed.data = {1, 2, 0, 0};
+    const struct {
+        uint32_t size;
+        const char *what;
+    } sizes[] = {{52, "eight_bits_info_52"},
+                 {56, "eight_bits_info_56"},
+                 {64, "eight_bits_info_64_os2"},
+                 {108, "eight_bits_info_108_v4"},
+                 {124, "eight_bits_info_124_v5"}};
+    for (const auto &h : sizes)
+        f.push_back({h.what, long_header(indexed, h.size), 4, 3, {kGreen, kBlue, kRed}});
+
+    bmp_parts direct16;
+    direct16.width = 2, direct16.bit_count = 16;
+    direct16.data = words16({0x7C00, 0x001F});
+    const std::vector<rgb> red_blue = {{248, 0, 0}, {0, 0, 248}};
+    f.push_back({"sixteen_bits_info_108_v4", long_header(direct16, 108), 4, 0, red_blue});
+    f.push_back({"sixteen_bits_info_124_v5", long_header(direct16, 124), 4, 0, red_blue});
+
+    bmp_parts direct32;
+    direct32.width = 1, direct32.bit_count = 32;
+    direct32.data = words32({0x00112233});
+    f.push_back({"thirty_two_bits_info_124_v5", long_header(direct32, 124), 4, 0,
+                 {{0x11, 0x22, 0x33}}});
+
+    // The masks at 54 are the header's own: 21 entries up to offset 138.
+    bmp_parts fields;
+    fields.width = 2, fields.bit_count = 16, fields.compression = GX_BI_BITFIELDS;
+    fields.data = words16({0xF800, 0x07E0});
+    fields = long_header(fields, 124);
+    std::copy_n(masks_of(0xF800, 0x07E0, 0x001F).begin(), 12, fields.palette.begin());
+    f.push_back({"sixteen_bits_fields_info_124_v5", fields, 4, 21, {{248, 0, 0}, {0, 252, 0}}});
+
+    f.push_back({"rle8_info_124_v5", long_header(rle8(3, 1, {1, 3, 2, 1, 0, 1}), 124), 4, 4,
+                 {kBlue, kRed, kRed}});
+
+    // A data offset inside the longer header, or an info size of no known
+    // header: the palette starts at 54 as after a 40-byte header.
+    bmp_parts inside = indexed;
+    inside.info_size = 124;
+    f.push_back({"data_offset_inside_info_124", inside, 4, 3, {kGreen, kBlue, kRed}});
+    bmp_parts unknown = indexed;
+    unknown.info_size = 100;
+    f.push_back({"info_100", unknown, 4, 3, {kGreen, kBlue, kRed}});
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongInfoHeaders, BmpFixture, ::testing::ValuesIn(long_header_fixtures()),
+    [](const ::testing::TestParamInfo<fixture> &info) { return std::string(info.param.what); });
+
 TEST_F(BmpFile, BitFieldMasksSetTheChannelLayout)
 {
     bmp_parts s;
@@ -479,36 +559,67 @@ TEST_F(BmpFile, MissingFileOrDirectoryGivesFileOpen)
     expect_failure_at(dir.path(), GX_ERR_FILE_OPEN);
 }
 
-// The reader opens for reading and writing, so a file the process may read
-// but not write cannot be opened. As root every file is writable, so the
-// check runs in a child that has given up root.
-TEST_F(BmpFile, ReadOnlyFileGivesFileOpen)
+// Files the process may read load whatever else it may not do with them;
+// files it may not read fail with 6. Each load runs in a child with a
+// watchdog (an open that waited, for a FIFO without a writer, ends it); as
+// root, to whom permissions do not apply, the child gives up root first.
+TEST_F(BmpFile, PermissionsDecideOnlyByReading)
 {
     temp_dir dir;
-    const std::string file = dir.file("read-only.bmp");
-    write_file(file, bmp_file(plain24()));
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    if (geteuid() != 0) {
-        expect_failure_at(file, GX_ERR_FILE_OPEN);
-        return;
-    }
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(100);
-        FILE *readable = std::fopen(file.c_str(), "rb");
-        if (readable == nullptr)
-            _exit(101);
-        std::fclose(readable);
-        gx_error_code = GX_OK;
-        _exit(gx_bmp_open(file.c_str()) == nullptr ? gx_error_code : 102);
+    const struct {
+        const char *what;
+        mode_t mode;
+        bool fifo;
+        int code; // GX_OK: loads
+    } cases[] = {
+        {"read_only", 0444, false, GX_OK},
+        {"owner_read_only", 0400, false, GX_OK},
+        {"write_only", 0200, false, GX_ERR_FILE_OPEN},
+        {"no_permission", 0000, false, GX_ERR_FILE_OPEN},
+        {"read_only_fifo_without_writer", 0444, true, GX_ERR_NOT_BMP},
+    };
+    const bool root = geteuid() == 0;
+    constexpr int kUnbound = 99;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.file(c.what);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        } else {
+            write_file(file, bmp_file(plain24()));
+        }
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (root) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            // Giving up root makes /proc/self unreadable unless the process
+            // is marked dumpable again; the descriptor count needs it.
+            if (root && (setgid(65534) != 0 || setuid(65534) != 0 ||
+                         prctl(PR_SET_DUMPABLE, 1) != 0))
+                _exit(100);
+            if (access(file.c_str(), W_OK) == 0 && (c.mode & 0222) == 0)
+                _exit(kUnbound);
+            const int descriptors = open_descriptor_count();
+            gx_error_code = GX_OK;
+            gx_dc *dc = gx_bmp_open(file.c_str());
+            const int result = dc == nullptr                              ? gx_error_code
+                               : dc->width == 2 && dc->pixels[0] == 0x55 ? GX_OK
+                                                                         : 101;
+            gx_bmp_close(dc);
+            _exit(descriptors < 0 || open_descriptor_count() != descriptors ? 102 : result);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+        if (WEXITSTATUS(status) == kUnbound)
+            GTEST_SKIP() << "file permissions do not bind this process";
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), GX_ERR_FILE_OPEN);
 }
 
 // A file cut at any length either fails with the code of the part it lost

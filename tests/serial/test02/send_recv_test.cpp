@@ -110,11 +110,10 @@ TEST_F(LineExchange, SendAndRecvTalkUntilTheirInputEnds)
     ASSERT_TRUE(configured(recv_port));
     auto send = start(SEND_BIN, "hello\n\n" + typed_long + "\npartial");
 
-    // send ends at the end of its input, after the answer to its last line;
-    // recv then waits for the next line, which the test sends.
-    ASSERT_EQ(send->wait(60000), 0);
-    recv_port.send("last\n");
+    // recv ends once its last answer is sent; send ends at the end of its
+    // input, after the answer to its last line.
     ASSERT_EQ(recv->wait(60000), 0);
+    ASSERT_EQ(send->wait(60000), 0);
     line.stop();
 
     EXPECT_EQ(line.a_to_b(), "hello\n\n" + first + "\n" + rest + "\npartial\n");
@@ -125,8 +124,7 @@ TEST_F(LineExchange, SendAndRecvTalkUntilTheirInputEnds)
                                   kPrompt + shown("bye\n") + kPrompt);
     EXPECT_EQ(recv->output(), kStart + kWaiting + shown("hello\n") + kPrompt + shown("\n") +
                                   kPrompt + shown(first + "\n") + kPrompt + shown(rest + "\n") +
-                                  kPrompt + shown("partial\n") + kPrompt + shown("last\n") +
-                                  kPrompt);
+                                  kPrompt + shown("partial\n") + kPrompt);
     expect_restored(send_port);
     expect_restored(recv_port);
 }
@@ -189,6 +187,54 @@ INSTANTIATE_TEST_SUITE_P(
         HangUpCase{"send", SEND_BIN, &LineExchange::send_port, "hello\n", "hello\n", kStart + kPrompt},
         HangUpCase{"recv", RECV_BIN, &LineExchange::recv_port, "", "", kStart + kWaiting}),
     [](const ::testing::TestParamInfo<HangUpCase> &info) { return std::string(info.param.name); });
+
+struct EndOfInputCase {
+    const char *name;
+    const char *program;
+    PtyPair LineExchange::*port;
+    std::string input;       // ends inside a line
+    std::string far_first;   // what the far end says before the program's line
+    std::string line_carries;
+    std::string far_after;   // said after the program's line, when it waits for it
+    std::string transcript;
+};
+
+void PrintTo(const EndOfInputCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LineEndOfInput : public LineExchange,
+                       public ::testing::WithParamInterface<EndOfInputCase> {};
+
+// Input that ends inside a line: the partly typed line is sent. recv's turn
+// is then complete and it ends at once, without a further line from the far
+// end; send waits for the answer and shows it. Both restore the port and
+// exit with 0.
+TEST_P(LineEndOfInput, SendsThePartLineAndEndsItsTurn)
+{
+    const EndOfInputCase &c = GetParam();
+    PtyPair &port = this->*c.port;
+    auto program = start(c.program, c.input);
+    ASSERT_TRUE(configured(port));
+    port.send(c.far_first);
+    EXPECT_EQ(port.receive(c.line_carries.size()), c.line_carries);
+    port.send(c.far_after);
+    ASSERT_EQ(program->wait(60000), 0);
+    EXPECT_EQ(program->output(), c.transcript);
+    expect_restored(port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineExchange, LineEndOfInput,
+    ::testing::Values(
+        EndOfInputCase{"recv", RECV_BIN, &LineExchange::recv_port, "answer", "question\n",
+                       "answer\n", "", kStart + kWaiting + shown("question\n") + kPrompt},
+        EndOfInputCase{"send", SEND_BIN, &LineExchange::send_port, "partial", "", "partial\n",
+                       "reply\n", kStart + kPrompt + shown("reply\n") + kPrompt}),
+    [](const ::testing::TestParamInfo<EndOfInputCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST(LinePrograms, MissingPortEndsAtOnce)
 {

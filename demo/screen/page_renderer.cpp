@@ -1,13 +1,16 @@
-#include "page_renderer.h"
+// Drawing a word page into a screen context.
+#include "demo/screen/page_renderer.h"
 
-#include "screen_painter.h"
-
+#include "demo/screen/screen_painter.h"
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
-#include "gx/photofile/photofile.h"
+#include "tools/image_loader/image_loader.h"
 
-#include <cstdio>
 #include <string>
+
+#ifndef PAGE_FONT
+#error "PAGE_FONT must name the font of the page's text"
+#endif
 
 namespace demo {
 namespace {
@@ -19,32 +22,14 @@ const gx_rgba kPale = colour(225, 235, 250);
 const gx_rgba kAnswer = colour(200, 240, 200);
 const gx_rgba kMissing = colour(200, 60, 60);
 
-bool ends_with(const std::string &s, const char *suffix)
-{
-    const std::string end(suffix);
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-// Loads a picture with the reader its name calls for.
+// A picture loaded for one cell, released when the cell is drawn.
 struct Picture {
-    gx_dc *dc = nullptr;
-    bool jpeg = false;
-    ~Picture()
-    {
-        if (jpeg)
-            gx_jpg_close(dc);
-        else
-            gx_bmp_close(dc);
-    }
+    gx_dc *dc;
+    explicit Picture(const std::string &path) : dc(images::load_image(path.c_str())) {}
+    ~Picture() { images::close_image(dc); }
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
 };
-
-void load(const std::string &path, Picture &picture)
-{
-    picture.jpeg = ends_with(path, ".jpg") || ends_with(path, ".jpeg");
-    picture.dc = picture.jpeg ? gx_jpg_open(path.c_str()) : gx_bmp_open(path.c_str());
-    if (picture.dc == nullptr)
-        std::printf("  cannot load %s: error %d\n", path.c_str(), gx_error_code);
-}
 
 void icon(ScreenPainter &paint, gx_imagelist *icons, Icon which, int x, int y)
 {
@@ -52,16 +37,19 @@ void icon(ScreenPainter &paint, gx_imagelist *icons, Icon which, int x, int y)
         paint.picture(tile, x, y);
 }
 
-void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k, const char *name)
+void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
 {
     const Rect c = picture_cell(k);
     const int x = c.x0, y = c.y0, cell = c.x1 - c.x0 + 1;
     paint.frame(c.x0, c.y0, c.x1, c.y1, 2, kAccent);
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
-    Picture picture;
-    load(r.pictures_dir + "/" + name, picture);
+    const std::string name = picture_name(*r.page, k);
+    Picture picture(r.data_dir + name);
     if (picture.dc == nullptr) {
+        if (r.missing != nullptr)
+            r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +
+                                 images::error_text(gx_error_code) + ")");
         for (int i = 40; i < cell - 40; ++i) { // a cross where the picture would be
             paint.fill_rect(x + i, y + i, x + i + 1, y + i + 1, kMissing);
             paint.fill_rect(x + cell - 1 - i, y + i, x + cell - i, y + i + 1, kMissing);
@@ -88,6 +76,17 @@ void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
 
 } // namespace
 
+const char *page_font()
+{
+    return PAGE_FONT;
+}
+
+std::string picture_name(const wp_page &page, int k)
+{
+    const std::string path = page.path;
+    return path.empty() ? picture_slot(page, k) : path + "/" + picture_slot(page, k);
+}
+
 gx_dc *render_page(const PageRequest &r)
 {
     gx_dc *screen = gx_bmp_create(kScreenWidth, kScreenHeight, 16, 0);
@@ -107,9 +106,8 @@ gx_dc *render_page(const PageRequest &r)
     paint.fill_rect(band.x0, band.y0, band.x1, band.y1, kPale);
     paint.text(band.x0 + 12, band.y0 + 27, r.page->query, kInk);
 
-    const char *pictures[] = {r.page->pic1, r.page->pic2, r.page->pic3, r.page->pic4};
     for (int k = 0; k < 4; ++k)
-        draw_picture_cell(paint, r, k, pictures[k]);
+        draw_picture_cell(paint, r, k);
 
     draw_answer_boxes(paint, r);
     icon(paint, r.icons, kIconClock, 20, 746);

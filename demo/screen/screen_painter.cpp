@@ -1,4 +1,5 @@
-#include "screen_painter.h"
+// Frames, bars, text and pictures drawn with the library's own operations.
+#include "demo/screen/screen_painter.h"
 
 #include "gx/core/gx_core.h"
 #include "gx/glyphtext/glyphtext.h"

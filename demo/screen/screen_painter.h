@@ -1,7 +1,8 @@
 // screen_painter.h - draws the parts of an e-book screen into a device
 // context with the library's own operations: line operations for frames
 // and bars, the current font for text, gx_bitblt for pictures and icons.
-#pragma once
+#ifndef DEMO_SCREEN_SCREEN_PAINTER_H
+#define DEMO_SCREEN_SCREEN_PAINTER_H
 
 #include "gx/gx_dc.h"
 
@@ -30,3 +31,5 @@ private:
 gx_rgba colour(int red, int green, int blue);
 
 } // namespace demo
+
+#endif // DEMO_SCREEN_SCREEN_PAINTER_H

@@ -1,0 +1,34 @@
+// overview.h - rendered pages side by side, shrunk, on one sheet: a 24-bit
+// context that a caller fills page by page, so that no more than one page
+// need be held at a time.
+#ifndef DEMO_SCREEN_OVERVIEW_H
+#define DEMO_SCREEN_OVERVIEW_H
+
+#include "gx/gx_dc.h"
+
+namespace demo {
+
+class OverviewSheet {
+public:
+    // Room for `pages` screens, `columns` to a row, each shrunk by `shrink`
+    // (each thumbnail pixel the mean of shrink x shrink screen pixels), on
+    // a grey ground. ok() is false when pages < 1 or memory is out.
+    OverviewSheet(int pages, int columns, int shrink);
+    ~OverviewSheet();
+    OverviewSheet(const OverviewSheet &) = delete;
+    OverviewSheet &operator=(const OverviewSheet &) = delete;
+
+    bool ok() const { return sheet_ != nullptr; }
+    // Puts the thumbnail of page into place `slot` (0-based, row by row).
+    void add(int slot, gx_dc *page);
+    gx_dc *sheet() const { return sheet_; }
+
+private:
+    gx_dc *sheet_ = nullptr;
+    int columns_;
+    int shrink_;
+};
+
+} // namespace demo
+
+#endif // DEMO_SCREEN_OVERVIEW_H

@@ -1,0 +1,82 @@
+// page_renderer.h - one word page as the device shows it: a 600 x 800,
+// 16-bit screen with the chapter title, the query, the four pictures in a
+// two-by-two grid, the numbered answer boxes and the time-out.
+//
+// Shared by the demo and studycheck, so that the preview of a data set is
+// the demo's page. Pictures are looked up in the data directory under the
+// page's path (picture_name) and loaded with the reader their first bytes
+// call for; text is drawn with the current font (gx_set_font, page_font).
+#ifndef DEMO_SCREEN_PAGE_RENDERER_H
+#define DEMO_SCREEN_PAGE_RENDERER_H
+
+#include "content/quizdeck.h"
+#include "gx/gx_dc.h"
+#include "gx/tilesheet/tilesheet.h"
+
+#include <string>
+#include <vector>
+
+namespace demo {
+
+constexpr int kScreenWidth = 600;
+constexpr int kScreenHeight = 800;
+
+// Where the parts of a page lie on the screen (inclusive corners).
+struct Rect {
+    int x0, y0, x1, y1;
+};
+constexpr Rect query_band()
+{
+    return {16, 86, 583, 128};
+}
+// k = 0..3: left to right, top to bottom.
+constexpr Rect picture_cell(int k)
+{
+    return {30 + (k % 2) * 280, 150 + (k / 2) * 280, 30 + (k % 2) * 280 + 259,
+            150 + (k / 2) * 280 + 259};
+}
+// The room of a picture: its cell, where it is drawn centred.
+constexpr int kPictureRoom = 260;
+// k = 0..3 for the answers 1..4.
+constexpr Rect answer_box(int k)
+{
+    return {230 + k * 64, 740, 230 + k * 64 + 43, 783};
+}
+
+// The font of the page's text (a build-time constant: Debian's unifont).
+const char *page_font();
+
+// The picture names of a page, pic1 to pic4.
+inline const char *picture_slot(const wp_page &page, int k)
+{
+    const char *slots[] = {page.pic1, page.pic2, page.pic3, page.pic4};
+    return slots[k];
+}
+
+// Where picture k (0..3) of the page lies, relative to the data directory:
+// "PATH/NAME", or "NAME" when the page has no path.
+std::string picture_name(const wp_page &page, int k);
+
+// Icons of the sprite sheet, in their order on the sheet.
+enum Icon { kIconStar, kIconHeart, kIconClock, kIconCheck };
+
+struct PageRequest {
+    const wp_chapter *chapter;
+    const wp_page *page;
+    int number; // 1-based, across all chapters
+    int total;
+    std::string data_dir; // ends in '/'; empty for the current directory
+    gx_imagelist *icons;  // may be null: the screen is drawn without icons
+    // When not null, gets one line "NAME: error N (TEXT)" per picture that
+    // cannot be loaded.
+    std::vector<std::string> *missing = nullptr;
+};
+
+// Renders the page into a new screen context (release it with
+// gx_bmp_close), or returns null when the screen cannot be made. Pictures
+// that cannot be loaded are drawn as an empty, crossed-out cell.
+gx_dc *render_page(const PageRequest &request);
+
+} // namespace demo
+
+#endif // DEMO_SCREEN_PAGE_RENDERER_H

@@ -1,0 +1,75 @@
+// A name held by something other than the device node: what open opens
+// there is not handed out. Each call runs in a child of a process that has
+// made no call itself, so it uses the node number 1, known beforehand
+// without making a device node (which needs root).
+#include "devnode_fixture.h"
+
+#include <sys/wait.h>
+
+#include <fstream>
+
+namespace {
+
+struct Planted {
+    const char *what;
+    int flags;
+    bool directory;   // a non-empty directory, else a regular file
+    bool lock_folder; // the folder read-only, so that remove cannot clear the name
+};
+
+// How the child's call went.
+enum Outcome { kRefused = 0, kHandedOut = 1, kOtherErrno = 2, kPrinted = 3, kNotPlanted = 4 };
+
+TEST_F(DevNode, WhatIsNotTheDeviceIsClosedAndLeftAlone)
+{
+    const Planted cases[] = {
+        {"non_empty_directory", O_RDONLY, true, false},
+        {"non_empty_directory_by_path", O_PATH, true, false},
+        {"file_in_read_only_folder", O_RDONLY, false, true},
+    };
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    for (const Planted &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir + "/" + c.what;
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        const std::string name = folder + "/tty";
+        // The node path carries the process id: the child plants at its own.
+        const auto planted_at = [&](pid_t pid) {
+            const std::string path = name + "-" + std::to_string(pid) + "-1";
+            return c.directory ? path + "/keep" : path;
+        };
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string inside = planted_at(getpid());
+            if (c.directory && mkdir(inside.substr(0, inside.rfind('/')).c_str(), 0755) != 0)
+                _exit(kNotPlanted);
+            if (!(std::ofstream(inside) << "planted"))
+                _exit(kNotPlanted);
+            // A read-only folder binds everyone but root: root would remove
+            // the file and make its node, so the child gives up root.
+            if (c.lock_folder && (chmod(folder.c_str(), 0555) != 0 ||
+                                  (root && (setgid(65534) != 0 || setuid(65534) != 0))))
+                _exit(kNotPlanted);
+            const Call result = call(1, 3, c.flags, name);
+            _exit(result.fd >= 0               ? kHandedOut
+                  : result.error != EEXIST     ? kOtherErrno
+                  : !result.printed.empty()    ? kPrinted
+                                               : kRefused);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kRefused);
+
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        std::ifstream in(planted_at(child));
+        std::string content;
+        std::getline(in, content);
+        EXPECT_EQ(content, "planted") << "what held the name must stay as it was";
+    }
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// studycheck: checks a folder of study data the way the device reads it,
+// and shows it as the device's screen would.
+//
+//   studycheck DATA_DIR [--render OUTDIR]
+//
+// This is the one place that reads the command line. The report goes to
+// standard output, one problem a line ("FILE:LINE: error|warning: TEXT", in
+// file order), then a summary line; the status is 1 when there is an error
+// (or DATA_DIR cannot be checked, or a preview file cannot be written), 0
+// otherwise, and 2 for a wrong command line (usage on standard error).
+// --help prints the usage on standard output.
+//
+// The device's readers take names relative to its data directory. They are
+// built for this tool with an empty data directory, and the tool makes
+// DATA_DIR its working directory, so that they take names relative to it.
+// OUTDIR is created and resolved before that.
+#include "demo/screen/page_renderer.h"
+#include "gx/glyphtext/glyphtext.h"
+#include "tools/studycheck/output_dir.h"
+#include "tools/studycheck/preview.h"
+#include "tools/studycheck/study_checks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "usage: studycheck DATA_DIR [--render OUTDIR]\n"
+    "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
+    "  files and pictures they name) as the device reads it, and reports each\n"
+    "  problem as FILE:LINE: error|warning: TEXT. With --render, writes every word\n"
+    "  page as page-N.png, overview sheets chapter-C-S.png and index.html into OUTDIR.\n"
+    "  studycheck --help | --version\n";
+
+struct Options {
+    std::string data_dir;
+    std::string out_dir;
+    bool render = false;
+};
+
+// Returns -1 when the command line is good, else the exit status.
+int parse(int argc, char **argv, Options &options)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("studycheck %s\n", STUDYCHECK_VERSION);
+        return kExitOk;
+    }
+    bool have_dir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--render" && i + 1 < argc && !options.render && argv[i + 1][0] != '\0') {
+            options.render = true;
+            options.out_dir = argv[++i];
+        } else if (!have_dir && !arg.empty() && arg[0] != '-') {
+            options.data_dir = arg;
+            have_dir = true;
+        } else {
+            have_dir = false;
+            break;
+        }
+    }
+    if (!have_dir) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    return -1;
+}
+
+// "1 chapter", "2 chapters".
+std::string counted(std::size_t n, const char *one, const char *more)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+}
+
+int fail(const std::string &text)
+{
+    std::fprintf(stderr, "studycheck: %s\n", text.c_str());
+    return kExitProblems;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    const int status = parse(argc, argv, options);
+    if (status >= 0)
+        return status;
+
+    struct stat facts;
+    if (stat(options.data_dir.c_str(), &facts) != 0)
+        return fail(options.data_dir + ": " + std::strerror(errno));
+    if (!S_ISDIR(facts.st_mode))
+        return fail(options.data_dir + " is not a folder");
+    std::unique_ptr<studycheck::OutputDir> out;
+    if (options.render) {
+        out = std::make_unique<studycheck::OutputDir>(options.out_dir);
+        if (!out->ok())
+            return fail(out->error());
+    }
+    if (chdir(options.data_dir.c_str()) != 0)
+        return fail(options.data_dir + ": " + std::strerror(errno));
+    if (access(studycheck::kChapterIndex, F_OK) != 0 && access(studycheck::kChapterTable, F_OK) != 0)
+        return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
+                    " or " + studycheck::kChapterTable + ")");
+
+    if (gx_set_font(demo::page_font()) != 0)
+        std::fprintf(stderr, "studycheck: cannot open the page font %s: glyphs are not checked\n",
+                     demo::page_font());
+
+    std::string prefix = options.data_dir;
+    if (prefix.back() != '/')
+        prefix += '/';
+    studycheck::Report report(prefix);
+    const studycheck::StudySet set = studycheck::check_study_data(report);
+    report.print(stdout);
+    const std::string summary =
+        counted(set.chapters.size(), "chapter", "chapters") + ", " +
+        counted(set.word_pages, "word page", "word pages") + ", " +
+        counted(set.pictures, "picture", "pictures") + ": " +
+        counted(report.errors(), "error", "errors") + ", " +
+        counted(report.warnings(), "warning", "warnings");
+    std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+
+    bool written = true;
+    if (out)
+        written = studycheck::write_preview(set, report, summary, *out);
+    gx_set_font(nullptr); // closes the font file
+    return report.errors() > 0 || !written ? kExitProblems : kExitOk;
+}

@@ -1,0 +1,42 @@
+// output_dir.h - the folder --render writes into. studycheck writes nothing
+// outside it: each file is written to a new temporary file in the folder and
+// renamed over its name only when complete, and a name that holds anything
+// but a regular file is left as it is.
+#ifndef TOOLS_STUDYCHECK_OUTPUT_DIR_H
+#define TOOLS_STUDYCHECK_OUTPUT_DIR_H
+
+#include "gx/gx_dc.h"
+
+#include <string>
+
+namespace studycheck {
+
+class OutputDir {
+public:
+    // Creates path with its parents where missing and resolves it to an
+    // absolute path (call it before changing the working directory).
+    // ok() is false when that fails; error() then says why.
+    explicit OutputDir(const std::string &path);
+
+    bool ok() const { return !absolute_.empty(); }
+    const std::string &error() const { return error_; }
+    const std::string &path() const { return absolute_; }
+
+    // Writes dc as the PNG file `name` in the folder. False on failure,
+    // with error() saying why.
+    bool write_png(const std::string &name, gx_dc *dc);
+    // Writes text as the file `name` in the folder.
+    bool write_text(const std::string &name, const std::string &text);
+
+private:
+    // Writes through `fill` into a temporary file, then renames it to name.
+    template <typename Fill>
+    bool write(const std::string &name, Fill fill);
+
+    std::string absolute_;
+    std::string error_;
+};
+
+} // namespace studycheck
+
+#endif // TOOLS_STUDYCHECK_OUTPUT_DIR_H

@@ -1,0 +1,74 @@
+// Loading each named picture with the device's readers.
+#include "tools/studycheck/picture_checks.h"
+
+#include "demo/screen/page_renderer.h"
+#include "gx/core/gx_core.h"
+#include "tools/image_loader/image_loader.h"
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace studycheck {
+
+namespace {
+
+std::string lower_extension(const std::string &name)
+{
+    const std::size_t dot = name.find_last_of('.');
+    const std::size_t slash = name.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = name.substr(dot + 1);
+    for (char &c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+} // namespace
+
+void PictureChecks::check(Report &report, const std::string &file, int line,
+                          const std::string &picture)
+{
+    auto found = found_.find(picture);
+    if (found == found_.end()) {
+        std::vector<Finding> findings;
+        struct stat facts;
+        const std::string shown = "picture " + picture;
+        if (stat(picture.c_str(), &facts) != 0) {
+            findings.push_back({true, shown + " not found"});
+        } else if (!S_ISREG(facts.st_mode)) {
+            findings.push_back({true, shown + " is not a file"});
+        } else {
+            const images::ImageKind kind = images::image_kind(picture.c_str());
+            gx_dc *dc = images::load_image(picture.c_str());
+            if (dc == nullptr) {
+                findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
+                                              " reader: error " + std::to_string(gx_error_code) +
+                                              " (" + images::error_text(gx_error_code) + ")"});
+            } else if (dc->width > demo::kPictureRoom || dc->height > demo::kPictureRoom) {
+                findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
+                                               std::to_string(dc->height) + " pixels, larger than "
+                                               "its place on the page (" +
+                                               std::to_string(demo::kPictureRoom) + " x " +
+                                               std::to_string(demo::kPictureRoom) + ")"});
+            }
+            images::close_image(dc);
+            const std::string extension = lower_extension(picture);
+            const bool named_jpeg = extension == "jpg" || extension == "jpeg";
+            if ((extension == "bmp" && kind == images::ImageKind::Jpeg) ||
+                (named_jpeg && kind == images::ImageKind::Bmp))
+                findings.push_back({false, shown + " holds " +
+                                               (kind == images::ImageKind::Jpeg ? "a JPEG" : "no JPEG") +
+                                               " file under a ." + extension + " name"});
+        }
+        found = found_.emplace(picture, std::move(findings)).first;
+    }
+    for (const Finding &finding : found->second) {
+        if (finding.error)
+            report.error(file, line, finding.text);
+        else
+            report.warning(file, line, finding.text);
+    }
+}
+
+} // namespace studycheck
