@@ -319,14 +319,13 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
     }
 }
 
-// A file the process may read but not write: the BMP reader opens for
-// reading and writing, and the message says why it failed.
+// A file the process may not read: the message says why it failed.
 TEST_F(Gxtool, OpenFailuresSayWhy)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "root may write every file";
-    const std::string bmp = fixture("read-only.bmp", rgb_fixture());
-    ASSERT_EQ(chmod(bmp.c_str(), 0444), 0);
+        GTEST_SKIP() << "root may read every file";
+    const std::string bmp = fixture("unreadable.bmp", rgb_fixture());
+    ASSERT_EQ(chmod(bmp.c_str(), 0), 0);
     const run_result r = run_gxtool({"info", bmp});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
