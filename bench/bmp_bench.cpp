@@ -126,7 +126,7 @@ void BM_rle8_decode_in_memory(benchmark::State &state)
     const int32_t side = bench::kBmpSide, stride = side;
     for (auto _ : state) {
         auto *pixels = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(stride) * side, 1));
-        rle8_decode(codes, data_size, pixels, side, side, stride);
+        dibfile::rle8_decode(codes, data_size, pixels, side, side, stride);
         benchmark::DoNotOptimize(pixels);
         std::free(pixels);
     }

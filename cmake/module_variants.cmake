@@ -34,12 +34,13 @@ endfunction()
 # The study data readers (the quizdeck library's sources) as the static
 # library <target>, reading their chapter files from <data_dir> (ending in
 # '/', or "" for paths given in full) instead of the device's data
-# directory. QUIZDECK_DATA_DIR is a public definition: a test can name the
-# folder too.
+# directory, compiled as the module is (ebook_device_module).
+# QUIZDECK_DATA_DIR is a public definition: a test can name the folder too.
 function(add_quizdeck_variant target data_dir)
   get_target_property(sources quizdeck SOURCES)
   get_target_property(dir quizdeck SOURCE_DIR)
   list(TRANSFORM sources PREPEND ${dir}/)
   add_library(${target} STATIC ${sources})
+  ebook_device_module(${target})
   target_compile_definitions(${target} PUBLIC QUIZDECK_DATA_DIR="${data_dir}")
 endfunction()

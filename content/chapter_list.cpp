@@ -4,12 +4,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <unistd.h>
 
 #ifndef QUIZDECK_DATA_DIR
 #define QUIZDECK_DATA_DIR "/mnt/usb2/ebook/data/"
 #endif
+
+// Releasing a list is beyond what the readers may ask of the ordered list:
+// the reference is weak, so an application without destroyList links, and
+// the address is null then.
+extern "C" void destroyList(List *list) __attribute__((weak));
 
 namespace quizdeck {
 
@@ -17,6 +21,12 @@ namespace {
 // The full path is built in a buffer of this size, its NUL included.
 constexpr std::size_t kPathBuffer = 128;
 } // namespace
+
+void GiveUpList::operator()(List *list) const
+{
+    if (destroyList != nullptr)
+        destroyList(list);
+}
 
 ListPtr new_chapter_list()
 {
@@ -28,14 +38,18 @@ ListPtr new_chapter_list()
 
 FilePtr open_chapter_file(const char *name, ShowMissing show)
 {
-    const std::string path = std::string(QUIZDECK_DATA_DIR) + name;
-    const char *shown = show == ShowMissing::FullPath ? path.c_str() : name;
+    char path[kPathBuffer];
+    const int length = std::snprintf(path, sizeof path, "%s%s", QUIZDECK_DATA_DIR, name);
     // A path that does not fit the buffer names no file the device can hold.
-    if (path.size() >= kPathBuffer || access(path.c_str(), F_OK) != 0) {
-        std::printf("%s not found!!\n", shown);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || access(path, F_OK) != 0) {
+        // Printed in two parts, so that a path cut by the buffer is shown whole.
+        if (show == ShowMissing::FullPath)
+            std::printf("%s%s not found!!\n", QUIZDECK_DATA_DIR, name);
+        else
+            std::printf("%s not found!!\n", name);
         return nullptr;
     }
-    FilePtr file(std::fopen(path.c_str(), "r"));
+    FilePtr file = open_regular_file(path);
     if (!file)
         std::fputs("\aError opening input file", stdout); // no line end
     return file;

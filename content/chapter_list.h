@@ -10,12 +10,14 @@
 
 namespace quizdeck {
 
-struct DestroyList {
-    void operator()(List *list) const { destroyList(list); }
+// A list the reader gives up: handed to destroyList when the application
+// provides that operation, otherwise left to the application as it is.
+struct GiveUpList {
+    void operator()(List *list) const;
 };
-// A list the reader is still filling: destroyed with its records unless the
-// reader hands it to its caller with release().
-using ListPtr = std::unique_ptr<List, DestroyList>;
+// A list the reader is still filling: given up unless the reader hands it to
+// its caller with release().
+using ListPtr = std::unique_ptr<List, GiveUpList>;
 
 // A new list ordered by wp_chapter_cmp_index; prints "\aCannot create list"
 // and gives null when none could be made.

@@ -47,7 +47,9 @@ int countNodes(const List *list);
 void walkList(const List *list, void (*visit)(void *record, void *context), void *context);
 
 /* Frees every record in the list with free(), then the list.
- * A null list is ignored. */
+ * A null list is ignored. Beyond what the chapter readers require: they call
+ * it only when the application provides it (see content/quizdeck.h);
+ * countNodes and walkList serve the application and tests alone. */
 void destroyList(List *list);
 
 #ifdef __cplusplus

@@ -35,7 +35,10 @@ Queue *createQueue(void);
 int enqueue(Queue *queue, void *record);
 
 /* Removes the head record and stores its pointer in *record; returns 0.
- * On an empty queue returns -1 and leaves *record as it was. */
+ * On an empty queue returns -1 and leaves *record as it was. The word page
+ * printout does not examine the result, only the pointer stored: a device
+ * queue may answer otherwise. destroyQueue serves the application and tests
+ * alone; the readers never call it. */
 int dequeue(Queue *queue, void **record);
 
 /* Nonzero when the queue holds no record, 0 otherwise. */

@@ -50,12 +50,27 @@
  *   full path would not fit 127 bytes (106 bytes of name) is reported as
  *   not found.
  *
+ * Study files
+ *   A path that exists but is not a regular file (a directory, a FIFO, a
+ *   device) is refused like a file that cannot be opened, with the same
+ *   message and result; a FIFO is never waited on.
+ *
  * Ownership
  *   Records handed to the queue or list belong to it. Records the readers
  *   allocated but did not hand over (an unfinished last record, a record
- *   refused as a duplicate) are freed by the readers. When a chapter reader
- *   fails after creating its list, it destroys the list with the records it
- *   held. wp_page_print frees each record it takes out of the queue.
+ *   refused as a duplicate) are freed by the readers. wp_page_print frees
+ *   each record it takes out of the queue.
+ *
+ * What the readers need of the application's queue and ordered list
+ *   Required: createQueue, enqueue, dequeue, emptyQueue (word pages) and
+ *   createList, addNode (chapter indexes), as queue.h and olist.h describe
+ *   them. The results of enqueue and dequeue are not used: a record counts
+ *   as taken out when dequeue stored its pointer, whatever dequeue returned.
+ *   Optional: destroyList. It is referenced weakly; when the application
+ *   provides it, a chapter reader that fails after creating its list
+ *   destroys that list with the records it held. Without it such a list is
+ *   left to the application as it is (the reader returns null and keeps
+ *   nothing). Nothing else of the components is called.
  */
 #ifndef CONTENT_QUIZDECK_H
 #define CONTENT_QUIZDECK_H

@@ -81,8 +81,11 @@ void store_field(typename detail::MemberOf<decltype(Field)>::record &record,
 // key has; empty when the line is not longer than that.
 inline std::string_view value_after_key(std::string_view line, const char *key)
 {
+    // Built from the pointer, not with substr, whose range check throws
+    // from the C++ runtime library.
     std::size_t skip = std::strlen(key);
-    return skip < line.size() ? line.substr(skip) : std::string_view();
+    return skip < line.size() ? std::string_view(line.data() + skip, line.size() - skip)
+                              : std::string_view();
 }
 
 // Reads the records of file into record, whose storage the caller provides.

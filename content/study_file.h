@@ -32,6 +32,11 @@ RecordPtr<Record> new_record()
     return RecordPtr<Record>(static_cast<Record *>(memory));
 }
 
+// Opens the regular file at path for reading, or gives null. Anything else
+// (a directory, a FIFO, a device) is refused without waiting on it: a FIFO
+// without a writer would block fopen for ever.
+FilePtr open_regular_file(const char *path);
+
 // Opens path for reading after checking that it exists. On failure prints
 // "%s not found!!\n" or "%s file open error!!\n" with path and returns null.
 FilePtr open_study_file(const char *path);

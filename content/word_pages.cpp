@@ -81,12 +81,14 @@ int _fread_quizdeck(const char *path, Queue *queue)
 void wp_page_print(Queue *queue)
 {
     while (emptyQueue(queue) == 0) {
+        // Only the pointer dequeue stores counts: its result is not used (a
+        // queue may well answer 1 for a record taken).
         void *taken = nullptr;
-        if (dequeue(queue, &taken) != 0)
+        dequeue(queue, &taken);
+        if (taken == nullptr)
             break; // a queue that says it is not empty but gives nothing
         RecordPtr<wp_page> page(static_cast<wp_page *>(taken));
-        if (page)
-            std::printf("%d:%s:%d\n", page->index, page->query, page->ans);
+        std::printf("%d:%s:%d\n", page->index, page->query, page->ans);
     }
     std::putchar('\n');
 }

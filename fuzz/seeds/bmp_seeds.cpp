@@ -1,9 +1,9 @@
 // BMP seeds: files of every depth and compression the reader loads, small
 // and valid, so that the fuzzer starts from inputs that reach the pixel data.
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 
-using gxtest::bmp_parts;
+using image_writers::bmp_parts;
 
 namespace seeds {
 
@@ -26,12 +26,12 @@ bytes rows(int32_t width, int32_t height, int32_t bpp)
 
 bytes gray_palette(int entries)
 {
-    std::vector<gxtest::rgb> colours;
+    std::vector<image_writers::rgb> colours;
     for (int i = 0; i < entries; ++i) {
         const auto level = static_cast<uint8_t>(i * 255 / (entries - 1));
         colours.push_back({level, level, level});
     }
-    return gxtest::palette_of(colours);
+    return image_writers::palette_of(colours);
 }
 
 bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, bytes palette,
@@ -44,7 +44,7 @@ bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, byte
     parts.compression = compression;
     parts.palette = std::move(palette);
     parts.data = std::move(data);
-    return gxtest::bmp_file(parts);
+    return image_writers::bmp_file(parts);
 }
 
 std::vector<Seed> bmp_seeds()
@@ -60,13 +60,13 @@ std::vector<Seed> bmp_seeds()
         {"8bit-7x3.bmp", bmp(7, 3, 8, 0, gray_palette(256), rows(7, 3, 8))},
         {"16bit-555-3x2.bmp", bmp(3, 2, 16, 0, {}, rows(3, 2, 16))},
         {"16bit-565-fields-3x2.bmp",
-         bmp(3, 2, 16, 3, gxtest::masks_of(0xF800, 0x07E0, 0x001F), rows(3, 2, 16))},
+         bmp(3, 2, 16, 3, image_writers::masks_of(0xF800, 0x07E0, 0x001F), rows(3, 2, 16))},
         {"24bit-3x2.bmp", bmp(3, 2, 24, 0, {}, rows(3, 2, 24))},
         {"24bit-top-down-3x2.bmp", bmp(3, -2, 24, 0, {}, rows(3, 2, 24))},
-        {"24bit-no-data-size.bmp", gxtest::bmp_file(no_size)},
+        {"24bit-no-data-size.bmp", image_writers::bmp_file(no_size)},
         {"32bit-2x2.bmp", bmp(2, 2, 32, 0, {}, rows(2, 2, 32))},
         {"32bit-fields-2x2.bmp",
-         bmp(2, 2, 32, 3, gxtest::masks_of(0xFF0000, 0x00FF00, 0x0000FF), rows(2, 2, 32))},
+         bmp(2, 2, 32, 3, image_writers::masks_of(0xFF0000, 0x00FF00, 0x0000FF), rows(2, 2, 32))},
         {"rle8-runs.bmp", bmp(4, 2, 8, 1, gray_palette(16), {4, 7, 0, 0, 4, 9, 0, 1})},
         {"rle8-absolute.bmp", bmp(4, 1, 8, 1, gray_palette(16), {0, 3, 1, 2, 3, 0, 0, 1})},
         {"rle8-ends-of-line.bmp",

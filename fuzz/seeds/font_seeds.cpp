@@ -3,7 +3,7 @@
 // composite one) for the outline path. The committed seeds in
 // fuzz/corpus/text_out/ add the PCF form.
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx/font_files.h"
+#include "tools/image_writers/bdf_writer.h"
 
 #include <zlib.h>
 
@@ -172,7 +172,7 @@ bytes truetype_font()
 
 void write_font_seeds(const std::filesystem::path &folder)
 {
-    const std::string bdf = bdf_font(tiny_glyphs());
+    const std::string bdf = image_writers::bdf_font(image_writers::tiny_glyphs());
     write_seed(folder, "tiny.bdf", bytes(bdf.begin(), bdf.end()));
     write_seed(folder, "tiny.bdf.gz", gzip(bdf));
     write_seed(folder, "outlines.ttf", truetype_font());

@@ -3,7 +3,7 @@
 // subsampled, restart markers, arithmetic coding) and the colour spaces it
 // refuses (CMYK, YCCK).
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx/photofile/jpeg_compress.h"
+#include "tools/image_writers/jpeg_writer.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -16,7 +16,7 @@ struct JpegSeed {
     const char *name;
     int width, height, channels;
     J_COLOR_SPACE in_space;
-    gxtest::jpeg_form form;
+    image_writers::jpeg_form form;
 };
 
 } // namespace
@@ -39,8 +39,8 @@ void write_jpeg_seeds(const std::filesystem::path &folder)
         {"ycck-8x8.jpg", 8, 8, 4, JCS_CMYK, {JCS_YCCK, false, false, 0, 1, 50}},
     };
     for (const JpegSeed &seed : jpeg_seeds) {
-        const gxtest::sample_image image = gxtest::pattern_image(seed.width, seed.height, seed.channels);
-        write_seed(folder, seed.name, gxtest::compress_with_libjpeg(image, seed.in_space, seed.form));
+        const image_writers::sample_image image = image_writers::pattern_image(seed.width, seed.height, seed.channels);
+        write_seed(folder, seed.name, image_writers::jpeg_file(image, seed.in_space, seed.form));
     }
 }
 

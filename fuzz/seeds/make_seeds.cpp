@@ -1,6 +1,6 @@
 // fuzz_seeds OUT_DIR: writes the seed corpora of the binary formats into
 // OUT_DIR/<target>/: BMP, JPEG and PNG files and fonts made with the
-// builders of the test fixtures. The text formats' seeds are committed in
+// image writers of the tests (tools/image_writers). The text formats' seeds are committed in
 // fuzz/corpus/ and the sample study data.
 #include "fuzz/seeds/seeds.h"
 

@@ -1,8 +1,8 @@
 // PNG seeds: small pictures of every colour type and bit depth the reader
-// converts, interlaced and with transparency, written by the PNG tests'
-// libpng writer.
+// converts, interlaced and with transparency, written through libpng
+// (tools/image_writers).
 #include "fuzz/seeds/seeds.h"
-#include "tests/gx/png_fixtures.h"
+#include "tools/image_writers/png_writer.h"
 
 #include <png.h>
 
@@ -20,9 +20,9 @@ struct PngForm {
     bool transparency = false;
 };
 
-gxtest::png_picture picture_of(const PngForm &form)
+image_writers::png_picture picture_of(const PngForm &form)
 {
-    gxtest::png_picture p;
+    image_writers::png_picture p;
     p.width = 7;
     p.height = 5;
     p.colour_type = form.colour_type;
@@ -42,10 +42,10 @@ gxtest::png_picture picture_of(const PngForm &form)
         if (form.transparency)
             p.palette_alpha = {0, 128};
     } else if (form.transparency) {
-        p.transparent = gxtest::png_samples(static_cast<size_t>(channels), 0);
+        p.transparent = image_writers::png_samples(static_cast<size_t>(channels), 0);
     }
     p.samples = [=](uint32_t x, uint32_t y) {
-        gxtest::png_samples s;
+        image_writers::png_samples s;
         for (int c = 0; c < channels; ++c)
             s.push_back(static_cast<uint16_t>((x * 3 + y * 5 + static_cast<uint32_t>(c)) %
                                               (levels + 1u)));
@@ -71,7 +71,7 @@ void write_png_seeds(const std::filesystem::path &folder)
         {"rgba-16.png", PNG_COLOR_TYPE_RGB_ALPHA, 16},
     };
     for (const PngForm &form : forms)
-        gxtest::write_png((folder / form.name).string(), picture_of(form));
+        image_writers::write_png((folder / form.name).string(), picture_of(form));
 }
 
 } // namespace seeds

@@ -1,5 +1,5 @@
-// seeds.h - the seed corpora of the binary formats, built with the builders
-// of the test fixtures (fuzz_seeds writes them; see make_seeds.cpp).
+// seeds.h - the seed corpora of the binary formats, built with the image
+// writers the tests use too (fuzz_seeds writes them; see make_seeds.cpp).
 #ifndef FUZZ_SEEDS_SEEDS_H
 #define FUZZ_SEEDS_SEEDS_H
 

@@ -70,7 +70,7 @@ int32_t bit_length(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
 } // namespace
 
-extern "C" {
+namespace dibfile {
 
 int set_header(gx_dc *dc, int32_t width, int32_t height, int32_t bpp, int32_t palette_count)
 {
@@ -159,6 +159,10 @@ void set_error_code(gx_dc *dc, FILE *file, int code)
     if (file != nullptr)
         std::fclose(file);
 }
+
+} // namespace dibfile
+
+extern "C" {
 
 gx_dc *gx_bmp_create(int32_t width, int32_t height, int32_t bpp, int32_t palette_count)
 {

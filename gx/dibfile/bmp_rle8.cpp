@@ -76,8 +76,8 @@ private:
 
 } // namespace
 
-extern "C" void rle8_decode(const uint8_t *rle, size_t rle_size, uint8_t *pixels, int32_t width,
-                            int32_t height, int32_t stride)
+void dibfile::rle8_decode(const uint8_t *rle, size_t rle_size, uint8_t *pixels, int32_t width,
+                          int32_t height, int32_t stride)
 {
     if (width <= 0 || height <= 0)
         return;

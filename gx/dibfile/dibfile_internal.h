@@ -1,21 +1,21 @@
 /*
  * dibfile_internal.h - the module-local steps of the dibfile module.
  *
- * These are not part of the library's interface; they have C linkage so that
- * the module's own tests (and only they) can reach every step.
+ * A C++ header: these are not part of the library's interface. The steps
+ * live in namespace dibfile, so the module defines no C names but its
+ * exported functions and the per-depth b<N>_ operations; the module's own
+ * tests (and only they) reach every step through this header.
  */
 #ifndef GX_DIBFILE_DIBFILE_INTERNAL_H
 #define GX_DIBFILE_DIBFILE_INTERNAL_H
 
 #include "gx/gx_dc.h"
 
-#include <stddef.h>
-#include <stdint.h>
-#include <stdio.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+namespace dibfile {
 
 /* Fills width, height, pixel_count, stride, image_size, the header block's
  * width, height, bit_count, compression (0) and data_size, and, when
@@ -40,6 +40,18 @@ void release_dc(gx_dc *dc);
 /* The common failure step: stores code, releases dc, closes file (each
  * only when not null). */
 void set_error_code(gx_dc *dc, FILE *file, int code);
+
+/* Decodes 8-bit run-length codes into pixels, height rows of width pixels
+ * laid out stride bytes apart, bottom row first. Never reads outside
+ * rle[0, rle_size) nor writes outside pixels[0, stride * height); bytes no
+ * code writes are left as they are. */
+void rle8_decode(const uint8_t *rle, size_t rle_size, uint8_t *pixels, int32_t width,
+                 int32_t height, int32_t stride);
+
+} // namespace dibfile
+
+/* The per-depth operations keep C names with their depth prefix. */
+extern "C" {
 
 /* Colour conversions: 5-5-5 (top bit 0) and 0xRRGGBB. */
 uint16_t b16_color(gx_rgba colour);
@@ -85,15 +97,6 @@ void b32_set_pixel(gx_dc *dc, int32_t x, int32_t y, gx_rgba colour);
 void b32_hline(gx_dc *dc, int32_t x1, int32_t x2, int32_t y, gx_rgba colour);
 void b32_vline(gx_dc *dc, int32_t x, int32_t y1, int32_t y2, gx_rgba colour);
 
-/* Decodes 8-bit run-length codes into pixels, height rows of width pixels
- * laid out stride bytes apart, bottom row first. Never reads outside
- * rle[0, rle_size) nor writes outside pixels[0, stride * height); bytes no
- * code writes are left as they are. */
-void rle8_decode(const uint8_t *rle, size_t rle_size, uint8_t *pixels, int32_t width,
-                 int32_t height, int32_t stride);
-
-#ifdef __cplusplus
-}
-#endif
+} // extern "C"
 
 #endif /* GX_DIBFILE_DIBFILE_INTERNAL_H */

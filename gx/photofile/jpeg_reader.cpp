@@ -30,6 +30,26 @@ namespace {
 constexpr int kQuantisedColours = 128;
 constexpr int32_t kGrayLevels = 256;
 
+// The fatal error of a file with more than GX_JPEG_MAX_SCANS scans, raised
+// through the error manager like libjpeg's own, from its add-on table.
+constexpr int kTooManyScans = 1000;
+const char *const kAddonMessages[] = {"Too many scans: more than %d"};
+
+// libjpeg's progress hook. While it takes in a file's scans, libjpeg calls
+// it before each step of input (a row of blocks, or the markers up to the
+// next scan), so it sees each new start-of-scan marker before that scan is
+// decoded. The scan past the limit ends the load there: libjpeg decodes
+// every scan over the whole picture, so a small file of many (even empty)
+// scans would otherwise cost seconds.
+void refuse_excess_scans(j_common_ptr cinfo)
+{
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= GX_JPEG_MAX_SCANS)
+        return;
+    cinfo->err->msg_code = kTooManyScans;
+    cinfo->err->msg_parm.i[0] = GX_JPEG_MAX_SCANS;
+    (*cinfo->err->error_exit)(cinfo);
+}
+
 // The release of a JPEG context: palette, pixel buffer, record.
 void release_dc(gx_dc *dc)
 {
@@ -145,13 +165,17 @@ void copy_scanlines(j_decompress_ptr cinfo, gx_dc *dc)
 // The whole decoding of an open file into record. Every way out releases
 // the decoder and closes the file; record is released on failure (by this
 // function or by gx_given_bmp_mastering) and becomes the result on success.
-gx_dc *decode_file(j_decompress_ptr cinfo, jpeg_error_record *error, gx_dc *record, FILE *opened)
+gx_dc *decode_file(j_decompress_ptr cinfo, jpeg_error_record *error, jpeg_progress_mgr *progress,
+                   gx_dc *record, FILE *opened)
 {
     gx_dc *volatile context = record;
     FILE *volatile file = opened;
 
     cinfo->err = jpeg_std_error(&error->manager);
     error->manager.error_exit = ima_jpeg_error_exit;
+    error->manager.addon_message_table = kAddonMessages;
+    error->manager.first_addon_message = kTooManyScans;
+    error->manager.last_addon_message = kTooManyScans;
     if (setjmp(error->jump) != 0)
         return abandon(cinfo, context, file, GX_ERR_JPEG);
 
@@ -165,6 +189,8 @@ gx_dc *decode_file(j_decompress_ptr cinfo, jpeg_error_record *error, gx_dc *reco
     // decoding starts, before they are allocated, as this libjpeg has no
     // backing store to fall back on.
     cinfo->mem->max_memory_to_use = GX_JPEG_MAX_DECODER_BYTES;
+    progress->progress_monitor = refuse_excess_scans;
+    cinfo->progress = progress;
     jpeg_stdio_src(cinfo, file);
     (void)jpeg_read_header(cinfo, TRUE);
     if (!fits_context_limits(cinfo))
@@ -209,7 +235,8 @@ gx_dc *gx_jpg_open(const char *path)
     // when a long jump passes.
     jpeg_decompress_struct cinfo;
     jpeg_error_record error;
-    return decode_file(&cinfo, &error, record, file);
+    jpeg_progress_mgr progress;
+    return decode_file(&cinfo, &error, &progress, record, file);
 }
 
 void gx_jpg_close(gx_dc *dc)

@@ -26,7 +26,8 @@
  *          libjpeg does not convert to RGB are refused. Also when libjpeg
  *          would need more than GX_JPEG_MAX_DECODER_BYTES for its buffers
  *          of the whole picture (below), refused when the decoding starts,
- *          before they are allocated.
+ *          before they are allocated. Also for a file of more than
+ *          GX_JPEG_MAX_SCANS scans (below).
  *   - libjpeg's working memory. A colour picture is quantised in two passes
  *     over a buffer of all its pixels, 3 bytes each; a progressive file
  *     keeps all its coefficients, 2 bytes a sample. Together these may take
@@ -36,6 +37,12 @@
  *     pictures need no such buffer and go up to the context limits. A small
  *     file can thus make the decoder allocate at most this much, besides
  *     the context's pixel buffer.
+ *   - Scans. A progressive (or other multi-scan) file may have at most
+ *     GX_JPEG_MAX_SCANS (256) scans, far more than encoders write (libjpeg's
+ *     own progression has 10, a gray one 6). libjpeg decodes each scan over
+ *     the whole picture, so a small file of thousands of empty scans would
+ *     otherwise cost seconds of work; the scan past the limit fails with
+ *     GX_ERR_JPEG as soon as its start marker is read, before it is decoded.
  *   - libjpeg's warnings take its default handling: the load goes on, and
  *     libjpeg prints the first warning on standard error. A file cut short
  *     inside its image data is such a case: libjpeg warns ("Premature end of
@@ -64,6 +71,9 @@ extern "C" {
 
 /* The most memory libjpeg may take for its buffers of a whole picture. */
 #define GX_JPEG_MAX_DECODER_BYTES (64L * 1024 * 1024)
+
+/* The most scans a file may have. */
+#define GX_JPEG_MAX_SCANS 256
 
 /* libjpeg's common decoder record (j_common_ptr points to one). */
 struct jpeg_common_struct;

@@ -1,6 +1,7 @@
 // image_files.h - writes a canvas as the picture files the demo plays:
 // BMP (24-bit, 16-bit bit fields, indexed 1/4/8-bit, 8-bit run-length),
-// JPEG (colour or grayscale, through libjpeg) and PNG (RGBA, through libpng).
+// JPEG (colour or grayscale, through libjpeg) and PNG (RGBA, through libpng),
+// all through the shared image writers (tools/image_writers).
 // Each returns false when the file cannot be written.
 #pragma once
 

@@ -116,13 +116,12 @@ TEST_F(ChapterIndexTest, NameTooLongForThePathIsNotFound)
 
 TEST_F(ChapterIndexTest, UnopenableFileFailsWithMessage)
 {
-    std::string name = make_socket();
-    if (name.empty())
-        GTEST_SKIP() << "the data directory's path is too long for a socket";
-    List *list = nullptr;
-    EXPECT_EQ(printed_by([&] { list = wp_chapter_create(name.c_str()); }),
-              "\aError opening input file");
-    EXPECT_EQ(list, nullptr);
+    for (const std::string &name : make_unopenable()) {
+        List *list = nullptr;
+        EXPECT_EQ(printed_by([&] { list = wp_chapter_create(name.c_str()); }),
+                  "\aError opening input file");
+        EXPECT_EQ(list, nullptr) << name;
+    }
 }
 
 } // namespace

@@ -43,7 +43,7 @@ int dequeue(Queue *queue, void **record)
         return -1;
     *record = queue->records.front();
     queue->records.pop_front();
-    return 0;
+    return script.dequeue_answer;
 }
 
 int emptyQueue(Queue *queue)

@@ -12,6 +12,7 @@ namespace doubles {
 struct Script {
     bool create_fails = false;   // createQueue and createList give null
     std::deque<int> add_results; // what addNode gives, call by call; 0 when used up
+    int dequeue_answer = 0;      // what dequeue gives for a record taken
     int lists_destroyed = 0;
 };
 

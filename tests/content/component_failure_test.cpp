@@ -43,6 +43,20 @@ TEST_F(ComponentFailureTest, NoQueueMeansNoReading)
     EXPECT_EQ(queue, nullptr);
 }
 
+TEST_F(ComponentFailureTest, PrintTakesEveryRecordWhateverDequeueAnswers)
+{
+    for (int answer : {0, 1, -1}) {
+        doubles::script.dequeue_answer = answer;
+        std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark +
+                                                page_values("Pear", 4) + kMark));
+        QueuePtr queue(wp_page_create(path.c_str()));
+        ASSERT_NE(queue, nullptr);
+        EXPECT_EQ(printed_by([&] { wp_page_print(queue.get()); }), "1:Apple:2\n2:Pear:4\n\n")
+            << "dequeue answering " << answer;
+        EXPECT_NE(emptyQueue(queue.get()), 0);
+    }
+}
+
 TEST_F(ComponentFailureTest, DuplicateKeepsItsNumberAndItsStorageServesTheNext)
 {
     doubles::script.add_results = {0, 1, 0};
@@ -97,11 +111,10 @@ TEST_F(ComponentFailureTest, MemoryOverflowReleasesTheList)
 
 TEST_F(ComponentFailureTest, MissingOrUnopenableFileReleasesTheList)
 {
-    std::string socket = make_socket();
+    std::vector<std::string> names = make_unopenable();
+    names.push_back("no-such-chapters");
     for (auto reader : {wp_chapter_create, wp_chapter_create2}) {
-        for (const std::string &name : {std::string("no-such-chapters"), socket}) {
-            if (name.empty())
-                continue; // no socket where the data directory is
+        for (const std::string &name : names) {
             doubles::script = doubles::Script();
             List *list = nullptr;
             printed_by([&] { list = reader(name.c_str()); });

@@ -60,14 +60,13 @@ TEST_F(LineCountFailureTest, MissingFile)
 
 TEST_F(LineCountFailureTest, UnopenableFile)
 {
-    std::string name = make_socket();
-    if (name.empty())
-        GTEST_SKIP() << "the data directory's path is too long for a socket";
-    std::string path = full_path(name);
-    int count = 0;
-    EXPECT_EQ(printed_by([&] { count = _fread_chapter(path.c_str()); }),
-              path + " file open error!!\n");
-    EXPECT_EQ(count, -1);
+    for (const std::string &name : make_unopenable()) {
+        std::string path = full_path(name);
+        int count = 0;
+        EXPECT_EQ(printed_by([&] { count = _fread_chapter(path.c_str()); }),
+                  path + " file open error!!\n");
+        EXPECT_EQ(count, -1) << name;
+    }
 }
 
 TEST(ChapterCompare, SignFollowsTheIndexes)

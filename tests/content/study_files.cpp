@@ -135,21 +135,32 @@ std::string StudyFileTest::write_file(const std::string &contents, std::size_t n
     return name;
 }
 
-std::string StudyFileTest::make_socket()
+std::vector<std::string> StudyFileTest::make_unopenable()
 {
-    std::string name = unique_name();
-    std::string path = full_path(name);
+    std::vector<std::string> names;
+    std::string directory = unique_name();
+    if (mkdir(full_path(directory).c_str(), 0755) == 0)
+        names.push_back(directory);
+    std::string fifo = unique_name();
+    if (mkfifo(full_path(fifo).c_str(), 0600) == 0)
+        names.push_back(fifo);
+    if (names.size() != 2)
+        ADD_FAILURE() << "cannot make a directory and a FIFO in " << QUIZDECK_DATA_DIR;
+
+    std::string socket_name = unique_name();
+    std::string path = full_path(socket_name);
     sockaddr_un address;
     std::memset(&address, 0, sizeof address);
     if (path.size() >= sizeof address.sun_path)
-        return std::string();
+        return names; // no socket where the data directory is
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size());
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        names.push_back(socket_name);
     if (fd >= 0)
         close(fd);
-    return bound ? name : std::string();
+    return names;
 }
 
 std::string StudyFileTest::full_path(const std::string &name)

@@ -58,9 +58,10 @@ protected:
     // Writes contents to a new file in the data directory; returns its name
     // relative to the directory, padded with 'x' to name_length if shorter.
     std::string write_file(const std::string &contents, std::size_t name_length = 0);
-    // A Unix socket in the data directory: it exists, but fopen fails on it.
-    // Returns its name, or an empty string when the path is too long for one.
-    std::string make_socket();
+    // Entries of the data directory that exist but are no regular file the
+    // readers can open: a directory, a FIFO without a writer (opening it
+    // would block) and, when its path fits, a Unix socket. Returns their names.
+    std::vector<std::string> make_unopenable();
     // The full path of a name in the data directory.
     static std::string full_path(const std::string &name);
 

@@ -152,16 +152,15 @@ TEST_F(WordPageTest, NullQueueReadsNothing)
 
 TEST_F(WordPageTest, UnopenableFileFailsWithMessage)
 {
-    std::string name = make_socket();
-    if (name.empty())
-        GTEST_SKIP() << "the data directory's path is too long for a socket";
-    std::string path = full_path(name);
-    QueuePtr queue(createQueue());
-    int result = 0;
-    EXPECT_EQ(printed_by([&] { result = _fread_quizdeck(path.c_str(), queue.get()); }),
-              path + " file open error!!\n");
-    EXPECT_EQ(result, -1);
-    EXPECT_NE(emptyQueue(queue.get()), 0);
+    for (const std::string &name : make_unopenable()) {
+        std::string path = full_path(name);
+        QueuePtr queue(createQueue());
+        int result = 0;
+        EXPECT_EQ(printed_by([&] { result = _fread_quizdeck(path.c_str(), queue.get()); }),
+                  path + " file open error!!\n");
+        EXPECT_EQ(result, -1) << name;
+        EXPECT_NE(emptyQueue(queue.get()), 0) << name;
+    }
 }
 
 TEST_F(WordPageTest, PrintEmptiesTheQueue)

@@ -4,13 +4,17 @@
 #define TESTS_GX_PIXEL_CHECKS_H
 
 #include "gx/gx_dc.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace gxtest {
+
+using image_writers::bytes;
+using image_writers::rgb;
+
 
 // One pixel; every get_pixel must report alpha 255.
 inline rgb pixel_at(gx_dc *dc, int32_t x, int32_t y)
@@ -29,11 +33,6 @@ inline std::vector<rgb> all_pixels(gx_dc *dc)
         for (int32_t x = 0; x < dc->width; ++x)
             out.push_back(pixel_at(dc, x, y));
     return out;
-}
-
-inline std::ostream &operator<<(std::ostream &os, const rgb &c)
-{
-    return os << "(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
 }
 
 } // namespace gxtest

@@ -3,7 +3,7 @@
 // conversion between any others, and overlapping copies within a context.
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "gx/dibfile/dibfile.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx/png_fixtures.h"
+#include "tests/gx/tile_sheets.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // one and succeeds.
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 #include "tests/support/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 
@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include <memory>
 #include <ostream>
 
+using namespace dibfile;
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // wrong, cut short or hostile.
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
 
@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

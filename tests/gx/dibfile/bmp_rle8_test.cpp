@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using dibfile::rle8_decode;
+
 namespace {
 
 using bytes = std::vector<uint8_t>;

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+using namespace dibfile;
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 
@@ -107,9 +108,45 @@ TEST_F(JpegFailure, ColourSpacesWithoutRgbOutputGiveJpegError)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = fixture(std::string(c.name) + ".jpg",
-                                         compress_with_libjpeg(cmyk, JCS_CMYK, {c.stored}));
+                                         jpeg_file(cmyk, JCS_CMYK, {c.stored}));
         ASSERT_EQ(djpeg(path, {}).status, 0) << "the fixture is a sound JPEG file";
         expect_failure(path, GX_ERR_JPEG);
+    }
+}
+
+// A file of more than GX_JPEG_MAX_SCANS scans is refused (libjpeg would
+// decode every one of them over the whole picture); at the limit it loads
+// as djpeg decodes it.
+TEST_F(JpegFailure, ScansBeyondTheLimitGiveJpegError)
+{
+    const struct {
+        const char *name;
+        int channels;
+        J_COLOR_SPACE space;
+        std::vector<std::string> reference;
+    } pictures[] = {
+        {"gray", 1, JCS_GRAYSCALE, {"-grayscale"}},
+        {"colour", 3, JCS_RGB, {"-colors", "128"}},
+    };
+    for (const auto &p : pictures) {
+        for (int scans : {GX_JPEG_MAX_SCANS, GX_JPEG_MAX_SCANS + 1, 694}) {
+            SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(scans) + " scans");
+            jpeg_form form{p.space};
+            form.scans = scans;
+            const std::string path =
+                fixture(std::string(p.name) + "-" + std::to_string(scans) + ".jpg",
+                        jpeg_file(pattern_image(37, 23, p.channels), p.space, form));
+            const djpeg_result reference = djpeg(path, p.reference);
+            ASSERT_EQ(reference.status, 0) << "the fixture is a sound JPEG file";
+            if (scans > GX_JPEG_MAX_SCANS) {
+                expect_failure(path, GX_ERR_JPEG);
+                continue;
+            }
+            gx_dc *dc = gx_jpg_open(path.c_str());
+            ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
+            expect_same_pixels(dc, reference.image);
+            gx_jpg_close(dc);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <sstream>
 #include <stdexcept>
 
 namespace gxtest {
@@ -55,7 +56,7 @@ std::string cjpeg(const temp_dir &dir, const std::string &name, const sample_ima
                   const std::vector<std::string> &options)
 {
     const std::string pnm = dir.file(name + ".pnm"), jpeg = dir.file(name + ".jpg");
-    write_file(pnm, pnm_file(image));
+    write_file(pnm, image_writers::pnm_file(image));
     std::vector<std::string> argv{CJPEG_PATH};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.insert(argv.end(), {"-outfile", jpeg, pnm});
@@ -74,6 +75,27 @@ djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> 
     result.image = parse_pnm(read_file(out));
     std::remove(out.c_str());
     return result;
+}
+
+sample_image parse_pnm(const bytes &file)
+{
+    sample_image image;
+    // The header is three numbers after the magic, then one whitespace byte.
+    std::string magic;
+    int maxval = 0;
+    std::istringstream head(std::string(file.begin(), file.begin() + std::min<size_t>(file.size(), 64)));
+    head >> magic >> image.width >> image.height >> maxval;
+    const int channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
+    if (!head || channels == 0 || maxval != 255)
+        return {};
+    const size_t data = static_cast<size_t>(head.tellg()) + 1;
+    const size_t size = static_cast<size_t>(image.width) * image.height * channels;
+    if (file.size() < data + size)
+        return {};
+    image.channels = channels;
+    image.samples.assign(file.begin() + static_cast<std::ptrdiff_t>(data),
+                         file.begin() + static_cast<std::ptrdiff_t>(data + size));
+    return image;
 }
 
 std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path)

@@ -6,10 +6,10 @@
 #ifndef TESTS_GX_PHOTOFILE_JPEG_TOOLS_H
 #define TESTS_GX_PHOTOFILE_JPEG_TOOLS_H
 
-#include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx/photofile/jpeg_compress.h"
-#include "tests/gx/photofile/sample_image.h"
+#include "tools/image_writers/bmp_writer.h"
+#include "tools/image_writers/jpeg_writer.h"
+#include "tools/image_writers/sample_image.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,11 @@
 #include <vector>
 
 namespace gxtest {
+
+using image_writers::bytes;
+using image_writers::rgb;
+using image_writers::sample_image;
+
 
 // Writes image as dir/NAME.pnm, compresses it with cjpeg and the given
 // options into dir/NAME.jpg, and returns that path.
@@ -30,6 +35,10 @@ struct djpeg_result {
     sample_image image;
 };
 djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> &options);
+
+// Parses a binary PGM or PPM with maxval 255 (djpeg's output); an image
+// with 0 channels when the bytes are no such file.
+sample_image parse_pnm(const bytes &file);
 
 // The colour map that libjpeg's quantiser chooses for the file when asked
 // for 128 colours with every other setting at its default, as red, green,

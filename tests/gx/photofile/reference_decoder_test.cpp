@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -4,11 +4,14 @@
 
 #include "gx/gx_dc.h"
 #include "tests/gx/pixel_checks.h"
-#include "tests/gx/photofile/sample_image.h"
+#include "tools/image_writers/sample_image.h"
 
 #include <gtest/gtest.h>
 
 namespace gxtest {
+
+using image_writers::sample_image;
+
 
 // Every pixel of dc, read through its get_pixel, equals the reference's
 // (gray references are gray in all three channels). Reports how many differ

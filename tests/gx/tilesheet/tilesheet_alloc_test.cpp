@@ -9,7 +9,7 @@
 #include "gx/tilesheet/tilesheet.h"
 #include "tests/support/allocation_rounds.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx/png_fixtures.h"
+#include "tests/gx/tile_sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gx/tilesheet/tilesheet.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx/png_fixtures.h"
+#include "tests/gx/tile_sheets.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,6 +16,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

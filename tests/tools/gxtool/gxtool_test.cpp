@@ -1,11 +1,11 @@
 // gxtool as scripts use it: its output, its PNG files (read back with
 // libpng) and its exit statuses.
 #include "gx/gx_dc.h"
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/font_files.h"
-#include "tests/gx/png_fixtures.h"
+#include "tests/gx/tile_sheets.h"
 
 #include "child_process.h"
 
@@ -30,6 +30,7 @@
 #include <vector>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // studycheck on study data built here with one of each problem, on the
 // samples, with --render, and with wrong command lines.
 #include "tests/demo/screen_checks.h"
-#include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
-#include "tests/gx/photofile/jpeg_compress.h"
+#include "tools/image_writers/bmp_writer.h"
+#include "tools/image_writers/jpeg_writer.h"
 
 #include "child_process.h"
 #include "pty_pair.h"
@@ -22,6 +22,7 @@
 #include <vector>
 
 using namespace gxtest;
+using namespace image_writers;
 using namespace screen_checks;
 
 namespace {
@@ -98,7 +99,7 @@ void write_problem_data(const std::string &data)
     write_file(data + "/pics/wide.bmp", bmp_picture(300, 10));
     write_text(data + "/pics/bad.bmp", "BA not a bitmap");
     write_file(data + "/pics/photo.bmp",
-               compress_with_libjpeg(pattern_image(8, 8, 3), JCS_RGB, jpeg_form{JCS_YCbCr}));
+               jpeg_file(pattern_image(8, 8, 3), JCS_RGB, jpeg_form{JCS_YCbCr}));
 
     write_text(data + "/chapters.idx",
                crlf({"// chapter index",

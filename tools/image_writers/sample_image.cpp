@@ -1,9 +1,9 @@
-#include "tests/gx/photofile/sample_image.h"
+// sample_image.cpp - the pattern pictures and their PNM files.
+#include "tools/image_writers/sample_image.h"
 
-#include <cstdio>
-#include <sstream>
+#include <string>
 
-namespace gxtest {
+namespace image_writers {
 
 rgb sample_image::colour_at(int x, int y) const
 {
@@ -45,25 +45,4 @@ bytes pnm_file(const sample_image &image)
     return file;
 }
 
-sample_image parse_pnm(const bytes &file)
-{
-    sample_image image;
-    // The header is three numbers after the magic, then one whitespace byte.
-    std::string magic;
-    int maxval = 0;
-    std::istringstream head(std::string(file.begin(), file.begin() + std::min<size_t>(file.size(), 64)));
-    head >> magic >> image.width >> image.height >> maxval;
-    const int channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
-    if (!head || channels == 0 || maxval != 255)
-        return {};
-    const size_t data = static_cast<size_t>(head.tellg()) + 1;
-    const size_t size = static_cast<size_t>(image.width) * image.height * channels;
-    if (file.size() < data + size)
-        return {};
-    image.channels = channels;
-    image.samples.assign(file.begin() + static_cast<std::ptrdiff_t>(data),
-                         file.begin() + static_cast<std::ptrdiff_t>(data + size));
-    return image;
-}
-
-} // namespace gxtest
+} // namespace image_writers

@@ -1,15 +1,15 @@
-// sample_image.h - pictures for the JPEG tests, as samples and as PNM files
-// (the format libjpeg's cjpeg reads and djpeg writes).
-#ifndef TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H
-#define TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H
+// sample_image.h - pictures as interleaved 8-bit samples, the input of the
+// JPEG writer, and as PNM files (the format libjpeg's cjpeg reads).
+#ifndef TOOLS_IMAGE_WRITERS_SAMPLE_IMAGE_H
+#define TOOLS_IMAGE_WRITERS_SAMPLE_IMAGE_H
 
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace gxtest {
+namespace image_writers {
 
 // Interleaved 8-bit samples, the top row first: 1 channel (gray), 3 (red,
 // green, blue) or 4 (as a CMYK JPEG takes them).
@@ -39,10 +39,6 @@ sample_image flat_blocks(int block_width, int height, const std::vector<rgb> &co
 // PGM (1 channel) or PPM (3 channels), binary, maxval 255.
 bytes pnm_file(const sample_image &image);
 
-// Parses a binary PGM or PPM with maxval 255; an image with 0 channels when
-// the bytes are no such file.
-sample_image parse_pnm(const bytes &file);
+} // namespace image_writers
 
-} // namespace gxtest
-
-#endif // TESTS_GX_PHOTOFILE_SAMPLE_IMAGE_H
+#endif // TOOLS_IMAGE_WRITERS_SAMPLE_IMAGE_H

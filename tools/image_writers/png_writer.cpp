@@ -1,4 +1,5 @@
-#include "tests/gx/png_fixtures.h"
+// png_writer.cpp - libpng's writer, and chunks with their CRC.
+#include "tools/image_writers/png_writer.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -6,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace gxtest {
+namespace image_writers {
 
 namespace {
 
@@ -94,36 +95,6 @@ void write_png(const std::string &path, const png_picture &p)
         throw std::runtime_error("libpng could not write " + path);
 }
 
-rgb tile_colour(int index)
-{
-    return {static_cast<uint8_t>(10 + 3 * index), static_cast<uint8_t>(250 - 2 * index),
-            static_cast<uint8_t>(index * 37 % 256)};
-}
-
-int tile_index_at(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t tile_width,
-                  uint32_t tile_height)
-{
-    const uint32_t columns = width / tile_width, rows = height / tile_height;
-    const uint32_t column = x / tile_width, row = y / tile_height;
-    if (column >= columns || row >= rows)
-        return -1;
-    return static_cast<int>(row * columns + column);
-}
-
-png_picture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
-                          uint32_t tile_height)
-{
-    png_picture p;
-    p.width = width;
-    p.height = height;
-    p.samples = [=](uint32_t x, uint32_t y) {
-        const int i = tile_index_at(x, y, width, height, tile_width, tile_height);
-        const rgb c = i < 0 ? kStripColour : tile_colour(i);
-        return png_samples{c.red, c.green, c.blue};
-    };
-    return p;
-}
-
 bytes png_signature()
 {
     return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -164,4 +135,4 @@ bytes png_declaring_size(uint32_t width, uint32_t height)
     return file;
 }
 
-} // namespace gxtest
+} // namespace image_writers

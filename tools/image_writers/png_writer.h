@@ -1,9 +1,10 @@
-// png_fixtures.h - PNG files written by the tests with libpng, and PNG
-// files put together chunk by chunk for what libpng would refuse to write.
-#ifndef TESTS_GX_PNG_FIXTURES_H
-#define TESTS_GX_PNG_FIXTURES_H
+// png_writer.h - PNG files written with libpng in any colour type and bit
+// depth, and PNG files put together chunk by chunk for what libpng would
+// refuse to write.
+#ifndef TOOLS_IMAGE_WRITERS_PNG_WRITER_H
+#define TOOLS_IMAGE_WRITERS_PNG_WRITER_H
 
-#include "tests/gx/bmp_builder.h"
+#include "tools/image_writers/bmp_writer.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace gxtest {
+namespace image_writers {
 
 // The samples of one pixel in the file's channel order: an index; gray;
 // gray, alpha; red, green, blue; or red, green, blue, alpha. Each sample is
@@ -34,21 +35,6 @@ struct png_picture {
 // Writes the picture with libpng; throws when it cannot.
 void write_png(const std::string &path, const png_picture &picture);
 
-// The colour of tile i in the test sheets, different for every i below 64.
-rgb tile_colour(int index);
-// The colour of the edge strips that hold no whole tile.
-constexpr rgb kStripColour = {255, 0, 255};
-
-// An 8-bit RGB sheet: whole tiles in row-major order, tile i filled with
-// tile_colour(i), the strips at the right and bottom edges kStripColour.
-png_picture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
-                          uint32_t tile_height);
-
-// The index of the whole tile holding pixel (x, y) of such a sheet, or -1
-// in an edge strip.
-int tile_index_at(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t tile_width,
-                  uint32_t tile_height);
-
 // Hand-made files: the PNG signature, and one chunk with its length and CRC.
 bytes png_signature();
 bytes png_chunk(const char *type, const bytes &data);
@@ -58,6 +44,6 @@ bytes png_header_data(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_
 // image data: what a reader does before the pixels shows in it.
 bytes png_declaring_size(uint32_t width, uint32_t height);
 
-} // namespace gxtest
+} // namespace image_writers
 
-#endif // TESTS_GX_PNG_FIXTURES_H
+#endif // TOOLS_IMAGE_WRITERS_PNG_WRITER_H
