@@ -1,9 +1,9 @@
 // The row conversion behind topng reports exactly the colours of the
 // context's get_pixel, on every depth, palette and channel layout.
 #include "gx/dibfile/dibfile.h"
-#include "tests/gx/bmp_builder.h"
 #include "tests/gx/test_files.h"
 #include "tools/gxtool/context_rows.h"
+#include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 using namespace gxtest;
+using namespace image_writers;
 
 namespace {
 
