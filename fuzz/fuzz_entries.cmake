@@ -30,7 +30,7 @@ function(add_fuzz_entries scratch_dir)
   )
   target_compile_definitions(fuzz_entries PRIVATE FUZZ_SCRATCH_DIR="${scratch_dir}")
   target_link_libraries(fuzz_entries PUBLIC
-    dibfile photofile gxcore_host glyphtext fuzz_quizdeck_scratch content_host)
+    dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host)
   set(FUZZ_TARGETS bmp_open jpg_open png_open text_out
       fread_quizdeck chapter_create chapter_create2 fread_chapter PARENT_SCOPE)
 endfunction()
