@@ -117,9 +117,7 @@ class Gxtool : public ::testing::Test {
 protected:
     std::string fixture(const std::string &name, const bytes &contents)
     {
-        const std::string path = dir_.file(name);
-        write_file(path, contents);
-        return path;
+        return dir_.put(name, contents);
     }
     std::string file(const std::string &name) const { return dir_.file(name); }
     // The text tests' tiny BDF font (tests/gx/font_files.h).
