@@ -139,9 +139,7 @@ class Gxtool : public ::testing::Test {
 protected:
     std::string fixture(const std::string &name, const bytes &contents)
     {
-        const std::string path = dir_.file(name);
-        write_file(path, contents);
-        return path;
+        return dir_.put(name, contents);
     }
     std::string file(const std::string &name) const { return dir_.file(name); }
     const std::string &dir_path() const { return dir_.path(); }
