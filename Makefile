@@ -75,13 +75,16 @@ demo: build
 
 # The benchmarks build on their own, optimised and without sanitizers, with
 # the peer libraries they are measured against. BENCH_ARGS passes Google
-# Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=bmp24.
+# Benchmark flags, e.g. BENCH_ARGS=--benchmark_filter=bmp24. Everything but
+# the table (installing, building, the benchmarks' progress) goes to
+# standard error, so `make bench > table.md` keeps the table alone.
 BENCH_ARGS ?=
 bench:
-	@scripts/install-deps.sh bench
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBENCH=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
-	cmake --build build-bench -j $(JOBS) --target gxbench
-	build-bench/bench/gxbench $(BENCH_ARGS)
+	@scripts/install-deps.sh bench >&2
+	@echo "cmake: build-bench (Release, BENCH=ON)" >&2
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBENCH=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS) >&2
+	@cmake --build build-bench -j $(JOBS) --target gxbench >&2
+	@build-bench/bench/gxbench $(BENCH_ARGS)
 
 build-fuzz:
 	@scripts/install-deps.sh fuzz

@@ -1,163 +1,155 @@
 # `cmake --install`: the public headers, the static libraries of the
 # deliverables, the host stand-ins (separately), the programs, a CMake package
 # (find_package(ebook_device_tools), one imported target ebook::<name> per
-# library) and a pkg-config file per library.
+# library) and a pkg-config file ebook-<name>.pc per library.
 #
-# Included at the end of the top-level CMakeLists.txt, when every module's
-# targets exist. Each known target is installed when it is built, so a module
-# that lands later is covered without touching its CMakeLists.txt.
+# Everything is named so that it cannot clash with other software under a
+# shared prefix such as /usr/local: headers under include/ebook/ (users still
+# write #include "gx/gx_dc.h": the CMake targets and the .pc files add
+# -I<prefix>/include/ebook), pkg-config files ebook-<name>.pc.
 #
 # Install components:
 #   Development  headers, deliverable libraries, CMake package, pkg-config files
 #   Host         the host stand-ins of the application's components (their
-#                libraries and pkg-config files); a build with the stand-ins
-#                names them in its CMake package, so install both from it. A
-#                device build (GX_HOST_COMPONENTS=OFF) has none.
-#   Programs     the console programs and studycheck
+#                libraries, target files and pkg-config files)
+#   Programs     the console programs, and the host tools gxtool and
+#                studycheck when the stand-ins are built
+#
+# Included at the end of the top-level CMakeLists.txt, when every module's
+# targets exist.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(EBOOK_PACKAGE ebook_device_tools)
-set(EBOOK_DELIVERABLES dibfile photofile glyphtext tilesheet quizdeck devnode)
-set(EBOOK_STAND_INS gxcore_host gxpng_host content_host)
-set(EBOOK_PROGRAMS serialchat send recv portspeed studycheck)
 set(EBOOK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${EBOOK_PACKAGE})
+set(EBOOK_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/ebook)
 
-# Public headers: every .h of the module folders but the *_internal.h ones,
-# kept at their path from the project root (#include "gx/gx_dc.h").
-file(GLOB_RECURSE ebook_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-  ${PROJECT_SOURCE_DIR}/gx/*.h ${PROJECT_SOURCE_DIR}/content/*.h
-  ${PROJECT_SOURCE_DIR}/unix/*.h ${PROJECT_SOURCE_DIR}/serial/*.h)
-list(FILTER ebook_headers EXCLUDE REGEX "_internal\\.h$")
-foreach(header IN LISTS ebook_headers)
+# The programs. The host tools draw with the stand-ins and come with them.
+set(EBOOK_PROGRAMS serialchat send recv portspeed)
+if(GX_HOST_COMPONENTS)
+  list(APPEND EBOOK_PROGRAMS gxtool studycheck)
+endif()
+
+# What each installed library needs, stated once. A deliverable names only
+# its own kind: the application's components (graphics core, glyph cache,
+# text codec, queue, ordered list) are the user's to link, the host stand-ins
+# on a host or the application's own on the device, so installing a
+# deliverable never pulls a stand-in in.
+#
+#   ebook_library(<name> <component> [USES <our libraries>...]
+#                 [PACKAGES <CMake packages>...] [CXX_RUNTIME])
+#
+# PACKAGES are found by the CMake package (find_dependency) and named in the
+# .pc file (EBOOK_PC_<package>); CXX_RUNTIME adds the C++ runtime for C
+# consumers (Libs.private: -lstdc++ -lm).
+set(EBOOK_PC_JPEG libjpeg)
+set(EBOOK_PC_PNG libpng)
+set(EBOOK_PC_ZLIB zlib)
+set(EBOOK_PC_Freetype freetype2)
+
+set(EBOOK_LIBRARIES "")
+function(ebook_library name component)
+  cmake_parse_arguments(ARG "CXX_RUNTIME" "" "USES;PACKAGES" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY EBOOK_LIBRARIES_${component} ${name})
+  set(EBOOK_USES_${name} ${ARG_USES} PARENT_SCOPE)
+  set(EBOOK_PACKAGES_${name} ${ARG_PACKAGES} PARENT_SCOPE)
+  set(EBOOK_CXX_RUNTIME_${name} ${ARG_CXX_RUNTIME} PARENT_SCOPE)
+endfunction()
+
+#             library      component    needs
+ebook_library(dibfile      Development)
+ebook_library(photofile    Development  USES dibfile PACKAGES JPEG)
+ebook_library(glyphtext    Development)
+ebook_library(tilesheet    Development)
+ebook_library(quizdeck     Development)
+ebook_library(devnode      Development)
+if(GX_HOST_COMPONENTS)
+  ebook_library(gxcore_host  Host       PACKAGES ZLIB Freetype CXX_RUNTIME)
+  ebook_library(gxpng_host   Host       USES dibfile PACKAGES PNG ZLIB CXX_RUNTIME)
+  ebook_library(content_host Host       CXX_RUNTIME)
+endif()
+
+# Headers: each module's list (ebook_public_headers), at their path from
+# the project root under include/ebook.
+get_property(headers GLOBAL PROPERTY EBOOK_INSTALLED_HEADERS)
+foreach(header IN LISTS headers)
   get_filename_component(dir ${header} DIRECTORY)
-  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${dir} COMPONENT Development)
+  install(FILES ${header} DESTINATION ${EBOOK_INCLUDE_DIR}/${dir} COMPONENT Development)
 endforeach()
 
-foreach(program IN LISTS EBOOK_PROGRAMS)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Programs)
-  endif()
-endforeach()
+install(TARGETS ${EBOOK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT Programs)
 
-# Installs the archive of a library of this build into the export set
-# `targets` (once).
-function(ebook_install_archive lib component)
-  get_property(done GLOBAL PROPERTY EBOOK_INSTALLED_ARCHIVES)
-  if(lib IN_LIST done)
-    return()
-  endif()
-  set_property(GLOBAL APPEND PROPERTY EBOOK_INSTALLED_ARCHIVES ${lib})
-  # Include folders of the source or build tree are for the build only;
-  # users of the installed library get the installed include folder.
-  get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
-  if(dirs)
-    list(TRANSFORM dirs REPLACE "^((${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR}).*)$"
-      "$<BUILD_INTERFACE:\\1>")
-    set_target_properties(${lib} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
-  endif()
-  install(TARGETS ${lib} EXPORT targets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-endfunction()
+# One library: its archive, its CMake target file (ebook-<name>-target.cmake,
+# which the package configuration includes when present) and its .pc file.
+# Both files are written at install time, so that `--prefix` is honoured.
+function(ebook_install_library name component)
+  install(FILES $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    COMPONENT ${component})
 
-# What an installed library's link interface names, as pkg-config module
-# names (REQUIRES) and linker arguments (LIBS); its CMake dependencies are
-# collected into ebook_find_dependencies for the package configuration. A
-# helper library of this build that a module links (one not named above) is
-# installed beside it and its own link interface taken in.
-set(ebook_find_dependencies "")
-function(ebook_link_interface lib component out_requires out_libs)
+  set(links "")
   set(requires "")
-  set(libs "")
-  set(dependencies ${ebook_find_dependencies})
-  get_target_property(items ${lib} INTERFACE_LINK_LIBRARIES)
-  if(NOT items)
-    set(items "")
-  endif()
-  set(pc_of_JPEG libjpeg)
-  set(pc_of_PNG libpng)
-  set(pc_of_ZLIB zlib)
-  set(pc_of_Freetype freetype2)
-  foreach(item IN LISTS items)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-    if(item MATCHES "^(JPEG|PNG|ZLIB|Freetype)::")
-      list(APPEND requires ${pc_of_${CMAKE_MATCH_1}})
-      list(APPEND dependencies ${CMAKE_MATCH_1})
-    elseif(item IN_LIST EBOOK_DELIVERABLES OR item IN_LIST EBOOK_STAND_INS)
-      list(APPEND requires ${item})
-    elseif(TARGET ${item} AND NOT item MATCHES "::")
-      ebook_install_archive(${item} ${component})
-      ebook_link_interface(${item} ${component} helper_requires helper_libs)
-      set(dependencies ${dependencies} ${ebook_find_dependencies})
-      list(APPEND libs -l${item} ${helper_libs})
-      list(APPEND requires ${helper_requires})
-    elseif(item MATCHES "^-|^/")
-      list(APPEND libs ${item})
-    elseif(item MATCHES "^[A-Za-z0-9_]+$" AND NOT TARGET ${item})
-      list(APPEND libs -l${item})
-    else()
-      message(WARNING "install: ${lib} links ${item}, which its pkg-config file cannot name")
-    endif()
+  foreach(lib IN LISTS EBOOK_USES_${name})
+    list(APPEND links ebook::${lib})
+    list(APPEND requires ebook-${lib})
   endforeach()
-  list(REMOVE_DUPLICATES dependencies)
-  set(ebook_find_dependencies ${dependencies} PARENT_SCOPE)
+  foreach(package IN LISTS EBOOK_PACKAGES_${name})
+    list(APPEND links ${package}::${package})
+    list(APPEND requires ${EBOOK_PC_${package}})
+  endforeach()
+  set(private "")
+  if(EBOOK_CXX_RUNTIME_${name})
+    list(APPEND links stdc++ m)
+    set(private "-lstdc++ -lm")
+  endif()
   list(JOIN requires " " requires)
-  list(JOIN libs " " libs)
-  set(${out_requires} "${requires}" PARENT_SCOPE)
-  set(${out_libs} "${libs}" PARENT_SCOPE)
-endfunction()
 
-# A library's pkg-config file. The prefix is written at install time, so
-# that `cmake --install --prefix` is honoured.
-function(ebook_install_pkgconfig lib component description)
-  ebook_link_interface(${lib} ${component} requires libs)
-  set(ebook_find_dependencies ${ebook_find_dependencies} PARENT_SCOPE)
-  set(template ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc.in)
+  set(target_file ${PROJECT_BINARY_DIR}/install/ebook-${name}-target.cmake)
+  file(WRITE ${target_file}.in
+    "# ebook::${name}, installed by ${EBOOK_PACKAGE} (component ${component}).\n"
+    "if(NOT TARGET ebook::${name})\n"
+    "  add_library(ebook::${name} STATIC IMPORTED)\n"
+    "  set_target_properties(ebook::${name} PROPERTIES\n"
+    "    IMPORTED_LOCATION \"\${EBOOK_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${name}>\"\n"
+    "    INTERFACE_INCLUDE_DIRECTORIES \"\${EBOOK_PREFIX}/${EBOOK_INCLUDE_DIR}\"\n"
+    "    INTERFACE_LINK_LIBRARIES \"${links}\")\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${target_file} INPUT ${target_file}.in)
+  install(FILES ${target_file} DESTINATION ${EBOOK_PACKAGE_DIR} COMPONENT ${component})
+
+  set(template ${PROJECT_BINARY_DIR}/install/ebook-${name}.pc.in)
   file(WRITE ${template}
     "prefix=@PC_PREFIX@\n"
     "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
-    "includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}\n\n"
-    "Name: ${lib}\n"
-    "Description: ${description}\n"
+    "includedir=\${prefix}/${EBOOK_INCLUDE_DIR}\n\n"
+    "Name: ebook-${name}\n"
+    "Description: ${EBOOK_DESCRIPTION_${component}}\n"
     "Version: ${PROJECT_VERSION}\n"
     "Requires: ${requires}\n"
     "Cflags: -I\${includedir}\n"
-    "Libs: -L\${libdir} -l${lib} ${libs}\n")
+    "Libs: -L\${libdir} -l${name}\n"
+    "Libs.private: ${private}\n")
   install(CODE "
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${template}\" \"${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc\" @ONLY)"
+    configure_file(\"${template}\" \"${PROJECT_BINARY_DIR}/install/ebook-${name}.pc\" @ONLY)"
     COMPONENT ${component})
-  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc
+  install(FILES ${PROJECT_BINARY_DIR}/install/ebook-${name}.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${component})
 endfunction()
 
-# Installs those of the libraries (ARGN) that this build has, into the export
-# set `targets`; ebook_exported tells whether there was any.
-set(ebook_exported FALSE)
-function(ebook_install_libraries component description)
-  foreach(lib IN LISTS ARGN)
-    if(NOT TARGET ${lib})
-      continue()
-    endif()
-    ebook_install_archive(${lib} ${component})
-    ebook_install_pkgconfig(${lib} ${component} "${description}")
-    set(ebook_exported TRUE PARENT_SCOPE)
+set(EBOOK_DESCRIPTION_Development "E-book device module")
+set(EBOOK_DESCRIPTION_Host "Host stand-in of the e-book application's components")
+set(EBOOK_FIND_DEPENDENCIES "")
+foreach(component Development Host)
+  get_property(libraries GLOBAL PROPERTY EBOOK_LIBRARIES_${component})
+  foreach(name IN LISTS libraries)
+    ebook_install_library(${name} ${component})
+    list(APPEND EBOOK_FIND_DEPENDENCIES ${EBOOK_PACKAGES_${name}})
+    list(APPEND EBOOK_ALL_LIBRARIES ${name})
   endforeach()
-  set(ebook_find_dependencies ${ebook_find_dependencies} PARENT_SCOPE)
-endfunction()
+endforeach()
+list(REMOVE_DUPLICATES EBOOK_FIND_DEPENDENCIES)
 
-# One export set for both kinds: a deliverable built with the stand-ins links
-# them, and the host graphics core links dibfile in turn.
-ebook_install_libraries(Host "Host stand-in of the e-book application's components"
-  ${EBOOK_STAND_INS})
-ebook_install_libraries(Development "E-book device module" ${EBOOK_DELIVERABLES})
-if(ebook_exported)
-  install(EXPORT targets NAMESPACE ebook:: DESTINATION ${EBOOK_PACKAGE_DIR}
-    FILE ${EBOOK_PACKAGE}-targets.cmake COMPONENT Development)
-endif()
-
-set(EBOOK_FIND_DEPENDENCIES ${ebook_find_dependencies})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ebook_device_toolsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/${EBOOK_PACKAGE}Config.cmake
   INSTALL_DESTINATION ${EBOOK_PACKAGE_DIR})

@@ -62,6 +62,11 @@ enum gx_error {
     GX_ERR_JPEG = 14        /* the JPEG decoder reported a fatal error */
 };
 
+/* The library's error code, which a failing operation of every module sets
+ * (values enum gx_error); read it right after a null or non-zero result.
+ * Defined by the graphics core (gx/core/gx_core.h declares it too). */
+extern int gx_error_code;
+
 /* BMP compression kinds. */
 enum {
     GX_BI_RGB = 0,

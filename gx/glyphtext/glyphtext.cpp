@@ -2,6 +2,8 @@
 // glyph by glyph through the glyph cache.
 #include "gx/glyphtext/glyphtext.h"
 
+#include "gx/glyphtext/glyph_walk.h"
+
 #include "gx/core/gx_core.h"
 #include "gx/core/text_codec.h"
 
@@ -68,28 +70,30 @@ extern "C" int gx_set_font(const char *path)
     return GX_OK;
 }
 
-extern "C" void gx_text_out(gx_dc *dc, int x, int y, char *text)
+namespace glyphtext {
+
+const uint16_t *text_codes(const char *text)
 {
     // One more element than the codec may fill, for the zero code that ends
-    // the codes: the walk below always stops inside the array.
+    // the codes: a walk always stops inside the array.
     static uint16_t uniString[GX_TEXT_MAX_BYTES + 1];
+    size_t length = 0;
+    while (length < GX_TEXT_MAX_BYTES && text[length] != '\0')
+        ++length;
+    convertMultibyteToUnicodeString(text, static_cast<int>(length), uniString, GX_TEXT_MAX_BYTES);
+    return uniString;
+}
 
+} // namespace glyphtext
+
+extern "C" void gx_text_out(gx_dc *dc, int x, int y, char *text)
+{
     if (dc == nullptr || text == nullptr)
         return;
-    size_t length = std::strlen(text);
-    if (length > GX_TEXT_MAX_BYTES) {
+    if (std::strlen(text) > GX_TEXT_MAX_BYTES)
         text[GX_TEXT_MAX_BYTES] = '\0';
-        length = GX_TEXT_MAX_BYTES;
-    }
-    convertMultibyteToUnicodeString(text, static_cast<int>(length), uniString, GX_TEXT_MAX_BYTES);
-
     const gx_rgba colour = dc->fg_color;
-    int64_t pen = x;
-    for (const uint16_t *code = uniString; *code != 0; ++code) {
-        FontGlyph glyph;
-        if (ReadFontOfCode(&gx_fontcache, gx_fontfile, *code, &glyph) == 0)
-            continue;
+    glyphtext::walk_glyphs(text, x, [&](const FontGlyph &glyph, int64_t pen) {
         draw_glyph(dc, glyph, pen, y, colour);
-        pen += glyph.advance;
-    }
+    });
 }

@@ -50,21 +50,29 @@ else()
   set(pkgconfig_dir ${prefix}/${LIBDIR}/pkgconfig)
 endif()
 
-set(args -S ${source_dir} -B ${build_dir} -G ${GENERATOR}
-  -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${prefix})
-if(TOOLCHAIN_FILE)
-  string(REPLACE ";" "\\;" consumer_roots "${consumer_roots}")
-  string(REPLACE ";" "\\;" CROSS_EMULATOR "${CROSS_EMULATOR}")
-  list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
-    -DCROSS_COMPILER_PREFIX=${CROSS_COMPILER_PREFIX} -DCROSS_SYSROOT=${CROSS_SYSROOT}
-    -DCROSS_FIND_ROOT=${consumer_roots} -DCROSS_EMULATOR=${CROSS_EMULATOR})
-else()
-  list(APPEND args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
-endif()
-run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pkgconfig_dir} ${CMAKE_COMMAND} ${args})
-run(${CMAKE_COMMAND} --build ${build_dir})
-execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure -V
-  WORKING_DIRECTORY ${build_dir} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the consumer failed against the installed package")
-endif()
+# Configures, builds and runs (ctest) the consumer project in `source`.
+function(build_and_test source build)
+  set(args -S ${source} -B ${build} -G ${GENERATOR}
+    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${prefix})
+  if(TOOLCHAIN_FILE)
+    string(REPLACE ";" "\\;" roots "${consumer_roots}")
+    string(REPLACE ";" "\\;" emulator "${CROSS_EMULATOR}")
+    list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}
+      -DCROSS_COMPILER_PREFIX=${CROSS_COMPILER_PREFIX} -DCROSS_SYSROOT=${CROSS_SYSROOT}
+      -DCROSS_FIND_ROOT=${roots} -DCROSS_EMULATOR=${emulator})
+  else()
+    list(APPEND args -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+  endif()
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pkgconfig_dir} ${CMAKE_COMMAND} ${args})
+  run(${CMAKE_COMMAND} --build ${build})
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure -V
+    WORKING_DIRECTORY ${build} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the consumer in ${source} failed against the installed package")
+  endif()
+endfunction()
+
+# The C++ consumer (CMake package and pkg-config), then the C one (CMake
+# package, the installed headers alone as C11, and gcc with pkg-config).
+build_and_test(${source_dir} ${build_dir})
+build_and_test(${source_dir}/c ${WORK_DIR}/build-c)

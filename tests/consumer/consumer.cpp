@@ -1,5 +1,9 @@
-// Uses the installed modules the way the device's application does.
-#include "installed_headers.h"
+// Uses the installed modules from C++, the way a host program does.
+#include "gx/core/gx_core.h"
+#include "gx/dibfile/dibfile.h"
+#include "gx/glyphtext/glyphtext.h"
+#include "gx/photofile/photofile.h"
+#include "gx/tilesheet/tilesheet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +24,6 @@ int main()
     std::memcpy(bytes, &colour, sizeof bytes);
     check(bytes[0] == 0x11 && bytes[3] == 0x44, "gx_color stores red first");
 
-#ifdef HAVE_DIBFILE
     gx_dc *dc = gx_bmp_create(8, 2, 24, 0);
     check(dc != nullptr, "gx_bmp_create");
     if (dc != nullptr) {
@@ -31,8 +34,10 @@ int main()
               "a 24-bit pixel reads back");
         gx_bmp_close(dc);
     }
-#endif
+    check(gx_jpg_open("/nonexistent-ebook-consumer.jpg") == nullptr &&
+              gx_error_code == GX_ERR_FILE_OPEN,
+          "gx_jpg_open of a missing file");
 
-    std::printf("consumer of %s: %s\n", INSTALLED_LIBRARIES, failures == 0 ? "ok" : "failed");
+    std::printf("C++ consumer: %s\n", failures == 0 ? "ok" : "failed");
     return failures == 0 ? 0 : 1;
 }

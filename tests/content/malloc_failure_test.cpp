@@ -1,8 +1,9 @@
 // The readers when malloc fails at each of their allocations in turn: the
 // out-of-memory message, the documented result, and nothing leaked (the
-// sanitizer build checks the leaks). The program is linked with
-// --wrap=malloc and --wrap=calloc, so the readers' calls come here first.
+// sanitizer build checks the leaks). The program links failing_alloc, so the
+// readers' calls to malloc and calloc go through its wrappers first.
 #include "tests/content/study_files.h"
+#include "tests/support/failing_alloc.h"
 
 #include <cstddef>
 #include <string>
@@ -10,54 +11,16 @@
 using namespace study_test;
 
 namespace {
-// Calls of malloc left before one fails; negative when none is to fail.
-int mallocs_before_failure = -1;
-bool malloc_failed = false;
-
-// Whether the next allocation is to fail, counting it down otherwise.
-bool fail_this_allocation()
-{
-    if (mallocs_before_failure == 0) {
-        mallocs_before_failure = -1;
-        malloc_failed = true;
-        return true;
-    }
-    if (mallocs_before_failure > 0)
-        --mallocs_before_failure;
-    return false;
-}
-
-} // namespace
-
-// The optimiser may turn a malloc and the memset that clears it into one
-// calloc, so both are wrapped.
-extern "C" void *__real_malloc(std::size_t size);
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
-
-extern "C" void *__wrap_malloc(std::size_t size)
-{
-    return fail_this_allocation() ? nullptr : __real_malloc(size);
-}
-
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size)
-{
-    return fail_this_allocation() ? nullptr : __real_calloc(count, size);
-}
-
-namespace {
 
 const std::string kMark = crlf({"#"});
 
 class MallocFailureTest : public StudyFileTest {
 protected:
-    // Runs fn with the n-th malloc failing; true when one did fail.
-    static bool run_failing_at(int n, const std::function<void()> &fn)
+    // Runs fn with the allocation after its first n failing; true when one
+    // did fail.
+    static bool run_failing_after(int n, const std::function<void()> &fn)
     {
-        malloc_failed = false;
-        mallocs_before_failure = n;
-        fn();
-        mallocs_before_failure = -1;
-        return malloc_failed;
+        return failing_alloc::run_failing(n + 1, fn);
     }
 };
 
@@ -72,7 +35,7 @@ TEST_F(MallocFailureTest, WordPagesKeepWhatWasAdded)
         std::string printed;
         bool failed = false;
         printed = printed_by([&] {
-            failed = run_failing_at(n, [&] { result = _fread_quizdeck(path.c_str(), queue.get()); });
+            failed = run_failing_after(n, [&] { result = _fread_quizdeck(path.c_str(), queue.get()); });
         });
         if (!failed) {
             // One record before reading, one after each record added.
@@ -110,7 +73,7 @@ TEST_F(MallocFailureTest, ChapterReadersGiveNothing)
             std::string printed;
             bool failed = false;
             printed = printed_by([&] {
-                failed = run_failing_at(n, [&] { list.reset(c.reader(name.c_str())); });
+                failed = run_failing_after(n, [&] { list.reset(c.reader(name.c_str())); });
             });
             if (!failed) {
                 EXPECT_EQ(n, c.mallocs) << "mallocs made by the reader";

@@ -6,9 +6,7 @@
 
 std::string put_file(const gxtest::temp_dir &dir, const std::string &name, const std::string &text)
 {
-    const std::string path = dir.file(name);
-    gxtest::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
-    return path;
+    return dir.put(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string put_gzip_file(const gxtest::temp_dir &dir, const std::string &name,

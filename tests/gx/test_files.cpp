@@ -27,6 +27,13 @@ temp_dir::~temp_dir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string temp_dir::put(const std::string &name, const std::vector<uint8_t> &contents) const
+{
+    const std::string path = file(name);
+    write_file(path, contents);
+    return path;
+}
+
 void write_file(const std::string &path, const std::vector<uint8_t> &data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -20,6 +20,8 @@ public:
 
     const std::string &path() const { return path_; }
     std::string file(const std::string &name) const { return path_ + "/" + name; }
+    // Writes the named file in the folder and returns its path.
+    std::string put(const std::string &name, const std::vector<uint8_t> &contents) const;
 
 private:
     std::string path_;

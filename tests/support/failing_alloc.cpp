@@ -1,3 +1,4 @@
+// failing_alloc.cpp - the malloc, calloc and realloc wrappers and their countdown.
 #include "tests/support/failing_alloc.h"
 
 #include <cstddef>
@@ -48,7 +49,7 @@ void *__wrap_realloc(void *p, size_t size)
 
 } // extern "C"
 
-namespace gxtest {
+namespace failing_alloc {
 
 void fail_allocation(int n)
 {
@@ -72,4 +73,4 @@ void forget_largest_request()
     largest = 0;
 }
 
-} // namespace gxtest
+} // namespace failing_alloc

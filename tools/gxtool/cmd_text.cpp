@@ -1,19 +1,23 @@
 // gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]: TEXT (UTF-8) drawn with FONT
-// in black on a white 16-bit context, written as a PNG. Without a size the
-// context is just large enough for the glyph boxes and the pen's travel;
-// with one, the text keeps the same place at the top left and what does not
-// fit is cut off.
+// in black on a white 24-bit context (white reads back as 255, 255, 255),
+// written as a PNG. Without a size the context is just large enough for the
+// glyph boxes and the pen's travel; with one, the text keeps the same place
+// at the top left and what does not fit is cut off.
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/context_png.h"
 #include "tools/gxtool/error_report.h"
+#include "tools/gxtool/input_file.h"
 #include "tools/gxtool/text_extent.h"
 
+#include "gx/core/font_cache.h"
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/glyphtext/glyphtext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace gxtool {
 
@@ -24,39 +28,65 @@ int32_t clamp_size(int64_t size)
     return static_cast<int32_t>(std::clamp<int64_t>(size, 1, INT32_MAX));
 }
 
+// A white 24-bit context: its bytes blue, green, red all 255.
+gx_dc *white_context(int width, int height)
+{
+    gx_dc *dc = gx_bmp_create(width, height, 24, 0);
+    if (dc != nullptr)
+        std::memset(dc->pixels, 0xFF, static_cast<size_t>(dc->stride) * dc->height);
+    return dc;
+}
+
+// Draws text and writes the PNG; the font is current.
+int draw_and_write(const char *font, char *text, const char *out, int width, int height)
+{
+    const text_extent extent = measure_text(text);
+    if (!extent.has_glyphs)
+        return report_tool_error("%s: no glyph for any character of the text", font);
+    if (width == 0) {
+        width = clamp_size(extent.right - extent.left);
+        height = clamp_size(extent.bottom - extent.top);
+    }
+    gx_dc *dc = white_context(width, height);
+    if (dc == nullptr)
+        return report_library_error(out);
+    gx_color(&dc->fg_color, 0, 0, 0, 255);
+    gx_text_out(dc, static_cast<int>(-extent.left), static_cast<int>(-extent.top), text);
+    const int written = context_write_png(dc, out);
+    const int reason = errno;
+    gx_bmp_close(dc);
+    if (written != 0)
+        return report_tool_error("cannot write %s: %s", out, std::strerror(reason));
+    return kExitOk;
+}
+
 } // namespace
 
 int run_text(int count, char **operands)
 {
-    const char *font = operands[0];
     char *text = operands[1];
     const char *out = operands[2];
     int width = 0, height = 0;
     if (count == 4 || (count == 5 && !(parse_positive(operands[3], width) &&
                                        parse_positive(operands[4], height))))
         return usage_error();
+    if (text[0] == '\0')
+        return report_tool_error("the text is empty");
 
-    if (gx_set_font(font) != GX_OK)
-        return report_library_error();
-    const text_extent extent = measure_text(text);
-    if (!extent.has_glyphs)
-        return report_tool_error("no glyph for the text in", font);
-    if (count == 3) {
-        width = clamp_size(extent.right - extent.left);
-        height = clamp_size(extent.bottom - extent.top);
-    }
-
-    gx_dc *dc = gx_bmp_create(width, height, 16, 0);
-    if (dc == nullptr)
-        return report_library_error();
-    gx_rgba white;
-    gx_color(&white, 255, 255, 255, 255);
-    dc->clear(dc, white);
-    gx_color(&dc->fg_color, 0, 0, 0, 255);
-    gx_text_out(dc, static_cast<int>(-extent.left), static_cast<int>(-extent.top), text);
-    const int written = context_write_png(dc, out);
-    gx_bmp_close(dc);
-    return written == 0 ? kExitOk : report_tool_error("cannot write", out);
+    input_file font;
+    if (!font.open(operands[0]))
+        return kExitFailure;
+    errno = 0;
+    if (gx_set_font(font.path()) != GX_OK)
+        return report_library_error(font.name());
+    int status;
+    if (gx_fontcache.font == nullptr) // the glyph cache could not load it
+        status = report_tool_error("%s: not a font file", font.name());
+    else
+        status = draw_and_write(font.name(), text, out, width, height);
+    gx_set_font(nullptr); // closes the font file
+    FontCacheDeInit(&gx_fontcache);
+    return status;
 }
 
 } // namespace gxtool

@@ -1,14 +1,19 @@
 // gxtool tiles SHEET W H OUTDIR: a sprite sheet cut into W x H tiles, each
 // written as OUTDIR/tile-N.png (N from 0, in the list's row-major order).
-// OUTDIR is made when it does not exist (its parent must). Prints
-// "tiles: N" with the number of tiles; a sheet smaller than one tile gives
-// 0 tiles and no files.
+// OUTDIR is made with its parents when missing. Prints "tiles: N" with the
+// number of tiles. A sheet that yields no tile, or more than kMaxTiles (the
+// image list holds every tile at once), is refused before it is cut.
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/context_png.h"
 #include "tools/gxtool/error_report.h"
+#include "tools/gxtool/input_file.h"
 
+#include <png.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -16,16 +21,56 @@ namespace gxtool {
 
 namespace {
 
+// The sheet's size from its PNG header; false when libpng cannot read it
+// (the library then names the fault).
+bool sheet_size(const char *path, uint32_t &width, uint32_t &height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0)
+        return false;
+    width = image.width;
+    height = image.height;
+    png_image_free(&image);
+    return true;
+}
+
+// Refuses a sheet that yields no tile or too many; true when it may be cut.
+bool check_tile_count(const input_file &sheet, int width, int height)
+{
+    uint32_t sheet_width = 0, sheet_height = 0;
+    if (!sheet_size(sheet.path(), sheet_width, sheet_height))
+        return true;
+    const uint64_t count =
+        static_cast<uint64_t>(sheet_width / width) * (sheet_height / static_cast<uint32_t>(height));
+    if (count == 0) {
+        report_tool_error("%s: no whole %d x %d tile in the %u x %u sheet", sheet.name(), width,
+                          height, static_cast<unsigned>(sheet_width),
+                          static_cast<unsigned>(sheet_height));
+        return false;
+    }
+    if (count > static_cast<uint64_t>(kMaxTiles)) {
+        report_tool_error("%s: %llu tiles of %d x %d, more than the %ld gxtool cuts",
+                          sheet.name(), static_cast<unsigned long long>(count), width, height,
+                          kMaxTiles);
+        return false;
+    }
+    return true;
+}
+
 int write_tiles(gx_imagelist *list, const std::string &folder)
 {
     std::error_code error;
-    std::filesystem::create_directory(folder, error);
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
     if (error)
-        return report_tool_error("cannot create", folder.c_str());
+        return report_tool_error("cannot create %s: %s", folder.c_str(),
+                                 error.message().c_str());
     for (int i = 0; i < list->count; ++i) {
         const std::string path = folder + "/tile-" + std::to_string(i) + ".png";
         if (context_write_png(gx_imagelist_get(list, i), path.c_str()) != 0)
-            return report_tool_error("cannot write", path.c_str());
+            return report_tool_error("cannot write %s: %s", path.c_str(), std::strerror(errno));
     }
     std::printf("tiles: %d\n", list->count);
     return kExitOk;
@@ -38,9 +83,20 @@ int run_tiles(int, char **operands)
     int width = 0, height = 0;
     if (!parse_positive(operands[1], width) || !parse_positive(operands[2], height))
         return usage_error();
-    gx_imagelist *list = gx_imagelist_create(operands[0], width, height);
+    input_file sheet;
+    if (!sheet.open(operands[0]))
+        return kExitFailure;
+    if (!check_tile_count(sheet, width, height))
+        return kExitFailure;
+    errno = 0;
+    gx_imagelist *list = gx_imagelist_create(sheet.path(), width, height);
     if (list == nullptr)
-        return report_library_error();
+        return report_library_error(sheet.name());
+    if (list->count == 0) {
+        gx_imagelist_close(list);
+        return report_tool_error("%s: no whole %d x %d tile in the sheet", sheet.name(), width,
+                                 height);
+    }
     const int status = write_tiles(list, operands[3]);
     gx_imagelist_close(list);
     return status;

@@ -2,18 +2,29 @@
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/context_png.h"
 #include "tools/gxtool/error_report.h"
+#include "tools/gxtool/input_file.h"
 #include "tools/image_loader/image_loader.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace gxtool {
 
 int run_topng(int, char **operands)
 {
-    gx_dc *dc = images::load_image(operands[0]);
+    input_file input;
+    if (!input.open(operands[0]))
+        return kExitFailure;
+    errno = 0;
+    gx_dc *dc = images::load_image(input.path());
     if (dc == nullptr)
-        return report_library_error();
+        return report_library_error(input.name());
     const int written = context_write_png(dc, operands[1]);
+    const int reason = errno;
     images::close_image(dc);
-    return written == 0 ? kExitOk : report_tool_error("cannot write", operands[1]);
+    if (written != 0)
+        return report_tool_error("cannot write %s: %s", operands[1], std::strerror(reason));
+    return kExitOk;
 }
 
 } // namespace gxtool

@@ -2,10 +2,12 @@
 // no image-sized buffer is needed.
 #include "tools/gxtool/context_png.h"
 
+#include "tools/gxtool/context_rows.h"
+#include "tools/gxtool/output_file.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -25,13 +27,14 @@ bool write_png_rows(png_structp png, png_infop info, FILE *file, gx_dc *dc, png_
     png_set_IHDR(png, info, static_cast<png_uint_32>(dc->width),
                  static_cast<png_uint_32>(dc->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Rows of an indexed image repeat few colours: like palette images they
+    // compress best unfiltered, and skipping libpng's search for the best
+    // filter of each row makes a large image several times faster.
+    if (dc->bpp <= 8)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int32_t y = 0; y < dc->height; ++y) {
-        for (int32_t x = 0; x < dc->width; ++x) {
-            uint8_t rgba[4];
-            dc->get_pixel(dc, x, y, rgba);
-            std::memcpy(row + 3 * x, rgba, 3);
-        }
+        context_row_rgb(dc, y, row);
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -40,22 +43,34 @@ bool write_png_rows(png_structp png, png_infop info, FILE *file, gx_dc *dc, png_
 
 } // namespace
 
-extern "C" int context_write_png(gx_dc *dc, const char *path)
+extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
 {
-    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1)
+    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
+        errno = EINVAL;
         return -1;
+    }
     std::vector<png_byte> row(3 * static_cast<size_t>(dc->width));
-    FILE *file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return -1;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = info != nullptr && write_png_rows(png, info, file, dc, row.data());
+    errno = 0;
+    bool ok = info != nullptr && write_png_rows(png, info, stream, dc, row.data());
+    const int saved = errno;
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
-        ok = false;
     if (!ok)
-        std::remove(path);
+        errno = saved != 0 ? saved : EIO;
     return ok ? 0 : -1;
+}
+
+extern "C" int context_write_png(gx_dc *dc, const char *path)
+{
+    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
+        errno = EINVAL;
+        return -1;
+    }
+    output_file out;
+    FILE *stream = out.open(path);
+    if (stream == nullptr || context_write_png_stream(dc, stream) != 0)
+        return -1; // out's destructor removes its temporary file, keeping errno
+    return out.commit() ? 0 : -1;
 }

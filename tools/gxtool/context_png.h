@@ -1,22 +1,33 @@
 /*
  * context_png.h - a device context as a PNG file.
  *
- * Writes what the context's get_pixel reports as an 8-bit RGB PNG (libpng),
- * pixel (0, 0) being the top-left one. Works for every kind and depth of
- * context, since it goes through the context's own operation.
+ * Writes the colours the context's get_pixel reports as an 8-bit RGB PNG
+ * (libpng), pixel (0, 0) being the top-left one, a row at a time. Works for
+ * every kind and depth of context.
  */
 #ifndef TOOLS_GXTOOL_CONTEXT_PNG_H
 #define TOOLS_GXTOOL_CONTEXT_PNG_H
 
 #include "gx/gx_dc.h"
 
+#include <stdio.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Returns 0, or -1 when the file cannot be written (a partly written file is
- * removed) or dc has no pixels to read. */
+/* Writes the PNG to path: "-" is standard output, a path that is not a
+ * regular file (a FIFO, a device) is written in place, and anything else
+ * through a temporary file beside it that replaces the path only once it is
+ * complete (tools/gxtool/output_file.h). Returns 0, or -1 with errno set
+ * when the file cannot be written (the path is then as it was before the
+ * call) or when dc has no pixels to read (EINVAL). */
 int context_write_png(gx_dc *dc, const char *path);
+
+/* Writes the PNG to an open stream, which stays open. Returns 0, or -1 when
+ * libpng or the stream failed (errno as the stream left it) or dc has no
+ * pixels (EINVAL). */
+int context_write_png_stream(gx_dc *dc, FILE *stream);
 
 #ifdef __cplusplus
 }

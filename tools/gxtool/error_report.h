@@ -1,19 +1,25 @@
 // error_report.h - how gxtool reports failures on standard error.
+//
+// Every failure is one line on standard error, and the command exits with 1:
+//   error N: TEXT   the library failed; N is its gx_error_code and TEXT
+//                   names the file and says why, e.g.
+//                   "error 6: cannot open a.bmp: Permission denied";
+//   error: TEXT     gxtool itself failed (its output cannot be written, the
+//                   text has no glyph, ...); TEXT names the file and why.
+// The texts are part of the tool's stable output.
 #ifndef TOOLS_GXTOOL_ERROR_REPORT_H
 #define TOOLS_GXTOOL_ERROR_REPORT_H
 
 namespace gxtool {
 
-// A short description of a gx_error_code value.
-const char *error_text(int code);
+// Prints "error N: TEXT" for the library's current gx_error_code, naming
+// file (the image, font or output the failed call was about), and returns
+// kExitFailure, so a command can end with `return report_...();`. Call it
+// right after the failing call: an open failure's reason is read from errno.
+int report_library_error(const char *file);
 
-// Prints "error N: TEXT" for the library's current gx_error_code and
-// returns kExitFailure, so a command can end with `return report_...();`.
-int report_library_error();
-
-// Prints "error: WHAT PATH" for a failure of the tool itself (for example
-// its output file) and returns kExitFailure.
-int report_tool_error(const char *what, const char *path);
+// Prints "error: " and the formatted text, returns kExitFailure.
+int report_tool_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace gxtool
 

@@ -1,35 +1,56 @@
 // gxtool: the command-line front end to the graphics library.
 //
 //   gxtool COMMAND OPERANDS...
+//   gxtool help [COMMAND] | COMMAND --help | --help | -h | --version
 //
-// This is the one place that reads the command line: it finds the command
-// in the table, checks the number of operands and hands them over (numbers
-// among them are read with parse_positive of commands.cpp). Anything else
-// prints the usage on standard error and exits with status 2.
+// This is the one place that reads the command line: it answers the help
+// and version requests on standard output, finds the command in the table,
+// checks the number of operands and hands them over (numbers among them are
+// read with parse_positive of commands.cpp). Anything else prints the usage
+// on standard error and exits with status 2.
 #include "tools/gxtool/commands.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-const gxtool::command *find_command(const char *name)
+bool is_help(const char *word)
 {
-    for (size_t i = 0; i < gxtool::kCommandCount; ++i)
-        if (std::strcmp(gxtool::kCommands[i].name, name) == 0)
-            return &gxtool::kCommands[i];
-    return nullptr;
+    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
+           std::strcmp(word, "help") == 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2) {
-        const gxtool::command *command = find_command(argv[1]);
-        const int operands = argc - 2;
-        if (command != nullptr && operands >= command->min_operands &&
-            operands <= command->max_operands)
-            return command->run(operands, argv + 2);
+    using namespace gxtool;
+    if (argc == 2 && is_help(argv[1])) {
+        print_usage(stdout);
+        return kExitOk;
     }
-    return gxtool::usage_error();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("gxtool %s\n", GXTOOL_VERSION);
+        return kExitOk;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "help") == 0) {
+        const command *c = find_command(argv[2]);
+        if (c == nullptr)
+            return usage_error();
+        print_command_help(stdout, *c);
+        return kExitOk;
+    }
+    if (argc >= 2) {
+        const command *c = find_command(argv[1]);
+        const int operands = argc - 2;
+        if (c != nullptr && operands == 1 &&
+            (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+            print_command_help(stdout, *c);
+            return kExitOk;
+        }
+        if (c != nullptr && operands >= c->min_operands && operands <= c->max_operands)
+            return c->run(operands, argv + 2);
+    }
+    return usage_error();
 }

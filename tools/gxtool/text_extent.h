@@ -16,8 +16,9 @@ struct text_extent {
     int64_t bottom = 1;      //   baseline row alone when no box has rows
 };
 
-// Measures text (UTF-8) as gx_text_out would draw it with the current font
-// (gx_set_font): the same first 1024 bytes, the same glyphs and advances.
+// Measures text (UTF-8) as gx_text_out draws it with the current font
+// (gx_set_font): through the same glyph walk (gx/glyphtext/glyph_walk.h),
+// so the same first 1024 bytes, the same glyphs and advances.
 text_extent measure_text(const char *text);
 
 } // namespace gxtool

@@ -6,7 +6,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "tools/image_writers/bmp_writer.h"
-#include "tests/support/allocation_rounds.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 
 #include <gtest/gtest.h>

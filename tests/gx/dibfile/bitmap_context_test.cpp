@@ -4,6 +4,7 @@
 #include "gx/dibfile/dibfile_internal.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx/context_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ using namespace gxtest;
 using namespace image_writers;
 
 namespace {
-
-struct context_closer {
-    void operator()(gx_dc *dc) const { gx_bmp_close(dc); }
-};
-using context_ptr = std::unique_ptr<gx_dc, context_closer>;
 
 uint32_t mask_at(const gx_dc *dc, int channel)
 {

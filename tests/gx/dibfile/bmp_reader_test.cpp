@@ -6,6 +6,7 @@
 #include "tools/image_writers/bmp_writer.h"
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
+#include "tests/gx/context_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ using namespace gxtest;
 using namespace image_writers;
 
 namespace {
-
-struct context_closer {
-    void operator()(gx_dc *dc) const { gx_bmp_close(dc); }
-};
-using context_ptr = std::unique_ptr<gx_dc, context_closer>;
 
 // Writes the file into a fresh folder and opens it.
 class BmpFile : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "tests/gx/test_files.h"
 
 #include "stdout_capture.h"
+#include "tests/gx/context_ptr.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@ using namespace gxtest;
 using namespace image_writers;
 
 namespace {
-
-struct context_closer {
-    void operator()(gx_dc *dc) const { gx_bmp_close(dc); }
-};
-using context_ptr = std::unique_ptr<gx_dc, context_closer>;
 
 context_ptr make(int32_t width, int32_t height, int32_t bpp, int32_t palette_count = 0)
 {

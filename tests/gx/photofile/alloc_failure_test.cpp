@@ -5,7 +5,7 @@
 // longer needs the failing one and succeeds.
 #include "gx/core/gx_core.h"
 #include "gx/photofile/photofile.h"
-#include "tests/support/allocation_rounds.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx/photofile/jpeg_tools.h"
 

@@ -26,9 +26,7 @@ class JpegFailure : public ::testing::Test {
 protected:
     std::string fixture(const std::string &name, const bytes &contents)
     {
-        const std::string path = dir_.file(name);
-        write_file(path, contents);
-        return path;
+        return dir_.put(name, contents);
     }
 
     // A small colour JPEG from cjpeg, as bytes.

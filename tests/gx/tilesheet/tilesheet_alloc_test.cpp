@@ -7,9 +7,10 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/tilesheet/tilesheet.h"
-#include "tests/support/allocation_rounds.h"
+#include "tests/gx/allocation_rounds.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx/tile_sheets.h"
+#include "tests/support/failing_alloc.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,7 @@ protected:
     }
     std::string fixture(const std::string &name, const bytes &contents) const
     {
-        write_file(dir_.file(name), contents);
-        return dir_.file(name);
+        return dir_.put(name, contents);
     }
 
 private:
@@ -78,16 +78,16 @@ TEST_F(AllocationFailure, AbsurdSizesAreRefusedBeforeAnythingLargeIsAskedFor)
     constexpr size_t kSmall = 64 * 1024;
     for (const std::string &file : files) {
         SCOPED_TRACE(file);
-        forget_largest_request();
+        failing_alloc::forget_largest_request();
         gx_error_code = GX_OK;
         EXPECT_EQ(gx_png_open(file.c_str()), nullptr);
         EXPECT_EQ(gx_error_code, GX_ERR_NO_MEMORY);
         EXPECT_EQ(gx_imagelist_create(file.c_str(), 1, 1), nullptr);
-        EXPECT_LT(largest_request(), kSmall);
+        EXPECT_LT(failing_alloc::largest_request(), kSmall);
     }
-    forget_largest_request();
+    failing_alloc::forget_largest_request();
     EXPECT_EQ(gx_png_create(30000, 30000), nullptr);
-    EXPECT_LT(largest_request(), kSmall);
+    EXPECT_LT(failing_alloc::largest_request(), kSmall);
 }
 
 } // namespace

@@ -13,10 +13,19 @@
 #include <png.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <random>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -30,8 +39,13 @@ struct run_result {
     std::string out, err;
 };
 
+struct run_options {
+    std::string stdin_path = "/dev/null"; // what standard input reads
+    rlim_t file_size_limit = RLIM_INFINITY; // RLIMIT_FSIZE, SIGXFSZ ignored
+};
+
 // Runs gxtool with args, its standard output and error going to files.
-run_result run_gxtool(const std::vector<std::string> &args)
+run_result run_gxtool(const std::vector<std::string> &args, const run_options &options = {})
 {
     temp_dir dir;
     const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
@@ -46,10 +60,18 @@ run_result run_gxtool(const std::vector<std::string> &args)
 
     const pid_t child = fork();
     if (child == 0) {
+        const int in = open(options.stdin_path.c_str(), O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
+        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(127);
+        if (options.file_size_limit != RLIM_INFINITY) {
+            const rlimit limit = {options.file_size_limit, options.file_size_limit};
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -117,11 +139,10 @@ class Gxtool : public ::testing::Test {
 protected:
     std::string fixture(const std::string &name, const bytes &contents)
     {
-        const std::string path = dir_.file(name);
-        write_file(path, contents);
-        return path;
+        return dir_.put(name, contents);
     }
     std::string file(const std::string &name) const { return dir_.file(name); }
+    const std::string &dir_path() const { return dir_.path(); }
     // The text tests' tiny BDF font (tests/gx/font_files.h).
     std::string tiny_font()
     {
@@ -133,22 +154,45 @@ private:
     temp_dir dir_;
 };
 
-TEST_F(Gxtool, InfoPrintsTheImageFacts)
+// A 2 x 1 16-bit image with 5-6-5 bit fields.
+bytes bitfield_fixture()
 {
-    const run_result r = run_gxtool({"info", fixture("rle.bmp", rle_fixture())});
+    bmp_parts s;
+    s.width = 2, s.height = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
+    s.palette = masks_of(0xF800, 0x07E0, 0x001F);
+    s.data = {0x00, 0xF8, 0x1F, 0x00};
+    return bmp_file(s);
+}
+
+TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
+{
+    const std::string rle = fixture("rle.bmp", rle_fixture());
+    const run_result r = run_gxtool({"info", rle});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "width: 3\n"
+    EXPECT_EQ(r.out, "file: " + rle + "\n"
+                     "width: 3\n"
                      "height: 2\n"
                      "bits_per_pixel: 8\n"
-                     "kind: 2\n"
-                     "compression: 1\n"
+                     "kind: 2 (bitmap)\n"
+                     "compression: 1 (RLE8)\n"
                      "palette_size: 4\n");
     EXPECT_EQ(r.err, "");
 
-    const run_result rgb = run_gxtool({"info", fixture("rgb.bmp", rgb_fixture())});
-    EXPECT_EQ(rgb.status, 0);
-    EXPECT_EQ(rgb.out, "width: 3\nheight: 2\nbits_per_pixel: 24\nkind: 2\ncompression: 0\n"
-                       "palette_size: 0\n");
+    // Several files, one block each; a failing one is reported and the
+    // others still printed, the status telling of the failure.
+    const std::string rgb = fixture("rgb.bmp", rgb_fixture());
+    const std::string fields = fixture("fields.bmp", bitfield_fixture());
+    const std::string missing = file("missing.bmp");
+    const run_result several = run_gxtool({"info", rgb, missing, fields});
+    EXPECT_EQ(several.status, 1);
+    EXPECT_EQ(several.out,
+              "file: " + rgb + "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
+              "kind: 2 (bitmap)\ncompression: 0 (none)\npalette_size: 0\n\n"
+              "file: " + fields + "\nwidth: 2\nheight: 1\nbits_per_pixel: 16\n"
+              "kind: 2 (bitmap)\ncompression: 3 (bit fields)\n"
+              "red_mask: 0x0000F800\ngreen_mask: 0x000007E0\nblue_mask: 0x0000001F\n"
+              "palette_size: 3\n");
+    EXPECT_EQ(several.err, "error 6: cannot open " + missing + ": No such file or directory\n");
 }
 
 TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
@@ -187,16 +231,17 @@ TEST_F(Gxtool, InfoDescribesJpegFiles)
     temp_dir dir;
     const std::string gray = cjpeg(dir, "gray", pattern_image(37, 23, 1));
     const std::string colour = cjpeg(dir, "colour", pattern_image(37, 23, 3));
-    const std::string facts = "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4\ncompression: 0\n";
+    const std::string facts =
+        "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4 (JPEG)\ncompression: 0 (none)\n";
 
     const run_result g = run_gxtool({"info", gray});
     EXPECT_EQ(g.status, 0);
-    EXPECT_EQ(g.out, facts + "palette_size: 256\n");
+    EXPECT_EQ(g.out, "file: " + gray + "\n" + facts + "palette_size: 256\n");
     EXPECT_EQ(g.err, "");
 
     const run_result c = run_gxtool({"info", colour});
     EXPECT_EQ(c.status, 0);
-    EXPECT_EQ(c.out, facts + "palette_size: " +
+    EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " +
                          std::to_string(quantiser_colour_map(colour).size()) + "\n");
 }
 
@@ -237,18 +282,21 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
     not_bmp[1] = 'A';
     bytes compression2 = rgb_fixture();
     compression2[30] = 2;
+    const std::string not_bmp_path = fixture("ba.bmp", not_bmp);
+    const std::string missing = file("missing.bmp");
+    const std::string compression2_path = fixture("c2.bmp", compression2);
+    const std::string jpeg = fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
     const struct {
         const char *what;
         std::string input;
         std::string err;
     } cases[] = {
-        {"not_bmp", fixture("ba.bmp", not_bmp), "error 7: not a BMP file\n"},
-        {"missing", file("missing.bmp"), "error 6: cannot open the file for reading\n"},
-        {"compression", fixture("c2.bmp", compression2),
-         "error 8: unsupported compression or image format\n"},
+        {"not_bmp", not_bmp_path, "error 7: " + not_bmp_path + ": not a BMP file\n"},
+        {"missing", missing, "error 6: cannot open " + missing + ": No such file or directory\n"},
+        {"compression", compression2_path,
+         "error 8: " + compression2_path + ": unsupported compression or image format\n"},
         // A JPEG stream with no image: start and end of image only.
-        {"jpeg", fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9}),
-         "error 14: JPEG decoding failed\n"},
+        {"jpeg", jpeg, "error 14: " + jpeg + ": JPEG decoding failed\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +310,24 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
         EXPECT_EQ(topng.status, 1);
         EXPECT_EQ(topng.err, c.err);
         EXPECT_FALSE(file_exists(png));
+
+        // An output that existed keeps what it held.
+        write_file(png, {'k', 'e', 'p', 't'});
+        EXPECT_EQ(run_gxtool({"topng", c.input, png}).status, 1);
+        EXPECT_EQ(read_file(png), (bytes{'k', 'e', 'p', 't'}));
     }
+}
+
+// A file the process may not read: the message says why it failed.
+TEST_F(Gxtool, OpenFailuresSayWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read every file";
+    const std::string bmp = fixture("unreadable.bmp", rgb_fixture());
+    ASSERT_EQ(chmod(bmp.c_str(), 0), 0);
+    const run_result r = run_gxtool({"info", bmp});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
 }
 
 TEST_F(Gxtool, UnwritableOutputExitsOne)
@@ -270,11 +335,11 @@ TEST_F(Gxtool, UnwritableOutputExitsOne)
     const std::string out = file("no-such-folder/out.png");
     const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: cannot write " + out + "\n");
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": No such file or directory\n");
 }
 
 // The picture of an image that gxtool text wrote: '#' for black, '.' for
-// white as a 16-bit context keeps it (5 bits a channel), '?' for anything else.
+// white, '?' for anything else.
 std::string text_picture(const png_contents &png)
 {
     std::string picture;
@@ -282,7 +347,7 @@ std::string text_picture(const png_contents &png)
         for (uint32_t x = 0; x < png.width; ++x) {
             const uint8_t *p = png.rgb.data() + 3 * (y * png.width + x);
             const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
-            const bool white = p[0] == 248 && p[1] == 248 && p[2] == 248;
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
             picture += black ? '#' : white ? '.' : '?';
         }
         picture += '\n';
@@ -326,14 +391,20 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
 TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
 {
     const std::string font = tiny_font();
+    const std::string not_font = fixture("image.bmp", rgb_fixture());
+    const std::string out = file("out.png");
     const struct {
         const char *what;
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {"missing font", {file("missing.bdf"), "A"}, "error 11: cannot open the font file\n"},
-        {"no glyph", {font, "ZZ"}, "error: no glyph for the text in " + font + "\n"},
-        {"too large", {font, "A", "40000", "10"}, "error 13: image too large or out of memory\n"},
+        {"missing font", {file("missing.bdf"), "A"},
+         "error 11: cannot open " + file("missing.bdf") + ": No such file or directory\n"},
+        {"no glyph", {font, "ZZ"}, "error: " + font + ": no glyph for any character of the text\n"},
+        {"empty text", {font, ""}, "error: the text is empty\n"},
+        {"not a font", {not_font, "A"}, "error: " + not_font + ": not a font file\n"},
+        {"too large", {font, "A", "40000", "10"},
+         "error 13: " + out + ": image too large or out of memory\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,13 +446,14 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
     }
     EXPECT_FALSE(file_exists(out + "/tile-6.png"));
 
-    // Into a folder that exists; a sheet smaller than a tile gives none.
+    // Into a folder that exists, and into one whose parents are missing.
     const run_result again = run_gxtool({"tiles", sheet, "7", "64", out});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "tiles: 14\n");
-    const run_result none = run_gxtool({"tiles", sheet, "101", "1", file("none")});
-    EXPECT_EQ(none.status, 0) << none.err;
-    EXPECT_EQ(none.out, "tiles: 0\n");
+    const run_result nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
+    EXPECT_EQ(nested.status, 0) << nested.err;
+    EXPECT_EQ(nested.out, "tiles: 2\n");
+    EXPECT_TRUE(file_exists(file("a/b/c/tile-1.png")));
 }
 
 TEST_F(Gxtool, TilesFailuresExitOne)
@@ -390,21 +462,26 @@ TEST_F(Gxtool, TilesFailuresExitOne)
     write_png(sheet, sheet_picture(64, 32, 32, 32));
     const std::string blocked = file("blocked"); // tile-0.png in it is a folder
     std::filesystem::create_directories(blocked + "/tile-0.png");
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    const std::string big = file("big.png"); // 257 x 256 one-pixel tiles
+    write_png(big, sheet_picture(257, 256, 1, 1));
     const struct {
         const char *what;
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
         {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
-         "error 6: cannot open the file for reading\n"},
-        {"not_png", {"tiles", fixture("rgb.bmp", rgb_fixture()), "1", "1", file("b")},
-         "error 8: unsupported compression or image format\n"},
-        {"no_parent", {"tiles", sheet, "32", "32", file("x/y")},
-         "error: cannot create " + file("x/y") + "\n"},
+         "error 6: cannot open " + file("missing.png") + ": No such file or directory\n"},
+        {"not_png", {"tiles", bmp, "1", "1", file("b")},
+         "error 8: " + bmp + ": unsupported compression or image format\n"},
+        {"no_tile", {"tiles", sheet, "65", "1", file("c")},
+         "error: " + sheet + ": no whole 65 x 1 tile in the 64 x 32 sheet\n"},
+        {"too_many", {"tiles", big, "1", "1", file("d")},
+         "error: " + big + ": 65792 tiles of 1 x 1, more than the 65536 gxtool cuts\n"},
         {"file_in_the_way", {"tiles", sheet, "32", "32", sheet},
-         "error: cannot create " + sheet + "\n"},
+         "error: cannot create " + sheet + ": Not a directory\n"},
         {"tile_in_the_way", {"tiles", sheet, "32", "32", blocked},
-         "error: cannot write " + blocked + "/tile-0.png\n"},
+         "error: cannot write " + blocked + "/tile-0.png: Is a directory\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,13 +490,121 @@ TEST_F(Gxtool, TilesFailuresExitOne)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
     }
+    EXPECT_FALSE(file_exists(file("c")));
+    EXPECT_FALSE(file_exists(file("d")));
 }
+
+// "-" reads standard input and writes standard output.
+TEST_F(Gxtool, DashIsStandardInputAndOutput)
+{
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    run_options from_stdin;
+    from_stdin.stdin_path = bmp;
+    const run_result info = run_gxtool({"info", "-"}, from_stdin);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: standard input\nwidth: 3\n", 0), 0u) << info.out;
+
+    const run_result topng = run_gxtool({"topng", "-", "-"}, from_stdin);
+    EXPECT_EQ(topng.status, 0) << topng.err;
+    const std::string png = file("stdout.png");
+    write_file(png, bytes(topng.out.begin(), topng.out.end()));
+    EXPECT_EQ(read_png(png).rgb,
+              (bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // /dev/stdout is standard output too, here a regular file, written in place.
+    const run_result dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
+    EXPECT_EQ(dev_stdout.status, 0) << dev_stdout.err;
+    EXPECT_EQ(dev_stdout.out, topng.out);
+
+    run_options empty; // standard input is /dev/null
+    const run_result nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
+}
+
+// A FIFO as the output is written in place and stays a FIFO, also when the
+// command fails before writing.
+TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
+{
+    const std::string fifo = file("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    bytes received;
+    std::thread reader([&] { received = read_file(fifo); });
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(received.size(), 8u);
+    EXPECT_EQ(bytes(received.begin() + 1, received.begin() + 4), (bytes{'P', 'N', 'G'}));
+
+    const run_result failed = run_gxtool({"topng", file("missing.bmp"), fifo});
+    EXPECT_EQ(failed.status, 1);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A write that fails part way (the file size limit) leaves an existing
+// output as it was and no temporary file beside it.
+TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
+{
+    const std::string bmp = file("wide.bmp");
+    bmp_parts big;
+    big.width = 400, big.height = 400, big.bit_count = 24;
+    std::mt19937 random(7); // noise, which compresses poorly
+    for (uint32_t i = 0; i < 400 * 1200; ++i)
+        big.data.push_back(static_cast<uint8_t>(random()));
+    write_file(bmp, bmp_file(big));
+    const std::string out = file("kept.png");
+    write_file(out, {'o', 'l', 'd'});
+    run_options limited;
+    limited.file_size_limit = 64 * 1024; // the BMP is larger; the PNG would be too
+    const run_result r = run_gxtool({"topng", bmp, out}, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(read_file(out), (bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_path()),
+                            std::filesystem::directory_iterator()),
+              2); // wide.bmp and kept.png
+
+    // The same output written without the limit.
+    const run_result ok = run_gxtool({"topng", bmp, out});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(read_png(out).width, 400u);
+}
+
+// A device that fails every write (a private node of /dev/full's numbers)
+// is written in place and never removed.
+TEST_F(Gxtool, FailingDeviceOutputIsReportedAndKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const std::string full = file("full");
+    if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+    const int probe = open(full.c_str(), O_WRONLY);
+    if (probe < 0)
+        GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
+    close(probe);
+    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + full + ": No space left on device\n");
+    struct stat st;
+    ASSERT_EQ(lstat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+const char kUsageStart[] = "usage:\n"
+                           "  gxtool info FILE...\n"
+                           "  gxtool topng FILE OUT.png\n"
+                           "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n"
+                           "  gxtool tiles SHEET W H OUTDIR\n";
 
 TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
 {
     const std::vector<std::vector<std::string>> lines = {
-        {}, {"info"}, {"info", "a", "b"}, {"topng", "a"}, {"topng", "a", "b", "c"},
-        {"nonsense", "a"}, {"INFO", "a"}, {"--help"},
+        {}, {"info"}, {"topng", "a"}, {"topng", "a", "b", "c"},
+        {"nonsense", "a"}, {"INFO", "a"}, {"help", "nonsense"}, {"help", "info", "x"},
+        {"--version", "x"}, {"--help", "info"},
         {"text", "f.bdf", "A"}, {"text", "f.bdf", "A", "o.png", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "0"}, {"text", "f.bdf", "A", "o.png", "x", "5"},
         {"text", "f.bdf", "A", "o.png", "5", "5px"}, {"text", "f.bdf", "A", "o.png", "-5", "5"},
@@ -434,11 +619,39 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
         const run_result r = run_gxtool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "usage:\n"
-                         "  gxtool info FILE\n"
-                         "  gxtool topng FILE OUT.png\n"
-                         "  gxtool text FONT TEXT OUT.png [WIDTH HEIGHT]\n"
-                         "  gxtool tiles SHEET W H OUTDIR\n");
+        EXPECT_EQ(r.err.rfind(kUsageStart, 0), 0u) << r.err;
+    }
+}
+
+TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
+{
+    for (const char *help : {"--help", "-h", "help"}) {
+        SCOPED_TRACE(help);
+        const run_result r = run_gxtool({help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(kUsageStart, 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\"error N: TEXT\""), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    const run_result version = run_gxtool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("gxtool ", 0), 0u);
+
+    // Each command's help, both ways, says what it accepts.
+    const struct {
+        const char *command;
+        const char *mentions;
+    } commands[] = {{"info", "usage: gxtool info FILE..."}, {"topng", "BMP or JPEG"},
+                    {"text", "BDF or PCF"}, {"tiles", "PNG sprite sheet"}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.command);
+        const run_result help = run_gxtool({"help", c.command});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+        const run_result option = run_gxtool({c.command, "--help"});
+        EXPECT_EQ(option.status, 0);
+        EXPECT_EQ(option.out, help.out);
     }
 }
 

@@ -1,8 +1,8 @@
-// allocation_rounds.h - a call run once with each of its allocations failed
-// in turn (through failing_alloc), the first, the second, ..., until it no
-// longer needs the failing one and succeeds.
-#ifndef TESTS_SUPPORT_ALLOCATION_ROUNDS_H
-#define TESTS_SUPPORT_ALLOCATION_ROUNDS_H
+// allocation_rounds.h - a graphics call run once with each of its
+// allocations failed in turn (through failing_alloc), the first, the second,
+// ..., until it no longer needs the failing one and succeeds.
+#ifndef TESTS_GX_ALLOCATION_ROUNDS_H
+#define TESTS_GX_ALLOCATION_ROUNDS_H
 
 #include "gx/core/gx_core.h"
 #include "tests/support/failing_alloc.h"
@@ -26,9 +26,9 @@ int fail_each_allocation(const std::function<T *()> &call, void (*release)(T *))
         SCOPED_TRACE(::testing::Message() << "allocation " << n << " fails");
         const int descriptors = open_descriptor_count();
         gx_error_code = GX_OK;
-        fail_allocation(n);
+        failing_alloc::fail_allocation(n);
         T *made = call();
-        const bool failed = stop_failing();
+        const bool failed = failing_alloc::stop_failing();
         EXPECT_EQ(open_descriptor_count(), descriptors);
         if (!failed) {
             EXPECT_NE(made, nullptr) << "error " << gx_error_code;
@@ -45,4 +45,4 @@ int fail_each_allocation(const std::function<T *()> &call, void (*release)(T *))
 
 } // namespace gxtest
 
-#endif // TESTS_SUPPORT_ALLOCATION_ROUNDS_H
+#endif // TESTS_GX_ALLOCATION_ROUNDS_H

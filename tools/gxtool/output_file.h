@@ -1,0 +1,44 @@
+// output_file.h - writing an output path without ever losing what was there.
+//
+// A program writes its result through an output_file:
+//   - "-" and "/dev/stdout" are standard output;
+//   - a path that names something other than a regular file (a FIFO, a
+//     device), and any existing name under /dev or /proc (/dev/fd/N), is
+//     opened and written in place, never created, truncated or removed;
+//   - a regular file or a new name is written to a new temporary file beside
+//     it (".NAME.XXXXXX" in the same folder, a symbolic link followed to its
+//     target), which replaces the path by rename only once every byte is
+//     written and flushed. A failure removes the temporary file alone, so
+//     the path keeps what it held before the call.
+// A failure leaves errno describing why (reason() gives its text).
+#ifndef TOOLS_GXTOOL_OUTPUT_FILE_H
+#define TOOLS_GXTOOL_OUTPUT_FILE_H
+
+#include <cstdio>
+#include <string>
+
+class output_file {
+public:
+    output_file() = default;
+    ~output_file(); // discards the temporary file of an uncommitted write
+    output_file(const output_file &) = delete;
+    output_file &operator=(const output_file &) = delete;
+
+    // Opens path for writing as above; null on failure (errno set).
+    FILE *open(const char *path);
+
+    // Flushes and closes the stream and puts the temporary file in place.
+    // Returns false (errno set) when any of it failed; the path is then as
+    // it was before open (a non-regular one may have taken some bytes).
+    bool commit();
+
+private:
+    void discard();
+
+    FILE *stream_ = nullptr;
+    bool is_stdout_ = false;
+    std::string temp_path_;   // empty when written in place
+    std::string target_path_; // what the temporary file replaces
+};
+
+#endif // TOOLS_GXTOOL_OUTPUT_FILE_H
