@@ -53,7 +53,9 @@ void output_file::discard()
 FILE *output_file::open(const char *path)
 {
     discard();
-    if (std::strcmp(path, "-") == 0) {
+    // /dev/stdout is the process's own standard output, whatever it is
+    // connected to (a regular file included): written as "-" is.
+    if (std::strcmp(path, "-") == 0 || std::strcmp(path, "/dev/stdout") == 0) {
         is_stdout_ = true;
         stream_ = stdout;
         return stream_;
@@ -62,7 +64,12 @@ FILE *output_file::open(const char *path)
     const bool exists = stat(path, &st) == 0;
     if (!exists && errno != ENOENT)
         return nullptr;
-    if (exists && !S_ISREG(st.st_mode)) {
+    // Other names under /dev and /proc stand for open files and devices
+    // (/dev/stderr, /dev/fd/N): written in place even when they lead to a
+    // regular file, which is never replaced behind its opener's back.
+    const bool special_name =
+        std::strncmp(path, "/dev/", 5) == 0 || std::strncmp(path, "/proc/", 6) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || special_name)) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return nullptr;

@@ -1,10 +1,10 @@
 // output_file.h - writing an output path without ever losing what was there.
 //
 // A program writes its result through an output_file:
-//   - "-" is standard output;
+//   - "-" and "/dev/stdout" are standard output;
 //   - a path that names something other than a regular file (a FIFO, a
-//     device, /dev/stdout) is opened and written in place, never created,
-//     truncated or removed;
+//     device), and any existing name under /dev or /proc (/dev/fd/N), is
+//     opened and written in place, never created, truncated or removed;
 //   - a regular file or a new name is written to a new temporary file beside
 //     it (".NAME.XXXXXX" in the same folder, a symbolic link followed to its
 //     target), which replaces the path by rename only once every byte is

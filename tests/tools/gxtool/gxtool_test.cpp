@@ -511,6 +511,11 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
     EXPECT_EQ(read_png(png).rgb,
               (bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
+    // /dev/stdout is standard output too, here a regular file, written in place.
+    const run_result dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
+    EXPECT_EQ(dev_stdout.status, 0) << dev_stdout.err;
+    EXPECT_EQ(dev_stdout.out, topng.out);
+
     run_options empty; // standard input is /dev/null
     const run_result nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
     EXPECT_EQ(nothing.status, 1);
