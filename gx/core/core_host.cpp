@@ -1,5 +1,6 @@
 // Host implementation of the graphics core's error code, colour and pixel
-// services. gx_bitblt lives in bitblt.cpp, the PNG services in png_image.cpp.
+// services. gx_bitblt lives in bitblt_host.cpp, the PNG services in
+// png_image_host.cpp.
 #include "gx/core/gx_core.h"
 
 extern "C" {

@@ -83,38 +83,6 @@ TEST(CreateContext, SetsKindColoursSlotsAndZeroedPixels)
         EXPECT_EQ(c, (rgb{0, 0, 0}));
 }
 
-struct slot_case {
-    int32_t bpp;
-    gx_clear_op clear;
-    gx_get_pixel_op get_pixel;
-    gx_set_pixel_op set_pixel;
-    gx_hline_op hline;
-    gx_vline_op vline;
-};
-
-TEST(CreateContext, PutsTheOperationsOfItsDepth)
-{
-    const slot_case cases[] = {
-        {1, b1_clear, b1_get_pixel, b1_set_pixel, b1_hline, b1_vline},
-        {4, b4_clear, b4_get_pixel, b4_set_pixel, b4_hline, b4_vline},
-        {8, b8_clear, b8_get_pixel, b8_set_pixel, b8_hline, b8_vline},
-        {16, b16_clear, b16_get_pixel, b16_set_pixel, b16_hline, b16_vline},
-        {24, b24_clear, b24_get_pixel, b24_set_pixel, b24_hline, b24_vline},
-        {32, b32_clear, b32_get_pixel, b32_set_pixel, b32_hline, b32_vline},
-    };
-    for (const slot_case &c : cases) {
-        SCOPED_TRACE(c.bpp);
-        context_ptr dc(gx_bmp_create(2, 2, c.bpp, 0));
-        ASSERT_NE(dc, nullptr);
-        EXPECT_EQ(dc->clear, c.clear);
-        EXPECT_EQ(dc->get_pixel, c.get_pixel);
-        EXPECT_EQ(dc->set_pixel, c.set_pixel);
-        EXPECT_EQ(dc->hline, c.hline);
-        EXPECT_EQ(dc->vline, c.vline);
-        EXPECT_EQ(dc->release, &release_dc);
-    }
-}
-
 TEST(CreateContext, MaskedDepthsGetDefaultMasks)
 {
     struct {

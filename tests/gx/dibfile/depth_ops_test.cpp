@@ -249,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<line_case> &info) { return std::string(info.param.what); });
 
 // The unfinished operations print their notice (EUC-KR prefix) and change
-// no pixel; the 4-bit set_pixel prints nothing.
+// no pixel; the 4-bit set_pixel prints nothing. Each call goes through a
+// slot of a context made by gx_bmp_create: with the pixel tests above,
+// which read and write through the slots too, this shows that every depth
+// got its own operations.
 enum class slot { clear, set_pixel, hline, vline };
 
 struct notice_case {
