@@ -30,11 +30,25 @@ dev_t device_number(uint8_t major, uint8_t minor)
     return static_cast<dev_t>(major) * 256 + minor;
 }
 
-// What fd was opened on is the character device number.
-bool is_device(int fd, dev_t number)
+bool is_device(const struct stat &st, dev_t number)
+{
+    return S_ISCHR(st.st_mode) && st.st_rdev == number;
+}
+
+// Something other than the device node holds the name: a directory remove
+// could not clear, or a file, FIFO or link left where no node could be made.
+// Opening it could block (a FIFO) or empty it (O_TRUNC), so it is not opened.
+bool held_by_other(const char *path, dev_t number)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == number;
+    return lstat(path, &st) == 0 && !is_device(st, number);
+}
+
+// What fd was opened on is the character device number.
+bool opened_device(int fd, dev_t number)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && is_device(st, number);
 }
 
 } // namespace
@@ -54,14 +68,18 @@ extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t min
     }
 
     std::remove(path); // a node left by an earlier process of the same id
-    mknod(path, kNodeMode, device_number(major, minor));
+    const dev_t number = device_number(major, minor);
+    mknod(path, kNodeMode, number);
+    if (held_by_other(path, number)) {
+        errno = EEXIST;
+        return -1;
+    }
     int fd = open(path, flags);
     if (fd < 0)
         return fd;
-    if (!is_device(fd, device_number(major, minor))) {
-        // Something else held the name (a directory remove could not
-        // clear, a file left where no node could be made): not ours to
-        // hand out, nor to remove.
+    if (!opened_device(fd, number)) {
+        // The name changed hands between the look and the open: what was
+        // opened is not ours to hand out, nor to remove.
         close(fd);
         errno = EEXIST;
         return -1;

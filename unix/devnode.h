@@ -31,11 +31,14 @@ extern "C" {
  * Returns the descriptor, or the negative result of open with errno as open
  * left it; after a failed open the node stays in place.
  *
- * The descriptor is always the device asked for: when what open opened is
- * not a character device of that number (the name was held by something
- * remove could not clear, such as a non-empty directory, or by a file that
- * stayed where no node could be made), it is closed, nothing is printed or
- * removed, and the result is -1 with errno EEXIST.
+ * The descriptor is always the device asked for. When, after mknod, the
+ * name is held by something other than a character device of that number
+ * (something remove could not clear, such as a non-empty directory, or a
+ * file, FIFO or symbolic link that stayed where no node could be made), it
+ * is not opened at all, so that a FIFO cannot block the call and O_TRUNC
+ * cannot empty a file; should the name change hands between that look and
+ * the open, what open opened is checked again with fstat and closed. Either
+ * way nothing is printed or removed and the result is -1 with errno EEXIST.
  *
  * A prefix that would make the node path longer than 4095 bytes is refused:
  * -1 with errno ENAMETOOLONG, and nothing is created or removed. */
