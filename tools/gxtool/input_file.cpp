@@ -1,8 +1,11 @@
-// Standard input copied to a temporary file for the library's readers.
+// Standard input, pipes and devices copied to a temporary file for the
+// library's readers.
 #include "tools/gxtool/input_file.h"
 
 #include "tools/gxtool/error_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +39,13 @@ bool copy_all(int in, int out)
     }
 }
 
+// Input that cannot be read twice from its start: FIFOs, pipes named under
+// /dev/fd, character devices, sockets.
+bool is_stream(const struct stat &st)
+{
+    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
 } // namespace
 
 input_file::~input_file()
@@ -46,25 +56,42 @@ input_file::~input_file()
 
 bool input_file::open(const char *operand)
 {
-    if (std::strcmp(operand, "-") != 0) {
-        path_ = name_ = operand;
-        return true;
+    const bool standard_input = std::strcmp(operand, "-") == 0;
+    name_ = standard_input ? "standard input" : operand;
+    int in = STDIN_FILENO;
+    if (!standard_input) {
+        path_ = operand;
+        struct stat st;
+        if (stat(operand, &st) != 0 || !is_stream(st))
+            return true;
+        // A pipe or device is read once, here: the library would otherwise
+        // look at its first bytes and then open it again, missing them.
+        in = ::open(operand, O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return true; // the library's open says why
     }
-    name_ = "standard input";
+    const bool copied = copy_to_temporary(in);
+    if (!standard_input)
+        close(in);
+    return copied;
+}
+
+bool input_file::copy_to_temporary(int in)
+{
     const char *folder = std::getenv("TMPDIR");
     std::string pattern = std::string(folder != nullptr && *folder ? folder : "/tmp") +
-                          "/gxtool-stdin.XXXXXX";
+                          "/gxtool-input.XXXXXX";
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0) {
-        report_tool_error("cannot read standard input: %s", std::strerror(errno));
+        report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
         return false;
     }
     path_ = pattern;
     temporary_ = true;
-    const bool copied = copy_all(STDIN_FILENO, fd);
+    const bool copied = copy_all(in, fd);
     const int saved = errno;
     if (close(fd) != 0 || !copied) {
-        report_tool_error("cannot read standard input: %s", std::strerror(copied ? errno : saved));
+        report_tool_error("cannot read %s: %s", name(), std::strerror(copied ? errno : saved));
         return false;
     }
     return true;

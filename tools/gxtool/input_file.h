@@ -1,8 +1,10 @@
 // input_file.h - an input operand as a path the library can open.
 //
-// The library's readers take a path. An operand "-" stands for standard
-// input: it is copied to a temporary file (in TMPDIR, else /tmp), which is
-// removed again when the input_file goes.
+// The library's readers take a path, and gxtool looks at a file's first
+// bytes before the reader opens it again. An operand "-" stands for
+// standard input; it and any operand naming a FIFO, a pipe (/dev/fd/N), a
+// character device or a socket are read once into a temporary file (in
+// TMPDIR, else /tmp), which is removed again when the input_file goes.
 #ifndef TOOLS_GXTOOL_INPUT_FILE_H
 #define TOOLS_GXTOOL_INPUT_FILE_H
 
@@ -17,15 +19,16 @@ public:
     input_file(const input_file &) = delete;
     input_file &operator=(const input_file &) = delete;
 
-    // Takes the operand; for "-" copies standard input, printing
-    // "error: cannot read standard input: REASON" and returning false when
-    // that fails.
+    // Takes the operand; for "-" or a stream copies what it holds, printing
+    // "error: cannot read NAME: REASON" and returning false when that fails.
     bool open(const char *operand);
 
     const char *path() const { return path_.c_str(); } // for the library
     const char *name() const { return name_.c_str(); } // for messages
 
 private:
+    bool copy_to_temporary(int in);
+
     std::string path_, name_;
     bool temporary_ = false;
 };

@@ -522,6 +522,20 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
     EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
 }
 
+// A FIFO as the input is read once, its first bytes included, and named in
+// messages by its own path.
+TEST_F(Gxtool, FifoInputIsReadWhole)
+{
+    const std::string fifo = file("in.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const bytes bmp = rgb_fixture();
+    std::thread writer([&] { write_file(fifo, bmp); });
+    const run_result info = run_gxtool({"info", fifo});
+    writer.join();
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
+}
+
 // A FIFO as the output is written in place and stays a FIFO, also when the
 // command fails before writing.
 TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
