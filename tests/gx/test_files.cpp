@@ -1,3 +1,5 @@
+// test_files.cpp - temporary folders, whole-file reads and writes, and the
+// count of open descriptors.
 #include "tests/gx/test_files.h"
 
 #include <dirent.h>

@@ -5,8 +5,8 @@
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
 
-#include "stdout_capture.h"
 #include "tests/gx/context_ptr.h"
+#include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 

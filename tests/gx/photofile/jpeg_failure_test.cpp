@@ -5,11 +5,11 @@
 // the same pixels as djpeg's.
 #include "gx/core/gx_core.h"
 #include "gx/photofile/photofile.h"
-#include "tests/gx/test_files.h"
 #include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/photofile/same_pixels.h"
+#include "tests/gx/test_files.h"
 
-#include "stdout_capture.h"
+#include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>

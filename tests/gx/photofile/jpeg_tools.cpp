@@ -1,6 +1,8 @@
+// jpeg_tools.cpp - cjpeg and djpeg run as child processes, and the walk
+// over a JPEG file's marker segments.
 #include "tests/gx/photofile/jpeg_tools.h"
 
-#include "child_process.h"
+#include "tools/console_harness/child_process.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
 // gxtool as scripts use it: its output, its PNG files (read back with
 // libpng) and its exit statuses.
 #include "gx/gx_dc.h"
-#include "tools/image_writers/bmp_writer.h"
-#include "tests/gx/test_files.h"
-#include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/font_files.h"
+#include "tests/gx/photofile/jpeg_tools.h"
+#include "tests/gx/test_files.h"
 #include "tests/gx/tile_sheets.h"
+#include "tools/image_writers/bmp_writer.h"
 
-#include "child_process.h"
+#include "tools/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

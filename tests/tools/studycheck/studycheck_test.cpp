@@ -5,8 +5,8 @@
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
 
-#include "child_process.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
