@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #ifndef PAGE_FONT
 #error "PAGE_FONT must name the font of the page's text"
 #endif
@@ -22,10 +24,20 @@ const gx_rgba kPale = colour(225, 235, 250);
 const gx_rgba kAnswer = colour(200, 240, 200);
 const gx_rgba kMissing = colour(200, 60, 60);
 
-// A picture loaded for one cell, released when the cell is drawn.
+// A picture loaded for one cell, released when the cell is drawn. Only a
+// regular file is handed to the readers: on a FIFO they would wait for a
+// writer, or for data, for ever. Anything else fails as a file that cannot
+// be opened (GX_ERR_FILE_OPEN).
 struct Picture {
-    gx_dc *dc;
-    explicit Picture(const std::string &path) : dc(images::load_image(path.c_str())) {}
+    gx_dc *dc = nullptr;
+    explicit Picture(const std::string &path)
+    {
+        struct stat facts;
+        if (stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
+            dc = images::load_image(path.c_str());
+        else
+            gx_error_code = GX_ERR_FILE_OPEN;
+    }
     ~Picture() { images::close_image(dc); }
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;

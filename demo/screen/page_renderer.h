@@ -74,7 +74,9 @@ struct PageRequest {
 
 // Renders the page into a new screen context (release it with
 // gx_bmp_close), or returns null when the screen cannot be made. Pictures
-// that cannot be loaded are drawn as an empty, crossed-out cell.
+// that cannot be loaded are drawn as an empty, crossed-out cell; a name
+// that is not a regular file (a folder, a FIFO) is not handed to the
+// readers and counts as a file that cannot be opened.
 gx_dc *render_page(const PageRequest &request);
 
 } // namespace demo

@@ -144,20 +144,23 @@ static void chapter_readers(void)
 
     /* A full list: the reader gives it up and, without destroyList, leaves
      * it to the application as it was. */
+    const struct {
+        List *(*reader)(const char *);
+        const char *name;
+        const char *message;
+    } full[] = {
+        {wp_chapter_create, kv_name, "Memory overflow adding index(2)\n"},
+        {wp_chapter_create2, tsv_name, "Memory overflow adding index(1)\n"},
+    };
     app_list_room = 1;
-    capture_begin();
-    list = wp_chapter_create(kv_name);
-    CHECK(strcmp(capture_end(), "Memory overflow adding index(2)\n") == 0);
-    CHECK(list == NULL);
-    CHECK(app_list_last != NULL && app_list_count(app_list_last) == 1);
-    app_list_free(app_list_last);
-
-    capture_begin();
-    list = wp_chapter_create2(tsv_name);
-    CHECK(strcmp(capture_end(), "Memory overflow adding index(1)\n") == 0);
-    CHECK(list == NULL);
-    CHECK(app_list_last != NULL && app_list_count(app_list_last) == 1);
-    app_list_free(app_list_last);
+    for (size_t i = 0; i < sizeof full / sizeof full[0]; ++i) {
+        capture_begin();
+        list = full[i].reader(full[i].name);
+        CHECK(strcmp(capture_end(), full[i].message) == 0);
+        CHECK(list == NULL);
+        CHECK(app_list_last != NULL && app_list_count(app_list_last) == 1);
+        app_list_free(app_list_last);
+    }
     app_list_room = 16;
 
     CHECK(_fread_chapter(full_path(tsv_name)) == 3);

@@ -39,7 +39,7 @@ void close_image(gx_dc *dc)
 const char *error_text(int code)
 {
     switch (code) {
-    case GX_ERR_FILE_OPEN: return "cannot open the file for reading and writing";
+    case GX_ERR_FILE_OPEN: return "cannot open the file for reading";
     case GX_ERR_NOT_BMP: return "not a BMP file";
     case GX_ERR_COMPRESSION: return "unsupported compression or image format";
     case GX_ERR_PALETTE: return "bad palette or channel masks";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <unistd.h>
 
 namespace studycheck {
@@ -94,6 +95,7 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
     // Problems outside any rendered page: the chapter index, and lines of
     // word page files that belong to no page the reader adds.
     std::vector<std::string> general;
+    std::set<std::string> listed; // word page files whose problems are in general
     for (const char *file : {kChapterIndex, kChapterTable})
         for (const std::string &line : problems_in(report, file, 0, 1 << 30))
             general.push_back(line);
@@ -107,16 +109,18 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
         chapters_html += "<h2>Chapter " + std::to_string(c.chapter.index) + ": " + escaped(title) +
                          "</h2>\n";
         const std::string file = c.chapter.file;
-        // The lines of the word page file outside its pages.
-        int from = 0;
-        for (const CheckedPage &p : c.pages) {
-            for (const std::string &line : problems_in(report, file, from, p.first_line - 1))
-                general.push_back(line);
-            from = p.last_line + 1;
-        }
-        if (!file.empty())
+        // The lines of the word page file outside its pages, listed once
+        // however many chapters name the file.
+        if (!file.empty() && listed.insert(file).second) {
+            int from = 0;
+            for (const CheckedPage &p : c.pages) {
+                for (const std::string &line : problems_in(report, file, from, p.first_line - 1))
+                    general.push_back(line);
+                from = p.last_line + 1;
+            }
             for (const std::string &line : problems_in(report, file, from, 1 << 30))
                 general.push_back(line);
+        }
 
         const int count = static_cast<int>(c.pages.size());
         std::string sheets_html, pages_html;

@@ -38,8 +38,8 @@ public:
     // The name a file is printed with: the prefix and the name.
     std::string shown(const std::string &file) const { return prefix_ + file; }
 
-    // Prints every problem, file by file, in the order the files first got
-    // one.
+    // Prints every problem, file by file, in the order the files were
+    // registered (add_file, or their first problem).
     void print(std::FILE *out) const;
 
     int errors() const { return errors_; }

@@ -325,6 +325,58 @@ TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
         EXPECT_NE(name[0], '.') << "a temporary file left behind: " << name;
 }
 
+// A picture name that holds a FIFO: reported, and drawn as a missing
+// picture without waiting on it (a reader would wait for ever).
+TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
+{
+    temp_dir dir;
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data + "/pics");
+    write_file(data + "/pics/ok.bmp", bmp_picture(8, 8));
+    ASSERT_EQ(mkfifo((data + "/pics/fifo.bmp").c_str(), 0644), 0);
+    write_text(data + "/chapters.idx",
+               crlf({"#", "space=1", "title=Pipes", "path=pics", "file=pages.wp", "#"}));
+    write_text(data + "/pages.wp",
+               crlf({"#", "query=Pipe", "path=pics", "pic1=fifo.bmp", "pic2=ok.bmp",
+                     "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
+    const std::string out = dir.file("out");
+    ChildProcess run({STUDYCHECK_PATH, data, "--render", out});
+    run.end_input();
+    ASSERT_EQ(run.wait(60000), 1) << "studycheck waited on the FIFO";
+    EXPECT_EQ(run.output(), data + "/pages.wp:4: error: picture pics/fifo.bmp is not a file\n"
+                                   "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
+    Png png(out + "/page-1.png");
+    ASSERT_NE(png.dc, nullptr);
+    const auto red = [](Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+    EXPECT_GT(count(png.dc, demo::picture_cell(0), 40, red), 100) << "drawn as missing";
+}
+
+// Two chapters on one word page file: its pages are shown under each, the
+// problems outside them listed once.
+TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
+{
+    temp_dir dir;
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data + "/pics");
+    write_file(data + "/pics/ok.bmp", bmp_picture(8, 8));
+    write_text(data + "/chapters.idx",
+               crlf({"#", "space=1", "title=One", "path=pics", "file=pages.wp", "#", "space=2",
+                     "title=Two", "path=pics", "file=pages.wp", "#"}));
+    write_text(data + "/pages.wp",
+               crlf({"query=Stray", "#", "query=Page", "path=pics", "pic1=ok.bmp", "pic2=ok.bmp",
+                     "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
+    const std::string out = dir.file("out");
+    const Outcome run = studycheck(dir, {data, "--render", out});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const bytes html_bytes = read_file(out + "/index.html");
+    const std::string html(html_bytes.begin(), html_bytes.end());
+    const std::string stray = "pages.wp:1: warning: 1 value line before the first record mark";
+    const size_t first = html.find(stray);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(html.find(stray, first + 1), std::string::npos) << "listed twice";
+    EXPECT_NE(html.find("id=\"page-2\""), std::string::npos);
+}
+
 TEST(CommandLine, WrongOnesGetTheUsage)
 {
     temp_dir dir;
