@@ -38,13 +38,13 @@ bool copy_all(int in, int out)
 
 } // namespace
 
-input_file::~input_file()
+InputFile::~InputFile()
 {
     if (temporary_)
         unlink(path_.c_str());
 }
 
-bool input_file::open(const char *operand)
+bool InputFile::open(const char *operand)
 {
     if (std::strcmp(operand, "-") != 0) {
         path_ = name_ = operand;
