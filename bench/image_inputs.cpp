@@ -14,9 +14,9 @@ namespace bench {
 
 namespace {
 
-using image_writers::bytes;
+using image_writers::Bytes;
 
-void write_file(const std::string &path, const bytes &contents)
+void write_file(const std::string &path, const Bytes &contents)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
     const bool written =
@@ -29,7 +29,7 @@ std::string make_bmp24()
 {
     const std::string path = scratch_dir() + "picture24.bmp";
     const size_t stride = kBmpSide * 3;
-    image_writers::bmp_parts bmp;
+    image_writers::BmpParts bmp;
     bmp.width = bmp.height = kBmpSide;
     bmp.data.resize(stride * kBmpSide);
     Random random(24);
@@ -49,7 +49,7 @@ std::string make_bmp24()
 // One row of an 8-bit picture such as a drawing or a screen shot: flat
 // spans of a few to a few hundred pixels, now and then a short patch of
 // texture whose pixels all differ.
-void draw_row(Random &random, bytes &row)
+void draw_row(Random &random, Bytes &row)
 {
     size_t x = 0;
     while (x < row.size()) {
@@ -70,7 +70,7 @@ void draw_row(Random &random, bytes &row)
 std::string make_rle8()
 {
     const std::string path = scratch_dir() + "picture_rle8.bmp";
-    image_writers::bmp_parts bmp;
+    image_writers::BmpParts bmp;
     bmp.width = bmp.height = kBmpSide;
     bmp.bit_count = 8;
     bmp.compression = 1; // run-length, 8 bits
@@ -78,8 +78,8 @@ std::string make_rle8()
     for (int i = 0; i < 256; ++i)
         image_writers::put_le32(bmp.palette, static_cast<uint32_t>(random.next()) & 0xFFFFFF);
     bmp.colours_used = 256;
-    std::vector<bytes> rows(kBmpSide, bytes(kBmpSide));
-    for (bytes &row : rows)
+    std::vector<Bytes> rows(kBmpSide, Bytes(kBmpSide));
+    for (Bytes &row : rows)
         draw_row(random, row);
     bmp.data = image_writers::rle8_codes(rows);
     write_file(path, image_writers::bmp_file(bmp));
@@ -91,7 +91,7 @@ std::string make_rle8()
 std::string make_jpeg(const char *name, bool colour)
 {
     const std::string path = scratch_dir() + name;
-    image_writers::sample_image image{kJpegWidth, kJpegHeight, colour ? 3 : 1, {}};
+    image_writers::SampleImage image{kJpegWidth, kJpegHeight, colour ? 3 : 1, {}};
     image.samples.reserve(static_cast<size_t>(kJpegWidth) * kJpegHeight * image.channels);
     Random random(colour ? 3 : 1);
     for (int y = 0; y < kJpegHeight; ++y) {
@@ -110,7 +110,7 @@ std::string make_jpeg(const char *name, bool colour)
             }
         }
     }
-    image_writers::jpeg_form form;
+    image_writers::JpegForm form;
     form.quality = 85;
     write_file(path, image_writers::jpeg_file(image, colour ? JCS_RGB : JCS_GRAYSCALE, form));
     return path;

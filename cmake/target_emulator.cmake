@@ -13,4 +13,5 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/target_emulator.h.in
   ${PROJECT_BINARY_DIR}/generated/target_emulator.h @ONLY)
-include_directories(${PROJECT_BINARY_DIR}/generated)
+# Included as "generated/target_emulator.h", by its path from the build folder.
+include_directories(${PROJECT_BINARY_DIR})

@@ -1,8 +1,10 @@
-#include "serial_show.h"
+// serial_show.cpp - portspeed, send and recv run on pseudo-terminals, and
+// what they printed shown as blocks of the demo's output.
+#include "demo/serial_show.h"
 
-#include "child_process.h"
-#include "line_relay.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/line_relay.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <cstdio>
 #include <string>

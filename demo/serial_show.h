@@ -2,7 +2,8 @@
 // setting a pseudo-terminal to 115200 baud, and send and recv exchanging a
 // few scripted lines over a virtual null-modem cable (two pseudo-terminals
 // joined by a relay). Prints both transcripts and what crossed the line.
-#pragma once
+#ifndef DEMO_SERIAL_SHOW_H
+#define DEMO_SERIAL_SHOW_H
 
 namespace demo {
 
@@ -10,3 +11,5 @@ namespace demo {
 bool show_serial_tools();
 
 } // namespace demo
+
+#endif // DEMO_SERIAL_SHOW_H

@@ -1,4 +1,6 @@
-#include "study_data.h"
+// study_data.cpp - the sample study data read through quizdeck and the
+// host queue and ordered list.
+#include "demo/study_data.h"
 
 #include "content/olist.h"
 #include "content/queue.h"

@@ -1,6 +1,7 @@
 // study_data.h - the sample study data as the device's application reads it:
 // the chapter index in both of its forms and each chapter's word pages.
-#pragma once
+#ifndef DEMO_STUDY_DATA_H
+#define DEMO_STUDY_DATA_H
 
 #include "content/quizdeck.h"
 
@@ -22,3 +23,5 @@ struct Chapter {
 std::vector<Chapter> read_study_data(const std::string &data_dir);
 
 } // namespace demo
+
+#endif // DEMO_STUDY_DATA_H

@@ -3,7 +3,7 @@
 #include "fuzz/seeds/seeds.h"
 #include "tools/image_writers/bmp_writer.h"
 
-using image_writers::bmp_parts;
+using image_writers::BmpParts;
 
 namespace seeds {
 
@@ -11,22 +11,22 @@ namespace {
 
 struct Seed {
     const char *name;
-    bytes contents;
+    Bytes contents;
 };
 
 // width pixels of bpp bits in rows padded to 4 bytes, bytes counting up.
-bytes rows(int32_t width, int32_t height, int32_t bpp)
+Bytes rows(int32_t width, int32_t height, int32_t bpp)
 {
     const size_t stride = static_cast<size_t>((width * bpp + 31) / 32 * 4);
-    bytes out(stride * static_cast<size_t>(height));
+    Bytes out(stride * static_cast<size_t>(height));
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<uint8_t>(i * 37 + 11);
     return out;
 }
 
-bytes gray_palette(int entries)
+Bytes gray_palette(int entries)
 {
-    std::vector<image_writers::rgb> colours;
+    std::vector<image_writers::Rgb> colours;
     for (int i = 0; i < entries; ++i) {
         const auto level = static_cast<uint8_t>(i * 255 / (entries - 1));
         colours.push_back({level, level, level});
@@ -34,10 +34,10 @@ bytes gray_palette(int entries)
     return image_writers::palette_of(colours);
 }
 
-bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, bytes palette,
-          bytes data)
+Bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, Bytes palette,
+          Bytes data)
 {
-    bmp_parts parts;
+    BmpParts parts;
     parts.width = width;
     parts.height = height;
     parts.bit_count = bpp;
@@ -49,7 +49,7 @@ bytes bmp(int32_t width, int32_t height, int16_t bpp, uint32_t compression, byte
 
 std::vector<Seed> bmp_seeds()
 {
-    bmp_parts no_size;
+    BmpParts no_size;
     no_size.width = 3;
     no_size.height = 2;
     no_size.data = rows(3, 2, 24);

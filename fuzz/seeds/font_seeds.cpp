@@ -17,13 +17,13 @@ namespace seeds {
 
 namespace {
 
-bytes gzip(const std::string &text)
+Bytes gzip(const std::string &text)
 {
     z_stream zs{};
     if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2 failed");
-    bytes out(deflateBound(&zs, static_cast<uLong>(text.size())));
+    Bytes out(deflateBound(&zs, static_cast<uLong>(text.size())));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
     zs.avail_in = static_cast<uInt>(text.size());
     zs.next_out = out.data();
@@ -38,7 +38,7 @@ bytes gzip(const std::string &text)
 
 // Big-endian fields, as every sfnt table has them.
 struct BigEndian {
-    bytes data;
+    Bytes data;
     BigEndian &u16(uint32_t v)
     {
         data.push_back(static_cast<uint8_t>(v >> 8));
@@ -46,7 +46,7 @@ struct BigEndian {
         return *this;
     }
     BigEndian &u32(uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
-    BigEndian &raw(const bytes &b)
+    BigEndian &raw(const Bytes &b)
     {
         data.insert(data.end(), b.begin(), b.end());
         return *this;
@@ -55,7 +55,7 @@ struct BigEndian {
 
 // A simple glyph: one contour of points (x, y, on the curve), with the
 // given hinting instructions.
-bytes simple_glyph(std::initializer_list<std::initializer_list<int>> points, const bytes &code = {})
+Bytes simple_glyph(std::initializer_list<std::initializer_list<int>> points, const Bytes &code = {})
 {
     int x_min = 0x7FFF, y_min = 0x7FFF, x_max = -0x8000, y_max = -0x8000;
     for (const auto &p : points) {
@@ -80,7 +80,7 @@ bytes simple_glyph(std::initializer_list<std::initializer_list<int>> points, con
 }
 
 // Glyph 1 twice: as it is and moved by (dx, dy).
-bytes composite_glyph(int dx, int dy)
+Bytes composite_glyph(int dx, int dy)
 {
     constexpr uint32_t kWords = 0x0001, kXyValues = 0x0002, kMore = 0x0020;
     BigEndian g;
@@ -90,12 +90,12 @@ bytes composite_glyph(int dx, int dy)
     return g.data;
 }
 
-bytes truetype_font()
+Bytes truetype_font()
 {
     constexpr uint32_t kUnitsPerEm = 64; // 4 units to the pixel at 16 pixels per em
     // PUSHB[1] 0, SRP0, PUSHB[1] 1, MDAP[round]: a little hinting to interpret.
-    const bytes hinting = {0xB0, 0x00, 0x10, 0xB0, 0x01, 0x2F};
-    const std::vector<bytes> glyphs = {
+    const Bytes hinting = {0xB0, 0x00, 0x10, 0xB0, 0x01, 0x2F};
+    const std::vector<Bytes> glyphs = {
         {}, // .notdef, empty
         simple_glyph({{4, 0, 1}, {4, 48, 1}, {40, 48, 1}, {40, 0, 1}}),
         simple_glyph({{0, 0, 1}, {20, 60, 0}, {40, 0, 1}}),
@@ -105,7 +105,7 @@ bytes truetype_font()
     const auto count = static_cast<uint32_t>(glyphs.size());
 
     BigEndian glyf, loca, hmtx;
-    for (const bytes &g : glyphs) {
+    for (const Bytes &g : glyphs) {
         loca.u16(static_cast<uint32_t>(glyf.data.size() / 2));
         glyf.raw(g);
         if (glyf.data.size() % 2 != 0)
@@ -148,7 +148,7 @@ bytes truetype_font()
     BigEndian name;
     name.u16(0).u16(0).u16(6);
 
-    const std::map<std::string, bytes> tables = {
+    const std::map<std::string, Bytes> tables = {
         {"cmap", cmap.data}, {"glyf", glyf.data}, {"head", head.data}, {"hhea", hhea.data},
         {"hmtx", hmtx.data}, {"loca", loca.data}, {"maxp", maxp.data}, {"name", name.data},
         {"post", post.data}};
@@ -158,7 +158,7 @@ bytes truetype_font()
     uint32_t offset = 12 + 16 * table_count;
     BigEndian body;
     for (const auto &[tag, data] : tables) { // std::map keeps the tags sorted
-        font.raw(bytes(tag.begin(), tag.end())).u32(0).u32(offset);
+        font.raw(Bytes(tag.begin(), tag.end())).u32(0).u32(offset);
         font.u32(static_cast<uint32_t>(data.size()));
         body.raw(data);
         while (body.data.size() % 4 != 0)
@@ -173,7 +173,7 @@ bytes truetype_font()
 void write_font_seeds(const std::filesystem::path &folder)
 {
     const std::string bdf = image_writers::bdf_font(image_writers::tiny_glyphs());
-    write_seed(folder, "tiny.bdf", bytes(bdf.begin(), bdf.end()));
+    write_seed(folder, "tiny.bdf", Bytes(bdf.begin(), bdf.end()));
     write_seed(folder, "tiny.bdf.gz", gzip(bdf));
     write_seed(folder, "outlines.ttf", truetype_font());
 }

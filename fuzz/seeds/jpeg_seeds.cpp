@@ -16,7 +16,7 @@ struct JpegSeed {
     const char *name;
     int width, height, channels;
     J_COLOR_SPACE in_space;
-    image_writers::jpeg_form form;
+    image_writers::JpegForm form;
 };
 
 } // namespace
@@ -39,7 +39,8 @@ void write_jpeg_seeds(const std::filesystem::path &folder)
         {"ycck-8x8.jpg", 8, 8, 4, JCS_CMYK, {JCS_YCCK, false, false, 0, 1, 50}},
     };
     for (const JpegSeed &seed : jpeg_seeds) {
-        const image_writers::sample_image image = image_writers::pattern_image(seed.width, seed.height, seed.channels);
+        const image_writers::SampleImage image =
+            image_writers::pattern_image(seed.width, seed.height, seed.channels);
         write_seed(folder, seed.name, image_writers::jpeg_file(image, seed.in_space, seed.form));
     }
 }

@@ -11,7 +11,7 @@
 namespace seeds {
 
 void write_seed(const std::filesystem::path &folder, const std::string &name,
-                const bytes &contents)
+                const Bytes &contents)
 {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(contents.data()),

@@ -20,9 +20,9 @@ struct PngForm {
     bool transparency = false;
 };
 
-image_writers::png_picture picture_of(const PngForm &form)
+image_writers::PngPicture picture_of(const PngForm &form)
 {
-    image_writers::png_picture p;
+    image_writers::PngPicture p;
     p.width = 7;
     p.height = 5;
     p.colour_type = form.colour_type;
@@ -42,10 +42,10 @@ image_writers::png_picture picture_of(const PngForm &form)
         if (form.transparency)
             p.palette_alpha = {0, 128};
     } else if (form.transparency) {
-        p.transparent = image_writers::png_samples(static_cast<size_t>(channels), 0);
+        p.transparent = image_writers::PngSamples(static_cast<size_t>(channels), 0);
     }
     p.samples = [=](uint32_t x, uint32_t y) {
-        image_writers::png_samples s;
+        image_writers::PngSamples s;
         for (int c = 0; c < channels; ++c)
             s.push_back(static_cast<uint16_t>((x * 3 + y * 5 + static_cast<uint32_t>(c)) %
                                               (levels + 1u)));

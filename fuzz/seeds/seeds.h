@@ -10,11 +10,11 @@
 
 namespace seeds {
 
-using bytes = std::vector<uint8_t>;
+using Bytes = std::vector<uint8_t>;
 
 // Writes contents to folder/name.
 void write_seed(const std::filesystem::path &folder, const std::string &name,
-                const bytes &contents);
+                const Bytes &contents);
 
 // Each writes the seeds of one target into folder (which exists).
 void write_bmp_seeds(const std::filesystem::path &folder);

@@ -17,7 +17,7 @@ namespace {
 
 // What the decoding leaves behind; it lives in the caller's frame so that
 // it is intact after libpng long-jumps out of the decoding.
-struct png_decoding {
+struct PngDecoding {
     gx_dc *dc = nullptr;
     int code = GX_ERR_COMPRESSION; // stored in gx_error_code if decoding fails
 };
@@ -65,7 +65,7 @@ uint8_t *row_of(gx_dc *dc, png_uint_32 y)
 
 // The part that libpng may leave by longjmp: nothing here has a destructor,
 // and what must survive the jump goes into *out, never into a local.
-bool decode_png(png_structp png, png_infop info, FILE *file, png_decoding *out)
+bool decode_png(png_structp png, png_infop info, FILE *file, PngDecoding *out)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -148,7 +148,7 @@ gx_dc *gx_png_open(const char *path)
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    png_decoding result;
+    PngDecoding result;
     if (info == nullptr)
         result.code = GX_ERR_NO_MEMORY; // libpng could not make its records
     const bool ok = info != nullptr && decode_png(png, info, file, &result);

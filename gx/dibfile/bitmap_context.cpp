@@ -46,7 +46,7 @@ int reserve_palette(gx_dc *dc, int32_t entries)
 // 16 and 32 bits: masks that come with the image (compression not 0) must be
 // there, all three; an uncompressed image must have none and gets the
 // depth's default masks.
-int settle_channel_layout(gx_dc *dc, const depth_format &format)
+int settle_channel_layout(gx_dc *dc, const DepthFormat &format)
 {
     if (dc->file_header.compression != GX_BI_RGB) {
         if (dc->palette == nullptr || dc->palette_count < 3)
@@ -83,7 +83,7 @@ int set_header(gx_dc *dc, int32_t width, int32_t height, int32_t bpp, int32_t pa
     dc->file_header.compression = GX_BI_RGB;
     dc->file_header.bit_count = static_cast<int16_t>(bpp); // its low 16 bits
 
-    pixel_layout layout{};
+    PixelLayout layout{};
     if (!compute_layout(width, height, dc->file_header.bit_count, layout))
         return GX_ERR_NO_MEMORY;
     dc->pixel_count = layout.pixel_count;
@@ -113,7 +113,7 @@ gx_dc *setup_bitmap(gx_dc *dc)
     dc->bits = dc->pixels;
     dc->bpp = dc->file_header.bit_count;
 
-    const depth_format *format = find_depth_format(dc->bpp);
+    const DepthFormat *format = find_depth_format(dc->bpp);
     if (format == nullptr)
         return fail(dc, GX_ERR_DEPTH);
     dc->clear = format->clear;

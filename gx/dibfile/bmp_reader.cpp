@@ -141,7 +141,7 @@ void flip_rows(uint8_t *pixels, size_t stride, size_t height)
 // what the file does not provide is zeroed. Only that rest is cleared: the
 // read fills the buffer, and clearing it all first would add a pass over
 // the whole image whenever the allocator hands back used memory.
-int read_plain_pixels(FILE *file, gx_dc *dc, const pixel_layout &layout, bool top_down)
+int read_plain_pixels(FILE *file, gx_dc *dc, const PixelLayout &layout, bool top_down)
 {
     gx_bmp_header &header = dc->file_header;
     dc->pixels = static_cast<uint8_t *>(std::malloc(layout.buffer_bytes));
@@ -159,7 +159,7 @@ int read_plain_pixels(FILE *file, gx_dc *dc, const pixel_layout &layout, bool to
 
 // 8-bit run-length data: the compressed bytes the file holds (at most
 // data_size of them) are kept in rle_data and decoded into a zeroed buffer.
-int read_rle8_pixels(FILE *file, gx_dc *dc, const pixel_layout &layout)
+int read_rle8_pixels(FILE *file, gx_dc *dc, const PixelLayout &layout)
 {
     gx_bmp_header &header = dc->file_header;
     const uint64_t wanted = std::min<uint64_t>(
@@ -194,7 +194,7 @@ int load_bmp(FILE *file, gx_dc *dc)
 
     const bool top_down = header.bmp_height < 0;
     const int64_t height = top_down ? -static_cast<int64_t>(header.bmp_height) : header.bmp_height;
-    pixel_layout layout{};
+    PixelLayout layout{};
     if (!compute_layout(header.bmp_width, height, header.bit_count, layout))
         return GX_ERR_NO_MEMORY;
     dc->width = header.bmp_width;

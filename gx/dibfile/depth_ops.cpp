@@ -222,7 +222,7 @@ namespace dibfile {
 namespace {
 
 // One row per depth: its operations side by side, in slot order.
-constexpr depth_format kDepthFormats[] = {
+constexpr DepthFormat kDepthFormats[] = {
     {1, b1_clear, b1_get_pixel, b1_set_pixel, b1_hline, b1_vline, 2, false, {}},
     {4, b4_clear, b4_get_pixel, b4_set_pixel, b4_hline, b4_vline, 16, false, {}},
     {8, b8_clear, b8_get_pixel, b8_set_pixel, b8_hline, b8_vline, 256, false, {}},
@@ -235,9 +235,9 @@ constexpr depth_format kDepthFormats[] = {
 
 } // namespace
 
-const depth_format *find_depth_format(int32_t bpp)
+const DepthFormat *find_depth_format(int32_t bpp)
 {
-    for (const depth_format &format : kDepthFormats)
+    for (const DepthFormat &format : kDepthFormats)
         if (format.bpp == bpp)
             return &format;
     return nullptr;

@@ -10,7 +10,7 @@
 
 namespace dibfile {
 
-struct depth_format {
+struct DepthFormat {
     int32_t bpp;
     gx_clear_op clear;
     gx_get_pixel_op get_pixel;
@@ -23,7 +23,7 @@ struct depth_format {
 };
 
 // The format of a supported depth, or null for any other bpp.
-const depth_format *find_depth_format(int32_t bpp);
+const DepthFormat *find_depth_format(int32_t bpp);
 
 } // namespace dibfile
 

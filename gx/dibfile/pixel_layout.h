@@ -10,7 +10,7 @@
 
 namespace dibfile {
 
-struct pixel_layout {
+struct PixelLayout {
     int32_t stride;        // bytes per row, a multiple of 4
     int32_t pixel_count;   // width * height
     uint32_t buffer_bytes; // stride * height
@@ -26,7 +26,7 @@ constexpr int64_t row_stride(int64_t width, int64_t bpp)
 // Fills out and returns true when width and height are within
 // 1..GX_MAX_DIMENSION and the pixel buffer within GX_MAX_PIXEL_BYTES.
 // Computed in 64 bits, so no size can wrap before it is checked.
-constexpr bool compute_layout(int64_t width, int64_t height, int32_t bpp, pixel_layout &out)
+constexpr bool compute_layout(int64_t width, int64_t height, int32_t bpp, PixelLayout &out)
 {
     if (width < 1 || height < 1 || width > GX_MAX_DIMENSION || height > GX_MAX_DIMENSION)
         return false;

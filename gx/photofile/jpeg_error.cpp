@@ -2,7 +2,7 @@
 #include "gx/photofile/jpeg_error.h"
 #include "gx/photofile/photofile.h"
 
-using photofile::jpeg_error_record;
+using photofile::JpegErrorRecord;
 
 extern "C" void ima_jpeg_error_exit(j_common_ptr cinfo)
 {
@@ -12,6 +12,6 @@ extern "C" void ima_jpeg_error_exit(j_common_ptr cinfo)
     static_assert(JMSG_LENGTH_MAX <= sizeof message, "room for any libjpeg message");
     (*cinfo->err->format_message)(cinfo, message);
 
-    auto *record = reinterpret_cast<jpeg_error_record *>(cinfo->err);
+    auto *record = reinterpret_cast<JpegErrorRecord *>(cinfo->err);
     std::longjmp(record->jump, 1);
 }

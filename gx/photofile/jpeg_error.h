@@ -21,12 +21,12 @@
 
 namespace photofile {
 
-struct jpeg_error_record {
+struct JpegErrorRecord {
     jpeg_error_mgr manager; // first: the decoder's err points here
     std::jmp_buf jump;      // where ima_jpeg_error_exit lands
 };
 
-static_assert(std::is_standard_layout_v<jpeg_error_record>,
+static_assert(std::is_standard_layout_v<JpegErrorRecord>,
               "the error manager pointer converts to the record");
 
 } // namespace photofile

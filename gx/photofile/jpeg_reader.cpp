@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
-using photofile::jpeg_error_record;
+using photofile::JpegErrorRecord;
 
 namespace {
 
@@ -82,7 +82,7 @@ gx_dc *abandon(j_decompress_ptr cinfo, gx_dc *dc, FILE *file, int code)
 // one byte per pixel; checked before libjpeg sizes its own image buffers.
 bool fits_context_limits(j_decompress_ptr cinfo)
 {
-    dibfile::pixel_layout layout{};
+    dibfile::PixelLayout layout{};
     return dibfile::compute_layout(cinfo->image_width, cinfo->image_height, 8, layout);
 }
 
@@ -165,7 +165,7 @@ void copy_scanlines(j_decompress_ptr cinfo, gx_dc *dc)
 // The whole decoding of an open file into record. Every way out releases
 // the decoder and closes the file; record is released on failure (by this
 // function or by gx_given_bmp_mastering) and becomes the result on success.
-gx_dc *decode_file(j_decompress_ptr cinfo, jpeg_error_record *error, jpeg_progress_mgr *progress,
+gx_dc *decode_file(j_decompress_ptr cinfo, JpegErrorRecord *error, jpeg_progress_mgr *progress,
                    gx_dc *record, FILE *opened)
 {
     gx_dc *volatile context = record;
@@ -234,7 +234,7 @@ gx_dc *gx_jpg_open(const char *path)
     // Decoder state of this call only; plain C records, nothing to destroy
     // when a long jump passes.
     jpeg_decompress_struct cinfo;
-    jpeg_error_record error;
+    JpegErrorRecord error;
     jpeg_progress_mgr progress;
     return decode_file(&cinfo, &error, &progress, record, file);
 }

@@ -23,7 +23,7 @@ gx_imagelist *fail(gx_imagelist *unfinished)
 
 gx_imagelist *cut_tiles(gx_dc *sheet, int tile_width, int tile_height)
 {
-    tilesheet::tile_grid grid;
+    tilesheet::TileGrid grid;
     if (!tilesheet::plan_tile_grid(sheet->width, sheet->height, tile_width, tile_height, grid))
         return fail(nullptr);
     auto *list = static_cast<gx_imagelist *>(std::calloc(1, sizeof(gx_imagelist)));

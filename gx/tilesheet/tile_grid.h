@@ -7,7 +7,7 @@
 
 namespace tilesheet {
 
-struct tile_grid {
+struct TileGrid {
     int32_t columns = 0; // whole tiles across the sheet
     int32_t rows = 0;    // whole tiles down the sheet
     int32_t count = 0;   // columns x rows
@@ -18,7 +18,7 @@ struct tile_grid {
 // and a tile count that does not fit count's 32 bits, before any division
 // or multiplication that could fault.
 constexpr bool plan_tile_grid(int32_t sheet_width, int32_t sheet_height, int32_t tile_width,
-                              int32_t tile_height, tile_grid &grid)
+                              int32_t tile_height, TileGrid &grid)
 {
     if (tile_width < 1 || tile_height < 1 || sheet_width < 0 || sheet_height < 0)
         return false;

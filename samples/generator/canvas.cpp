@@ -1,4 +1,5 @@
-#include "canvas.h"
+// canvas.cpp - filling shapes pixel by pixel on the sample pictures' canvas.
+#include "samples/generator/canvas.h"
 
 #include <cmath>
 

@@ -2,7 +2,8 @@
 //
 // Shapes are filled by testing each pixel's centre against the shape, so
 // every picture comes out the same on every machine.
-#pragma once
+#ifndef SAMPLES_GENERATOR_CANVAS_H
+#define SAMPLES_GENERATOR_CANVAS_H
 
 #include <cstdint>
 #include <functional>
@@ -50,3 +51,5 @@ std::vector<Point> shrink(const std::vector<Point> &points, double by);
 std::vector<Point> star_points(double cx, double cy, double outer, double inner, int n);
 
 } // namespace samples
+
+#endif // SAMPLES_GENERATOR_CANVAS_H

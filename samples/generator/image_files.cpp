@@ -18,9 +18,9 @@
 namespace samples {
 namespace {
 
-using image_writers::bytes;
+using image_writers::Bytes;
 
-bool write_file(const std::string &path, const bytes &contents)
+bool write_file(const std::string &path, const Bytes &contents)
 {
     std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     return f && std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size() &&
@@ -30,14 +30,14 @@ bool write_file(const std::string &path, const bytes &contents)
 // A bottom-up BMP of the canvas's size: rows produced by `row` from the
 // bottom one up, each padded to 4 bytes.
 template <typename Row>
-image_writers::bmp_parts bottom_up_bmp(const Canvas &c, int bits, Row row)
+image_writers::BmpParts bottom_up_bmp(const Canvas &c, int bits, Row row)
 {
-    image_writers::bmp_parts bmp;
+    image_writers::BmpParts bmp;
     bmp.width = c.width();
     bmp.height = c.height();
     bmp.bit_count = static_cast<int16_t>(bits);
     for (int y = c.height() - 1; y >= 0; --y) {
-        bytes line = row(y);
+        Bytes line = row(y);
         line.resize(image_writers::bmp_stride(c.width(), bits), 0);
         bmp.data.insert(bmp.data.end(), line.begin(), line.end());
     }
@@ -48,8 +48,8 @@ image_writers::bmp_parts bottom_up_bmp(const Canvas &c, int bits, Row row)
 
 bool write_bmp24(const Canvas &c, const std::string &path)
 {
-    const image_writers::bmp_parts bmp = bottom_up_bmp(c, 24, [&](int y) {
-        bytes line;
+    const image_writers::BmpParts bmp = bottom_up_bmp(c, 24, [&](int y) {
+        Bytes line;
         for (int x = 0; x < c.width(); ++x) {
             const Rgba p = c.at(x, y);
             line.insert(line.end(), {p.b, p.g, p.r});
@@ -61,8 +61,8 @@ bool write_bmp24(const Canvas &c, const std::string &path)
 
 bool write_bmp16_565(const Canvas &c, const std::string &path)
 {
-    image_writers::bmp_parts bmp = bottom_up_bmp(c, 16, [&](int y) {
-        bytes line;
+    image_writers::BmpParts bmp = bottom_up_bmp(c, 16, [&](int y) {
+        Bytes line;
         for (int x = 0; x < c.width(); ++x) {
             const Rgba p = c.at(x, y);
             image_writers::put_le16(
@@ -79,7 +79,7 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
 {
     // The palette: the canvas's colours in order of first appearance.
     std::map<uint32_t, uint8_t> index_of;
-    std::vector<image_writers::rgb> colours;
+    std::vector<image_writers::Rgb> colours;
     auto key = [](Rgba p) { return uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b; };
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
@@ -92,15 +92,15 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
             }
         }
     auto indexes = [&](int y) {
-        bytes row;
+        Bytes row;
         for (int x = 0; x < c.width(); ++x)
             row.push_back(index_of[key(c.at(x, y))]);
         return row;
     };
 
-    image_writers::bmp_parts bmp;
+    image_writers::BmpParts bmp;
     if (rle8) {
-        std::vector<bytes> rows;
+        std::vector<Bytes> rows;
         for (int y = c.height() - 1; y >= 0; --y)
             rows.push_back(indexes(y));
         bmp.width = c.width();
@@ -110,7 +110,7 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
         bmp.data = image_writers::rle8_codes(rows);
     } else {
         bmp = bottom_up_bmp(c, bits, [&](int y) {
-            bytes row = indexes(y), packed((row.size() * bits + 7) / 8, 0);
+            Bytes row = indexes(y), packed((row.size() * bits + 7) / 8, 0);
             const int per_byte = 8 / bits;
             for (size_t x = 0; x < row.size(); ++x)
                 packed[x / per_byte] |=
@@ -125,7 +125,7 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
 
 bool write_jpeg(const Canvas &c, bool gray, int quality, const std::string &path)
 {
-    image_writers::sample_image image{c.width(), c.height(), gray ? 1 : 3, {}};
+    image_writers::SampleImage image{c.width(), c.height(), gray ? 1 : 3, {}};
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
             const Rgba p = c.at(x, y);
@@ -135,20 +135,20 @@ bool write_jpeg(const Canvas &c, bool gray, int quality, const std::string &path
             else
                 image.samples.insert(image.samples.end(), {p.r, p.g, p.b});
         }
-    image_writers::jpeg_form form;
+    image_writers::JpegForm form;
     form.quality = quality;
     return write_file(path, image_writers::jpeg_file(image, gray ? JCS_GRAYSCALE : JCS_RGB, form));
 }
 
 bool write_png_rgba(const Canvas &c, const std::string &path)
 {
-    image_writers::png_picture picture;
+    image_writers::PngPicture picture;
     picture.width = static_cast<uint32_t>(c.width());
     picture.height = static_cast<uint32_t>(c.height());
     picture.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
     picture.samples = [&](uint32_t x, uint32_t y) {
         const Rgba p = c.at(static_cast<int>(x), static_cast<int>(y));
-        return image_writers::png_samples{p.r, p.g, p.b, p.a};
+        return image_writers::PngSamples{p.r, p.g, p.b, p.a};
     };
     try {
         image_writers::write_png(path, picture);

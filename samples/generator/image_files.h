@@ -3,9 +3,10 @@
 // JPEG (colour or grayscale, through libjpeg) and PNG (RGBA, through libpng),
 // all through the shared image writers (tools/image_writers).
 // Each returns false when the file cannot be written.
-#pragma once
+#ifndef SAMPLES_GENERATOR_IMAGE_FILES_H
+#define SAMPLES_GENERATOR_IMAGE_FILES_H
 
-#include "canvas.h"
+#include "samples/generator/canvas.h"
 
 #include <string>
 
@@ -20,3 +21,5 @@ bool write_jpeg(const Canvas &canvas, bool gray, int quality, const std::string 
 bool write_png_rgba(const Canvas &canvas, const std::string &path);
 
 } // namespace samples
+
+#endif // SAMPLES_GENERATOR_IMAGE_FILES_H

@@ -10,8 +10,8 @@
 //   icons.png          sprite sheet of four 32x32 icons (star, heart, clock, check)
 //
 // The pictures are drawn from code, so they are the same on every machine.
-#include "canvas.h"
-#include "image_files.h"
+#include "samples/generator/canvas.h"
+#include "samples/generator/image_files.h"
 
 #include <cstdio>
 #include <filesystem>

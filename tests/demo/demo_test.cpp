@@ -3,7 +3,7 @@
 // box is marked, and the serial tools ran to a clean end.
 #include "tests/demo/screen_checks.h"
 
-#include "child_process.h"
+#include "tools/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 

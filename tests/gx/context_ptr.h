@@ -9,10 +9,10 @@
 
 namespace gxtest {
 
-struct context_closer {
+struct ContextCloser {
     void operator()(gx_dc *dc) const { gx_bmp_close(dc); }
 };
-using context_ptr = std::unique_ptr<gx_dc, context_closer>;
+using ContextPtr = std::unique_ptr<gx_dc, ContextCloser>;
 
 } // namespace gxtest
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-std::string put_file(const gxtest::temp_dir &dir, const std::string &name, const std::string &text)
+std::string put_file(const gxtest::TempDir &dir, const std::string &name, const std::string &text)
 {
     return dir.put(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-std::string put_gzip_file(const gxtest::temp_dir &dir, const std::string &name,
+std::string put_gzip_file(const gxtest::TempDir &dir, const std::string &name,
                           const std::string &text)
 {
     const std::string path = dir.file(name);

@@ -11,14 +11,14 @@
 
 // The text tests name the BDF writer's parts without its namespace.
 using image_writers::bdf_font;
-using image_writers::bdf_glyph;
+using image_writers::BdfGlyph;
 using image_writers::solid_rows;
 using image_writers::tiny_glyphs;
 
 // Writes text to the named file in dir and returns the file's path; the
 // second writes it gzip-compressed.
-std::string put_file(const gxtest::temp_dir &dir, const std::string &name, const std::string &text);
-std::string put_gzip_file(const gxtest::temp_dir &dir, const std::string &name,
+std::string put_file(const gxtest::TempDir &dir, const std::string &name, const std::string &text);
+std::string put_gzip_file(const gxtest::TempDir &dir, const std::string &name,
                           const std::string &text);
 
 #endif // TESTS_GX_FONT_FILES_H

@@ -12,12 +12,12 @@
 
 namespace gxtest {
 
-using image_writers::bytes;
-using image_writers::rgb;
+using image_writers::Bytes;
+using image_writers::Rgb;
 
 
 // One pixel; every get_pixel must report alpha 255.
-inline rgb pixel_at(gx_dc *dc, int32_t x, int32_t y)
+inline Rgb pixel_at(gx_dc *dc, int32_t x, int32_t y)
 {
     uint8_t out[4] = {1, 2, 3, 4};
     dc->get_pixel(dc, x, y, out);
@@ -26,9 +26,9 @@ inline rgb pixel_at(gx_dc *dc, int32_t x, int32_t y)
 }
 
 // Every pixel, the top row first.
-inline std::vector<rgb> all_pixels(gx_dc *dc)
+inline std::vector<Rgb> all_pixels(gx_dc *dc)
 {
-    std::vector<rgb> out;
+    std::vector<Rgb> out;
     for (int32_t y = 0; y < dc->height; ++y)
         for (int32_t x = 0; x < dc->width; ++x)
             out.push_back(pixel_at(dc, x, y));

@@ -1,3 +1,5 @@
+// test_files.cpp - temporary folders, whole-file reads and writes, and the
+// count of open descriptors.
 #include "tests/gx/test_files.h"
 
 #include <dirent.h>
@@ -13,7 +15,7 @@
 
 namespace gxtest {
 
-temp_dir::temp_dir()
+TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "gxtest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -21,13 +23,13 @@ temp_dir::temp_dir()
     path_ = pattern;
 }
 
-temp_dir::~temp_dir()
+TempDir::~TempDir()
 {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string temp_dir::put(const std::string &name, const std::vector<uint8_t> &contents) const
+std::string TempDir::put(const std::string &name, const std::vector<uint8_t> &contents) const
 {
     const std::string path = file(name);
     write_file(path, contents);

@@ -11,12 +11,12 @@ namespace gxtest {
 
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the object goes.
-class temp_dir {
+class TempDir {
 public:
-    temp_dir();
-    ~temp_dir();
-    temp_dir(const temp_dir &) = delete;
-    temp_dir &operator=(const temp_dir &) = delete;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
 
     const std::string &path() const { return path_; }
     std::string file(const std::string &name) const { return path_ + "/" + name; }

@@ -3,9 +3,9 @@
 
 namespace gxtest {
 
-using image_writers::png_samples;
+using image_writers::PngSamples;
 
-rgb tile_colour(int index)
+Rgb tile_colour(int index)
 {
     return {static_cast<uint8_t>(10 + 3 * index), static_cast<uint8_t>(250 - 2 * index),
             static_cast<uint8_t>(index * 37 % 256)};
@@ -21,16 +21,16 @@ int tile_index_at(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint3
     return static_cast<int>(row * columns + column);
 }
 
-png_picture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
+PngPicture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
                           uint32_t tile_height)
 {
-    png_picture p;
+    PngPicture p;
     p.width = width;
     p.height = height;
     p.samples = [=](uint32_t x, uint32_t y) {
         const int i = tile_index_at(x, y, width, height, tile_width, tile_height);
-        const rgb c = i < 0 ? kStripColour : tile_colour(i);
-        return png_samples{c.red, c.green, c.blue};
+        const Rgb c = i < 0 ? kStripColour : tile_colour(i);
+        return PngSamples{c.red, c.green, c.blue};
     };
     return p;
 }

@@ -9,17 +9,17 @@
 
 namespace gxtest {
 
-using image_writers::png_picture;
-using image_writers::rgb;
+using image_writers::PngPicture;
+using image_writers::Rgb;
 
 // The colour of tile i in the test sheets, different for every i below 64.
-rgb tile_colour(int index);
+Rgb tile_colour(int index);
 // The colour of the edge strips that hold no whole tile.
-constexpr rgb kStripColour = {255, 0, 255};
+constexpr Rgb kStripColour = {255, 0, 255};
 
 // An 8-bit RGB sheet: whole tiles in row-major order, tile i filled with
 // tile_colour(i), the strips at the right and bottom edges kStripColour.
-png_picture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
+PngPicture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
                           uint32_t tile_height);
 
 // The index of the whole tile holding pixel (x, y) of such a sheet, or -1

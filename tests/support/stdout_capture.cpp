@@ -1,4 +1,6 @@
-#include "stdout_capture.h"
+// stdout_capture.cpp - standard output redirected into a temporary file and
+// read back.
+#include "tests/support/stdout_capture.h"
 
 #include <cstdio>
 #include <cstdlib>

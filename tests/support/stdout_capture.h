@@ -1,6 +1,7 @@
 // Captures what the code under test prints on standard output (the C
 // stdio stream and descriptor 1) between construction and text().
-#pragma once
+#ifndef TESTS_SUPPORT_STDOUT_CAPTURE_H
+#define TESTS_SUPPORT_STDOUT_CAPTURE_H
 
 #include <string>
 
@@ -19,3 +20,5 @@ private:
     int file_ = -1;
     std::string text_;
 };
+
+#endif // TESTS_SUPPORT_STDOUT_CAPTURE_H

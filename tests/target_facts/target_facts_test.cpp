@@ -3,7 +3,7 @@
 // the emulator for the ARM board and the MIPS device). The first test prints
 // them for the log.
 #include "gx/gx_dc.h"
-#include "target_probes.h"
+#include "tests/target_facts/target_probes.h"
 
 #include <gtest/gtest.h>
 

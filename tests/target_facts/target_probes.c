@@ -1,5 +1,5 @@
 /* See target_probes.h. */
-#include "target_probes.h"
+#include "tests/target_facts/target_probes.h"
 
 #include <setjmp.h>
 #include <stdio.h>

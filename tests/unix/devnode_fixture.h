@@ -1,10 +1,11 @@
 // A scratch folder for temporary device nodes, and the calls of
 // ux_mknod_device_open with what they print.
-#pragma once
+#ifndef TESTS_UNIX_DEVNODE_FIXTURE_H
+#define TESTS_UNIX_DEVNODE_FIXTURE_H
 
 #include "unix/devnode.h"
 
-#include "stdout_capture.h"
+#include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -85,3 +86,5 @@ protected:
     std::string dir;
     std::string prefix;
 };
+
+#endif // TESTS_UNIX_DEVNODE_FIXTURE_H

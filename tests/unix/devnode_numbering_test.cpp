@@ -1,6 +1,6 @@
 // The call counter, seen from a fresh process: every call, succeeding,
 // failing or refused, uses up the next number, starting at 1.
-#include "devnode_fixture.h"
+#include "tests/unix/devnode_fixture.h"
 
 namespace {
 

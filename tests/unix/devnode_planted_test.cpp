@@ -2,7 +2,7 @@
 // there is not handed out. Each call runs in a child of a process that has
 // made no call itself, so it uses the node number 1, known beforehand
 // without making a device node (which needs root).
-#include "devnode_fixture.h"
+#include "tests/unix/devnode_fixture.h"
 
 #include <sys/wait.h>
 

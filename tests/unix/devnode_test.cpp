@@ -1,7 +1,7 @@
 // ux_mknod_device_open in a scratch folder: devices opened through
 // temporary nodes, the nodes' numbers and names, failures, and the refusal
 // of a node path that does not fit.
-#include "devnode_fixture.h"
+#include "tests/unix/devnode_fixture.h"
 
 #include <fstream>
 

@@ -1,5 +1,7 @@
-#include "child_process.h"
-#include "target_emulator.h"
+// child_process.cpp - fork, exec (under the target emulator in a
+// cross-build), pipes and waiting with a time limit.
+#include "tools/console_harness/child_process.h"
+#include "generated/target_emulator.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,7 +2,8 @@
 // and output on pipes, as a user at a console would drive it. In a
 // cross-build a program built for the target processor is started through
 // the emulator that runs the tests (see cmake/target_emulator.cmake).
-#pragma once
+#ifndef TOOLS_CONSOLE_HARNESS_CHILD_PROCESS_H
+#define TOOLS_CONSOLE_HARNESS_CHILD_PROCESS_H
 
 #include <string>
 #include <sys/types.h>
@@ -44,3 +45,5 @@ std::vector<std::string> target_command(const std::vector<std::string> &argv);
 // Runs a program to its end with the given standard input; returns its exit
 // status and stores its standard output.
 int run_program(const std::vector<std::string> &argv, const std::string &input, std::string &output);
+
+#endif // TOOLS_CONSOLE_HARNESS_CHILD_PROCESS_H

@@ -1,4 +1,6 @@
-#include "line_relay.h"
+// line_relay.cpp - the relay thread that copies bytes between the two
+// masters of a null-modem line.
+#include "tools/console_harness/line_relay.h"
 
 #include <cerrno>
 #include <fcntl.h>

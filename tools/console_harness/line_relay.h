@@ -2,7 +2,8 @@
 // writes to one slave arrives at the other slave, as over a null-modem
 // cable. A thread copies bytes between the two masters and keeps a record of
 // what went each way.
-#pragma once
+#ifndef TOOLS_CONSOLE_HARNESS_LINE_RELAY_H
+#define TOOLS_CONSOLE_HARNESS_LINE_RELAY_H
 
 #include <mutex>
 #include <string>
@@ -32,3 +33,5 @@ private:
     std::string a_to_b_, b_to_a_;
     std::thread thread_;
 };
+
+#endif // TOOLS_CONSOLE_HARNESS_LINE_RELAY_H

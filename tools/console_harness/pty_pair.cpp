@@ -1,4 +1,6 @@
-#include "pty_pair.h"
+// pty_pair.cpp - opening a pseudo-terminal pair, its settings, and reads and
+// writes on its master with time limits.
+#include "tools/console_harness/pty_pair.h"
 
 #include <cerrno>
 #include <cstdio>

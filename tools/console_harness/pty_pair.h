@@ -1,7 +1,8 @@
 // A pseudo-terminal pair for tests: the slave plays the serial port, the
 // master plays the far end of the line. Termios calls on the master act on
 // the slave's settings, so a test can read back what a program applied.
-#pragma once
+#ifndef TOOLS_CONSOLE_HARNESS_PTY_PAIR_H
+#define TOOLS_CONSOLE_HARNESS_PTY_PAIR_H
 
 #include <string>
 #include <termios.h>
@@ -40,4 +41,6 @@ private:
 template <typename Pred>
 bool wait_until(Pred done, int timeout_ms = 10000);
 
-#include "pty_pair_inl.h"
+#include "tools/console_harness/pty_pair_inl.h"
+
+#endif // TOOLS_CONSOLE_HARNESS_PTY_PAIR_H

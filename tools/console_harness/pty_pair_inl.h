@@ -1,4 +1,8 @@
-#pragma once
+// pty_pair_inl.h - wait_until, the polling loop of pty_pair.h (a template,
+// so it is defined in a header).
+#ifndef TOOLS_CONSOLE_HARNESS_PTY_PAIR_INL_H
+#define TOOLS_CONSOLE_HARNESS_PTY_PAIR_INL_H
+
 #include <chrono>
 #include <thread>
 
@@ -13,3 +17,5 @@ bool wait_until(Pred done, int timeout_ms)
     }
     return true;
 }
+
+#endif // TOOLS_CONSOLE_HARNESS_PTY_PAIR_INL_H

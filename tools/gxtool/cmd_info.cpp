@@ -59,7 +59,7 @@ int run_info(int count, char **operands)
     int status = kExitOk;
     bool first = true;
     for (int i = 0; i < count; ++i) {
-        input_file input;
+        InputFile input;
         if (!input.open(operands[i])) {
             status = kExitFailure;
             continue;

@@ -40,7 +40,7 @@ gx_dc *white_context(int width, int height)
 // Draws text and writes the PNG; the font is current.
 int draw_and_write(const char *font, char *text, const char *out, int width, int height)
 {
-    const text_extent extent = measure_text(text);
+    const TextExtent extent = measure_text(text);
     if (!extent.has_glyphs)
         return report_tool_error("%s: no glyph for any character of the text", font);
     if (width == 0) {
@@ -73,7 +73,7 @@ int run_text(int count, char **operands)
     if (text[0] == '\0')
         return report_tool_error("the text is empty");
 
-    input_file font;
+    InputFile font;
     if (!font.open(operands[0]))
         return kExitFailure;
     errno = 0;

@@ -36,7 +36,7 @@ bool sheet_size(const char *path, uint32_t &width, uint32_t &height)
 }
 
 // Refuses a sheet that yields no tile or too many; true when it may be cut.
-bool check_tile_count(const input_file &sheet, int width, int height)
+bool check_tile_count(const InputFile &sheet, int width, int height)
 {
     uint32_t sheet_width = 0, sheet_height = 0;
     if (!sheet_size(sheet.path(), sheet_width, sheet_height))
@@ -83,7 +83,7 @@ int run_tiles(int, char **operands)
     int width = 0, height = 0;
     if (!parse_positive(operands[1], width) || !parse_positive(operands[2], height))
         return usage_error();
-    input_file sheet;
+    InputFile sheet;
     if (!sheet.open(operands[0]))
         return kExitFailure;
     if (!check_tile_count(sheet, width, height))

@@ -12,7 +12,7 @@ namespace gxtool {
 
 int run_topng(int, char **operands)
 {
-    input_file input;
+    InputFile input;
     if (!input.open(operands[0]))
         return kExitFailure;
     errno = 0;

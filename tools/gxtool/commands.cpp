@@ -9,7 +9,7 @@
 
 namespace gxtool {
 
-const command kCommands[] = {
+const Command kCommands[] = {
     {"info", "FILE...", 1, INT_MAX, run_info,
      "Prints the facts of each image file (BMP: uncompressed, bit fields or 8-bit\n"
      "run-length; JPEG, recognised by its first bytes), one block per file:\n"
@@ -36,9 +36,9 @@ const command kCommands[] = {
 
 const size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
-const command *find_command(const char *name)
+const Command *find_command(const char *name)
 {
-    for (const command &c : kCommands)
+    for (const Command &c : kCommands)
         if (std::strcmp(c.name, name) == 0)
             return &c;
     return nullptr;
@@ -47,7 +47,7 @@ const command *find_command(const char *name)
 void print_usage(FILE *out)
 {
     std::fputs("usage:\n", out);
-    for (const command &c : kCommands)
+    for (const Command &c : kCommands)
         std::fprintf(out, "  gxtool %s %s\n", c.name, c.operands);
     std::fputs("  gxtool help [COMMAND] | --help | --version\n"
                "FILE, SHEET or FONT \"-\" reads standard input; OUT.png \"-\" writes standard\n"
@@ -56,7 +56,7 @@ void print_usage(FILE *out)
                out);
 }
 
-void print_command_help(FILE *out, const command &c)
+void print_command_help(FILE *out, const Command &c)
 {
     std::fprintf(out, "usage: gxtool %s %s\n\n%s", c.name, c.operands, c.help);
 }

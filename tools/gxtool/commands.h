@@ -17,7 +17,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1; // the library, an input or the output failed
 constexpr int kExitUsage = 2;   // a wrong command line
 
-struct command {
+struct Command {
     const char *name;
     const char *operands; // for the usage text, e.g. "FILE OUT.png"
     int min_operands;
@@ -27,17 +27,17 @@ struct command {
 };
 
 // The table, in the order the usage text lists it.
-extern const command kCommands[];
+extern const Command kCommands[];
 extern const size_t kCommandCount;
 
 // The command called name, or null.
-const command *find_command(const char *name);
+const Command *find_command(const char *name);
 
 // Prints the usage of every command on out.
 void print_usage(FILE *out);
 
 // Prints a command's usage line and help text on out.
-void print_command_help(FILE *out, const command &c);
+void print_command_help(FILE *out, const Command &c);
 
 // Prints the usage on standard error and returns kExitUsage; for main, and
 // for a command whose operands are malformed.

@@ -42,7 +42,7 @@ void indexed_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 
 // A channel of a masked pixel scaled to 8 bits as get_pixel scales it: the
 // value moved to the top of a 32-bit word, its top 8 bits taken.
-struct channel {
+struct Channel {
     uint32_t mask;
     int32_t shift;
     int32_t bits;
@@ -60,9 +60,9 @@ void masked_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 {
     uint32_t masks[3];
     std::memcpy(masks, dc->palette, sizeof masks);
-    const channel red{masks[0], dc->red_shift, dc->red_bits};
-    const channel green{masks[1], dc->green_shift, dc->green_bits};
-    const channel blue{masks[2], dc->blue_shift, dc->blue_bits};
+    const Channel red{masks[0], dc->red_shift, dc->red_bits};
+    const Channel green{masks[1], dc->green_shift, dc->green_bits};
+    const Channel blue{masks[2], dc->blue_shift, dc->blue_bits};
     for (int32_t x = 0; x < dc->width; ++x) {
         Word word;
         std::memcpy(&word, row + sizeof(Word) * x, sizeof word);
@@ -82,9 +82,9 @@ void bgr_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
     }
 }
 
-using row_converter = void (*)(const gx_dc *, const uint8_t *, uint8_t *);
+using RowConverter = void (*)(const gx_dc *, const uint8_t *, uint8_t *);
 
-row_converter converter_of(const gx_dc *dc)
+RowConverter converter_of(const gx_dc *dc)
 {
     if ((dc->kind != GX_KIND_BITMAP && dc->kind != GX_KIND_JPEG) || dc->pixels == nullptr ||
         (dc->palette == nullptr && dc->bpp != 24))
@@ -104,7 +104,7 @@ row_converter converter_of(const gx_dc *dc)
 
 void context_row_rgb(const gx_dc *dc, int32_t y, uint8_t *rgb)
 {
-    if (const row_converter convert = converter_of(dc)) {
+    if (const RowConverter convert = converter_of(dc)) {
         convert(dc, stored_row(dc, y), rgb);
         return;
     }

@@ -48,13 +48,13 @@ bool is_stream(const struct stat &st)
 
 } // namespace
 
-input_file::~input_file()
+InputFile::~InputFile()
 {
     if (temporary_)
         unlink(path_.c_str());
 }
 
-bool input_file::open(const char *operand)
+bool InputFile::open(const char *operand)
 {
     const bool standard_input = std::strcmp(operand, "-") == 0;
     name_ = standard_input ? "standard input" : operand;

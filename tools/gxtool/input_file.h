@@ -12,12 +12,12 @@
 
 namespace gxtool {
 
-class input_file {
+class InputFile {
 public:
-    input_file() = default;
-    ~input_file();
-    input_file(const input_file &) = delete;
-    input_file &operator=(const input_file &) = delete;
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
 
     // Takes the operand; for "-" or a stream copies what it holds, printing
     // "error: cannot read NAME: REASON" and returning false when that fails.

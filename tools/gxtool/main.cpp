@@ -35,14 +35,14 @@ int main(int argc, char **argv)
         return kExitOk;
     }
     if (argc == 3 && std::strcmp(argv[1], "help") == 0) {
-        const command *c = find_command(argv[2]);
+        const Command *c = find_command(argv[2]);
         if (c == nullptr)
             return usage_error();
         print_command_help(stdout, *c);
         return kExitOk;
     }
     if (argc >= 2) {
-        const command *c = find_command(argv[1]);
+        const Command *c = find_command(argv[1]);
         const int operands = argc - 2;
         if (c != nullptr && operands == 1 &&
             (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {

@@ -36,9 +36,9 @@ mode_t new_file_mode()
 
 } // namespace
 
-output_file::~output_file() { discard(); }
+OutputFile::~OutputFile() { discard(); }
 
-void output_file::discard()
+void OutputFile::discard()
 {
     const int saved = errno;
     if (stream_ != nullptr && !is_stdout_)
@@ -50,7 +50,7 @@ void output_file::discard()
     errno = saved;
 }
 
-FILE *output_file::open(const char *path)
+FILE *OutputFile::open(const char *path)
 {
     discard();
     // /dev/stdout is the process's own standard output, whatever it is
@@ -111,7 +111,7 @@ FILE *output_file::open(const char *path)
     return stream_;
 }
 
-bool output_file::commit()
+bool OutputFile::commit()
 {
     if (stream_ == nullptr) {
         errno = EBADF;

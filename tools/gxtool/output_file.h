@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <string>
 
-class output_file {
+class OutputFile {
 public:
-    output_file() = default;
-    ~output_file(); // discards the temporary file of an uncommitted write
-    output_file(const output_file &) = delete;
-    output_file &operator=(const output_file &) = delete;
+    OutputFile() = default;
+    ~OutputFile(); // discards the temporary file of an uncommitted write
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
 
     // Opens path for writing as above; null on failure (errno set).
     FILE *open(const char *path);

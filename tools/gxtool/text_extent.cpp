@@ -8,9 +8,9 @@
 
 namespace gxtool {
 
-text_extent measure_text(const char *text)
+TextExtent measure_text(const char *text)
 {
-    text_extent extent;
+    TextExtent extent;
     bool has_rows = false;
     auto widen = [&](int64_t column) {
         extent.left = std::min(extent.left, column);

@@ -8,7 +8,7 @@ namespace gxtool {
 
 // Relative to a pen that starts at column 0 on baseline row 0, rows counted
 // downward as in a context.
-struct text_extent {
+struct TextExtent {
     bool has_glyphs = false; // some code of the text has a glyph in the font
     int64_t left = 0;        // columns [left, right): the glyph boxes and the
     int64_t right = 0;       //   pen's travel from start to end
@@ -19,7 +19,7 @@ struct text_extent {
 // Measures text (UTF-8) as gx_text_out draws it with the current font
 // (gx_set_font): through the same glyph walk (gx/glyphtext/glyph_walk.h),
 // so the same first 1024 bytes, the same glyphs and advances.
-text_extent measure_text(const char *text);
+TextExtent measure_text(const char *text);
 
 } // namespace gxtool
 

@@ -20,11 +20,11 @@ std::vector<std::string> solid_rows(int width, int height)
     return std::vector<std::string>(static_cast<size_t>(height), row);
 }
 
-std::string bdf_font(const std::vector<bdf_glyph> &glyphs, const std::string &registry,
+std::string bdf_font(const std::vector<BdfGlyph> &glyphs, const std::string &registry,
                      const std::string &encoding)
 {
     int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN;
-    for (const bdf_glyph &g : glyphs) {
+    for (const BdfGlyph &g : glyphs) {
         left = std::min(left, g.x_offset);
         bottom = std::min(bottom, g.y_offset);
         right = std::max(right, g.x_offset + g.width);
@@ -41,7 +41,7 @@ std::string bdf_font(const std::vector<bdf_glyph> &glyphs, const std::string &re
         << "CHARSET_ENCODING \"" << encoding << "\"\n"
         << "FONT_ASCENT 8\nFONT_DESCENT 2\nENDPROPERTIES\n"
         << "CHARS " << glyphs.size() << '\n';
-    for (const bdf_glyph &g : glyphs) {
+    for (const BdfGlyph &g : glyphs) {
         out << "STARTCHAR U" << g.encoding << "\nENCODING " << g.encoding << '\n'
             << "SWIDTH 500 0\nDWIDTH " << g.advance << " 0\n"
             << "BBX " << g.width << ' ' << g.height << ' ' << g.x_offset << ' ' << g.y_offset
@@ -54,7 +54,7 @@ std::string bdf_font(const std::vector<bdf_glyph> &glyphs, const std::string &re
     return out.str();
 }
 
-std::vector<bdf_glyph> tiny_glyphs()
+std::vector<BdfGlyph> tiny_glyphs()
 {
     return {
         {'A', 9, 8, 3, 0, 0, {"F0", "81", "0F"}},

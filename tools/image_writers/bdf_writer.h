@@ -10,7 +10,7 @@ namespace image_writers {
 
 // One glyph of a BDF font. Rows are hexadecimal, top row first, each padded
 // to whole bytes as BDF wants.
-struct bdf_glyph {
+struct BdfGlyph {
     unsigned encoding;
     int advance;
     int width;
@@ -25,7 +25,7 @@ std::vector<std::string> solid_rows(int width, int height);
 
 // The text of a BDF font with these glyphs, a 10-pixel font whose character
 // set is registry-encoding (ISO10646-1 is Unicode).
-std::string bdf_font(const std::vector<bdf_glyph> &glyphs, const std::string &registry = "ISO10646",
+std::string bdf_font(const std::vector<BdfGlyph> &glyphs, const std::string &registry = "ISO10646",
                      const std::string &encoding = "1");
 
 // The tests' and seeds' tiny font (Unicode):
@@ -38,7 +38,7 @@ std::string bdf_font(const std::vector<bdf_glyph> &glyphs, const std::string &re
 //   ' '     no pixels, advance 3
 //   U+AC00  4 x 4, advance 5      rows  ####  ...#  ...#  ...#
 //   U+FFFD  3 x 3, advance 4      rows  ###  #.#  ###
-std::vector<bdf_glyph> tiny_glyphs();
+std::vector<BdfGlyph> tiny_glyphs();
 
 } // namespace image_writers
 

@@ -3,28 +3,28 @@
 
 namespace image_writers {
 
-std::ostream &operator<<(std::ostream &os, const rgb &c)
+std::ostream &operator<<(std::ostream &os, const Rgb &c)
 {
     return os << "(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
 }
 
-void put_le16(bytes &out, uint16_t v)
+void put_le16(Bytes &out, uint16_t v)
 {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void put_le32(bytes &out, uint32_t v)
+void put_le32(Bytes &out, uint32_t v)
 {
     put_le16(out, static_cast<uint16_t>(v));
     put_le16(out, static_cast<uint16_t>(v >> 16));
 }
 
-bytes bmp_file(const bmp_parts &parts)
+Bytes bmp_file(const BmpParts &parts)
 {
     const auto palette_end = static_cast<int32_t>(54 + parts.palette.size());
     const int32_t data_offset = parts.data_offset.value_or(palette_end);
-    bytes out = {'B', 'M'};
+    Bytes out = {'B', 'M'};
     put_le32(out, static_cast<uint32_t>(palette_end + parts.data.size())); // file size
     put_le32(out, 0);                                        // reserved
     put_le32(out, static_cast<uint32_t>(data_offset));
@@ -44,17 +44,17 @@ bytes bmp_file(const bmp_parts &parts)
     return out;
 }
 
-bytes palette_of(const std::vector<rgb> &colours)
+Bytes palette_of(const std::vector<Rgb> &colours)
 {
-    bytes out;
-    for (const rgb &c : colours)
+    Bytes out;
+    for (const Rgb &c : colours)
         out.insert(out.end(), {c.blue, c.green, c.red, 0});
     return out;
 }
 
-bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
+Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
 {
-    bytes out;
+    Bytes out;
     put_le32(out, red);
     put_le32(out, green);
     put_le32(out, blue);
@@ -66,7 +66,7 @@ size_t bmp_stride(int32_t width, int bits)
     return (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;
 }
 
-void put_rle8_row(const bytes &row, bytes &out)
+void put_rle8_row(const Bytes &row, Bytes &out)
 {
     // The length of the run of equal values at `at`, at most 255.
     auto run_at = [&](size_t at) {
@@ -101,9 +101,9 @@ void put_rle8_row(const bytes &row, bytes &out)
     }
 }
 
-bytes rle8_codes(const std::vector<bytes> &rows)
+Bytes rle8_codes(const std::vector<Bytes> &rows)
 {
-    bytes codes;
+    Bytes codes;
     for (size_t y = 0; y < rows.size(); ++y) {
         put_rle8_row(rows[y], codes);
         codes.insert(codes.end(), {0, static_cast<uint8_t>(y + 1 < rows.size() ? 0 : 1)});

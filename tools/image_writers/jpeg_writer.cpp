@@ -44,7 +44,7 @@ std::vector<jpeg_scan_info> progressive_script(int components, int count)
 
 } // namespace
 
-bytes jpeg_file(const sample_image &image, int in_space, const jpeg_form &form)
+Bytes jpeg_file(const SampleImage &image, int in_space, const JpegForm &form)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
@@ -85,7 +85,7 @@ bytes jpeg_file(const sample_image &image, int in_space, const jpeg_form &form)
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    bytes file(buffer, buffer + size);
+    Bytes file(buffer, buffer + size);
     std::free(buffer);
     return file;
 }

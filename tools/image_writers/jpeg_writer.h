@@ -10,7 +10,7 @@
 namespace image_writers {
 
 // How the picture is stored. Spaces are libjpeg's J_COLOR_SPACE values.
-struct jpeg_form {
+struct JpegForm {
     int stored_space = -1; // -1: libjpeg's default for the input's space
     bool progressive = false;
     bool arithmetic = false;
@@ -22,7 +22,7 @@ struct jpeg_form {
 
 // The JPEG file of image, whose samples are in in_space (as many channels
 // as the image has). libjpeg ends the program if it cannot compress.
-bytes jpeg_file(const sample_image &image, int in_space, const jpeg_form &form);
+Bytes jpeg_file(const SampleImage &image, int in_space, const JpegForm &form);
 
 } // namespace image_writers
 

@@ -19,9 +19,9 @@ void on_error(png_structp png, png_const_charp)
 // Lays the samples of one row out as libpng takes them: one byte per
 // sample up to 8 bits (png_set_packing packs them), two bytes big-endian
 // for 16 bits.
-bytes encode_row(const png_picture &p, uint32_t y)
+Bytes encode_row(const PngPicture &p, uint32_t y)
 {
-    bytes row;
+    Bytes row;
     for (uint32_t x = 0; x < p.width; ++x)
         for (uint16_t sample : p.samples(x, y)) {
             if (p.bit_depth == 16)
@@ -31,7 +31,7 @@ bytes encode_row(const png_picture &p, uint32_t y)
     return row;
 }
 
-png_color_16 trans_colour(const png_samples &s)
+png_color_16 trans_colour(const PngSamples &s)
 {
     png_color_16 c{};
     if (s.size() == 1)
@@ -42,8 +42,8 @@ png_color_16 trans_colour(const png_samples &s)
 }
 
 // No destructors in here: libpng may long-jump out of it.
-bool encode(png_structp png, png_infop info, FILE *file, const png_picture &p,
-            std::vector<bytes> &rows, std::vector<png_color> &palette, png_color_16 *trans)
+bool encode(png_structp png, png_infop info, FILE *file, const PngPicture &p,
+            std::vector<Bytes> &rows, std::vector<png_color> &palette, png_color_16 *trans)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -63,7 +63,7 @@ bool encode(png_structp png, png_infop info, FILE *file, const png_picture &p,
         png_set_packing(png);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
-        for (bytes &row : rows)
+        for (Bytes &row : rows)
             png_write_row(png, row.data());
     png_write_end(png, info);
     return true;
@@ -71,13 +71,13 @@ bool encode(png_structp png, png_infop info, FILE *file, const png_picture &p,
 
 } // namespace
 
-void write_png(const std::string &path, const png_picture &p)
+void write_png(const std::string &path, const PngPicture &p)
 {
-    std::vector<bytes> rows;
+    std::vector<Bytes> rows;
     for (uint32_t y = 0; y < p.height; ++y)
         rows.push_back(encode_row(p, y));
     std::vector<png_color> palette;
-    for (const rgb &c : p.palette)
+    for (const Rgb &c : p.palette)
         palette.push_back({c.red, c.green, c.blue});
     png_color_16 trans{};
     if (p.transparent)
@@ -95,14 +95,14 @@ void write_png(const std::string &path, const png_picture &p)
         throw std::runtime_error("libpng could not write " + path);
 }
 
-bytes png_signature()
+Bytes png_signature()
 {
     return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 }
 
-bytes png_chunk(const char *type, const bytes &data)
+Bytes png_chunk(const char *type, const Bytes &data)
 {
-    bytes chunk;
+    Bytes chunk;
     const uint32_t length = static_cast<uint32_t>(data.size());
     for (int shift = 24; shift >= 0; shift -= 8)
         chunk.push_back(static_cast<uint8_t>(length >> shift));
@@ -115,9 +115,9 @@ bytes png_chunk(const char *type, const bytes &data)
     return chunk;
 }
 
-bytes png_header_data(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_t colour_type)
+Bytes png_header_data(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_t colour_type)
 {
-    bytes data;
+    Bytes data;
     for (uint32_t v : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8)
             data.push_back(static_cast<uint8_t>(v >> shift));
@@ -125,10 +125,10 @@ bytes png_header_data(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_
     return data;
 }
 
-bytes png_declaring_size(uint32_t width, uint32_t height)
+Bytes png_declaring_size(uint32_t width, uint32_t height)
 {
-    bytes file = png_signature();
-    for (const bytes &chunk :
+    Bytes file = png_signature();
+    for (const Bytes &chunk :
          {png_chunk("IHDR", png_header_data(width, height, 8, PNG_COLOR_TYPE_RGB)),
           png_chunk("IDAT", {0x78, 0x9C, 0x03, 0x00}), png_chunk("IEND", {})})
         file.insert(file.end(), chunk.begin(), chunk.end());

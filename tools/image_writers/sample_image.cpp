@@ -5,16 +5,16 @@
 
 namespace image_writers {
 
-rgb sample_image::colour_at(int x, int y) const
+Rgb SampleImage::colour_at(int x, int y) const
 {
     if (channels == 1)
         return {at(x, y, 0), at(x, y, 0), at(x, y, 0)};
     return {at(x, y, 0), at(x, y, 1), at(x, y, 2)};
 }
 
-sample_image pattern_image(int width, int height, int channels)
+SampleImage pattern_image(int width, int height, int channels)
 {
-    sample_image image{width, height, channels, {}};
+    SampleImage image{width, height, channels, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c) {
@@ -25,22 +25,22 @@ sample_image pattern_image(int width, int height, int channels)
     return image;
 }
 
-sample_image flat_blocks(int block_width, int height, const std::vector<rgb> &colours)
+SampleImage flat_blocks(int block_width, int height, const std::vector<Rgb> &colours)
 {
-    sample_image image{block_width * static_cast<int>(colours.size()), height, 3, {}};
+    SampleImage image{block_width * static_cast<int>(colours.size()), height, 3, {}};
     for (int y = 0; y < height; ++y)
-        for (const rgb &c : colours)
+        for (const Rgb &c : colours)
             for (int x = 0; x < block_width; ++x)
                 image.samples.insert(image.samples.end(), {c.red, c.green, c.blue});
     return image;
 }
 
-bytes pnm_file(const sample_image &image)
+Bytes pnm_file(const SampleImage &image)
 {
     const std::string head = std::string(image.channels == 1 ? "P5" : "P6") + "\n" +
                              std::to_string(image.width) + " " + std::to_string(image.height) +
                              "\n255\n";
-    bytes file(head.begin(), head.end());
+    Bytes file(head.begin(), head.end());
     file.insert(file.end(), image.samples.begin(), image.samples.end());
     return file;
 }

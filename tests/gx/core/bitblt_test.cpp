@@ -20,20 +20,20 @@ using namespace image_writers;
 namespace {
 
 // Pixel formats the tests build contexts in.
-enum class format { indexed8, rgb555, rgb565, bgr24, bgrx32 };
+enum class Format { indexed8, rgb555, rgb565, bgr24, bgrx32 };
 
-const char *name_of(format f)
+const char *name_of(Format f)
 {
     switch (f) {
-    case format::indexed8:
+    case Format::indexed8:
         return "8-bit palette";
-    case format::rgb555:
+    case Format::rgb555:
         return "16-bit 5-5-5";
-    case format::rgb565:
+    case Format::rgb565:
         return "16-bit 5-6-5";
-    case format::bgr24:
+    case Format::bgr24:
         return "24-bit";
-    case format::bgrx32:
+    case Format::bgrx32:
         return "32-bit";
     }
     return "?";
@@ -41,28 +41,28 @@ const char *name_of(format f)
 
 // The colour of source pixel (x, y): never black, and exact in every
 // format above (multiples of 8, green of 4).
-rgb source_colour(int64_t x, int64_t y)
+Rgb source_colour(int64_t x, int64_t y)
 {
     return {uint8_t(16 + 24 * x), uint8_t(8 + 40 * y), uint8_t(200 - 8 * x - 8 * y)};
 }
 
 // One pixel of format f as the bytes of a BMP file.
-void put_pixel(bytes &row, format f, rgb c, uint8_t index)
+void put_pixel(Bytes &row, Format f, Rgb c, uint8_t index)
 {
     switch (f) {
-    case format::indexed8:
+    case Format::indexed8:
         row.push_back(index);
         break;
-    case format::rgb555:
+    case Format::rgb555:
         put_le16(row, uint16_t((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3));
         break;
-    case format::rgb565:
+    case Format::rgb565:
         put_le16(row, uint16_t((c.red >> 3) << 11 | (c.green >> 2) << 5 | c.blue >> 3));
         break;
-    case format::bgr24:
+    case Format::bgr24:
         row.insert(row.end(), {c.blue, c.green, c.red});
         break;
-    case format::bgrx32:
+    case Format::bgrx32:
         row.insert(row.end(), {c.blue, c.green, c.red, 0xA5});
         break;
     }
@@ -70,35 +70,35 @@ void put_pixel(bytes &row, format f, rgb c, uint8_t index)
 
 // A width x height context of format f, read from a BMP file: filled with
 // source_colour, or all zero (black, or index 0 which is black).
-gx_dc *make_context(format f, int width, int height, bool filled)
+gx_dc *make_context(Format f, int width, int height, bool filled)
 {
-    bmp_parts parts;
+    BmpParts parts;
     parts.width = width;
     parts.height = height;
-    parts.bit_count = f == format::indexed8 ? 8
-                      : f == format::bgr24  ? 24
-                      : f == format::bgrx32 ? 32
+    parts.bit_count = f == Format::indexed8 ? 8
+                      : f == Format::bgr24  ? 24
+                      : f == Format::bgrx32 ? 32
                                             : 16;
-    if (f == format::indexed8) {
-        std::vector<rgb> palette{{0, 0, 0}};
+    if (f == Format::indexed8) {
+        std::vector<Rgb> palette{{0, 0, 0}};
         for (int i = 0; i < width * height; ++i)
             palette.push_back(source_colour(i % width, i / width));
         parts.palette = palette_of(palette);
     }
-    if (f == format::rgb565) {
+    if (f == Format::rgb565) {
         parts.compression = GX_BI_BITFIELDS;
         parts.palette = masks_of(0xF800, 0x07E0, 0x001F);
     }
     for (int y = height - 1; y >= 0; --y) {
-        bytes row;
+        Bytes row;
         for (int x = 0; x < width; ++x) {
             const uint8_t index = filled ? uint8_t(1 + y * width + x) : 0;
-            put_pixel(row, f, filled ? source_colour(x, y) : rgb{0, 0, 0}, index);
+            put_pixel(row, f, filled ? source_colour(x, y) : Rgb{0, 0, 0}, index);
         }
         row.resize((row.size() + 3) / 4 * 4, 0);
         parts.data.insert(parts.data.end(), row.begin(), row.end());
     }
-    temp_dir dir;
+    TempDir dir;
     write_file(dir.file("c.bmp"), bmp_file(parts));
     gx_dc *dc = gx_bmp_open(dir.file("c.bmp").c_str());
     EXPECT_NE(dc, nullptr) << name_of(f) << ": error " << gx_error_code;
@@ -110,11 +110,11 @@ const uint8_t *pixel_bytes(const gx_dc *dc, int x, int y)
     return dc->pixels + static_cast<size_t>(dc->height - 1 - y) * dc->stride + x * dc->bpp / 8;
 }
 
-struct rectangle {
+struct Rectangle {
     int dst_x, dst_y, src_x, src_y, width, height;
 };
 
-std::ostream &operator<<(std::ostream &os, const rectangle &r)
+std::ostream &operator<<(std::ostream &os, const Rectangle &r)
 {
     return os << "dst (" << r.dst_x << "," << r.dst_y << ") src (" << r.src_x << "," << r.src_y
               << ") size " << r.width << "x" << r.height;
@@ -123,7 +123,7 @@ std::ostream &operator<<(std::ostream &os, const rectangle &r)
 constexpr int kSrcWidth = 8, kSrcHeight = 6, kDstWidth = 5, kDstHeight = 4;
 
 // Where dst pixel (x, y) comes from, if the copy reaches it.
-bool source_of(const rectangle &r, int x, int y, int64_t &sx, int64_t &sy)
+bool source_of(const Rectangle &r, int x, int y, int64_t &sx, int64_t &sy)
 {
     const int64_t rx = int64_t(x) - r.dst_x, ry = int64_t(y) - r.dst_y;
     sx = r.src_x + rx;
@@ -132,7 +132,7 @@ bool source_of(const rectangle &r, int x, int y, int64_t &sx, int64_t &sy)
            sx < kSrcWidth && sy < kSrcHeight;
 }
 
-const rectangle kRectangles[] = {
+const Rectangle kRectangles[] = {
     {0, 0, 0, 0, 5, 4},             // the whole destination
     {1, 1, 2, 1, 3, 2},             // inside both
     {-2, -1, 0, 0, 4, 4},           // destination left and top edges
@@ -158,28 +158,28 @@ const rectangle kRectangles[] = {
     {-1, -1, INT_MIN + 2, 0, INT_MAX, 3},
 };
 
-struct format_pair {
-    format src, dst;
+struct FormatPair {
+    Format src, dst;
     bool byte_exact; // same direct-colour format: copied as bytes
 };
 
-const format_pair kPairs[] = {
-    {format::bgr24, format::bgr24, true},     {format::rgb555, format::rgb555, true},
-    {format::rgb565, format::rgb565, true},   {format::bgrx32, format::bgrx32, true},
-    {format::indexed8, format::bgr24, false}, {format::indexed8, format::rgb555, false},
-    {format::bgr24, format::rgb555, false},   {format::rgb565, format::rgb555, false},
-    {format::bgrx32, format::bgr24, false},   {format::rgb555, format::bgr24, false},
+const FormatPair kPairs[] = {
+    {Format::bgr24, Format::bgr24, true},     {Format::rgb555, Format::rgb555, true},
+    {Format::rgb565, Format::rgb565, true},   {Format::bgrx32, Format::bgrx32, true},
+    {Format::indexed8, Format::bgr24, false}, {Format::indexed8, Format::rgb555, false},
+    {Format::bgr24, Format::rgb555, false},   {Format::rgb565, Format::rgb555, false},
+    {Format::bgrx32, Format::bgr24, false},   {Format::rgb555, Format::bgr24, false},
 };
 
 TEST(Bitblt, CopiesExactlyThePixelsInsideBothContexts)
 {
-    for (const format_pair &pair : kPairs) {
+    for (const FormatPair &pair : kPairs) {
         SCOPED_TRACE(::testing::Message() << name_of(pair.src) << " to " << name_of(pair.dst));
         gx_dc *src = make_context(pair.src, kSrcWidth, kSrcHeight, true);
         ASSERT_NE(src, nullptr);
         gx_dc *dst = make_context(pair.dst, kDstWidth, kDstHeight, false);
         ASSERT_NE(dst, nullptr);
-        for (const rectangle &r : kRectangles) {
+        for (const Rectangle &r : kRectangles) {
             SCOPED_TRACE(::testing::PrintToString(r));
             std::memset(dst->pixels, 0, static_cast<size_t>(dst->stride) * dst->height); // black
             const int rows =
@@ -191,7 +191,7 @@ TEST(Bitblt, CopiesExactlyThePixelsInsideBothContexts)
                     int64_t sx = 0, sy = 0;
                     const bool copied = source_of(r, x, y, sx, sy);
                     reached = reached || copied;
-                    const rgb want = copied ? source_colour(sx, sy) : rgb{0, 0, 0};
+                    const Rgb want = copied ? source_colour(sx, sy) : Rgb{0, 0, 0};
                     ASSERT_EQ(pixel_at(dst, x, y), want) << "at " << x << "," << y;
                     const bool same_bytes =
                         !copied || !pair.byte_exact ||
@@ -219,39 +219,39 @@ TEST(Bitblt, NullContextsCopyNothing)
 
 // A context whose format the core cannot copy as bytes, so that copies
 // within it go pixel by pixel through its get_pixel and set_pixel.
-struct canvas {
+struct CellCanvas {
     gx_dc dc;
     gx_rgba cells[kSrcWidth * kSrcHeight];
 };
 
 void canvas_get(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
-    const gx_rgba c = reinterpret_cast<canvas *>(dc)->cells[y * kSrcWidth + x];
+    const gx_rgba c = reinterpret_cast<CellCanvas *>(dc)->cells[y * kSrcWidth + x];
     out[0] = c.red, out[1] = c.green, out[2] = c.blue, out[3] = c.alpha;
 }
 
 void canvas_set(gx_dc *dc, int32_t x, int32_t y, gx_rgba colour)
 {
-    reinterpret_cast<canvas *>(dc)->cells[y * kSrcWidth + x] = colour;
+    reinterpret_cast<CellCanvas *>(dc)->cells[y * kSrcWidth + x] = colour;
 }
 
 TEST(Bitblt, OverlappingCopiesWithinOneContextReadBeforeTheyWrite)
 {
-    canvas painted{};
+    CellCanvas painted{};
     painted.dc.width = kSrcWidth;
     painted.dc.height = kSrcHeight;
     painted.dc.get_pixel = canvas_get;
     painted.dc.set_pixel = canvas_set;
 
     const int shifts[][2] = {{1, 1}, {-1, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -1}, {-1, 2}, {3, -2}};
-    for (format f : {format::bgr24, format::rgb555, format::indexed8}) {
-        SCOPED_TRACE(f == format::indexed8 ? "pixel by pixel" : name_of(f));
+    for (Format f : {Format::bgr24, Format::rgb555, Format::indexed8}) {
+        SCOPED_TRACE(f == Format::indexed8 ? "pixel by pixel" : name_of(f));
         for (const auto &shift : shifts) {
             SCOPED_TRACE(::testing::Message() << "moved by " << shift[0] << "," << shift[1]);
             gx_dc *dc = nullptr;
-            if (f == format::indexed8) {
+            if (f == Format::indexed8) {
                 for (int i = 0; i < kSrcWidth * kSrcHeight; ++i) {
-                    const rgb c = source_colour(i % kSrcWidth, i / kSrcWidth);
+                    const Rgb c = source_colour(i % kSrcWidth, i / kSrcWidth);
                     painted.cells[i] = {c.red, c.green, c.blue, 255};
                 }
                 dc = &painted.dc;
@@ -265,7 +265,7 @@ TEST(Bitblt, OverlappingCopiesWithinOneContextReadBeforeTheyWrite)
                 for (int x = 0; x < kSrcWidth; ++x) {
                     const int bx = x - shift[0] - 1, by = y - shift[1] - 1;
                     const bool moved = bx >= 0 && by >= 0 && bx < 5 && by < 4;
-                    const rgb want = moved ? source_colour(bx + 1, by + 1) : source_colour(x, y);
+                    const Rgb want = moved ? source_colour(bx + 1, by + 1) : source_colour(x, y);
                     ASSERT_EQ(pixel_at(dc, x, y), want) << "at " << x << "," << y;
                 }
             if (dc != &painted.dc)

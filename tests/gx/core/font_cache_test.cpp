@@ -76,7 +76,7 @@ const GlyphCase kTinyGlyphs[] = {
 
 class FontCacheTest : public testing::Test {
 protected:
-    gxtest::temp_dir folder;
+    gxtest::TempDir folder;
 };
 
 TEST_F(FontCacheTest, DeliversTheGlyphsOfABdfFont)
@@ -107,7 +107,7 @@ TEST_F(FontCacheTest, ReadsGzipCompressedFontsAlike)
 
 TEST_F(FontCacheTest, CropsGlyphsTooLargeForTheRecord)
 {
-    const std::vector<bdf_glyph> large = {
+    const std::vector<BdfGlyph> large = {
         {'W', 140, 130, 2, 1, 0, solid_rows(130, 2)}, // too wide; advance beyond 127
         {'T', 2, 1, 200, 0, -5, solid_rows(1, 200)},  // too tall
         {'X', 127, 127, 70, -1, 3, solid_rows(127, 70)}, // 70 rows of 16 bytes: too many bytes
@@ -141,7 +141,7 @@ TEST_F(FontCacheTest, CropsGlyphsTooLargeForTheRecord)
 
 TEST_F(FontCacheTest, FontWithoutUnicodeMapUsesItsOwnCodes)
 {
-    const std::vector<bdf_glyph> glyphs = {{200, 5, 2, 1, 0, 0, {"C0"}}};
+    const std::vector<BdfGlyph> glyphs = {{200, 5, 2, 1, 0, 0, {"C0"}}};
     LoadedFont font(put_file(folder, "own.bdf", bdf_font(glyphs, "TESTCODES", "0")));
     ASSERT_EQ(font.loaded, 1);
     FontGlyph glyph;

@@ -30,17 +30,17 @@ uint16_t wide(int v)
     return static_cast<uint16_t>(v * 257);
 } // 8-bit v as 16 bits
 
-struct colour_case {
+struct ColourCase {
     const char *name;
-    png_picture picture;
-    std::function<rgb(uint32_t x, uint32_t y)> expected;
+    PngPicture picture;
+    std::function<Rgb(uint32_t x, uint32_t y)> expected;
 };
 
-std::vector<colour_case> colour_cases()
+std::vector<ColourCase> colour_cases()
 {
     const auto base = [](int colour_type, int bit_depth,
-                         std::function<png_samples(uint32_t, uint32_t)> s) {
-        png_picture p;
+                         std::function<PngSamples(uint32_t, uint32_t)> s) {
+        PngPicture p;
         p.width = 7;
         p.height = 5;
         p.colour_type = colour_type;
@@ -48,62 +48,62 @@ std::vector<colour_case> colour_cases()
         p.samples = std::move(s);
         return p;
     };
-    const auto gray = [](int g) { return rgb{uint8_t(g), uint8_t(g), uint8_t(g)}; };
+    const auto gray = [](int g) { return Rgb{uint8_t(g), uint8_t(g), uint8_t(g)}; };
     // Alpha per column: transparent, half, opaque.
     const auto alpha8 = [](uint32_t x) { return x % 3 == 0 ? 0 : x % 3 == 1 ? 128 : 255; };
 
-    std::vector<colour_case> cases;
+    std::vector<ColourCase> cases;
     cases.push_back({"rgb8",
                      base(PNG_COLOR_TYPE_RGB, 8,
                           [](uint32_t x, uint32_t y) {
-                              return png_samples{uint16_t(x * 30), uint16_t(y * 50), 201};
+                              return PngSamples{uint16_t(x * 30), uint16_t(y * 50), 201};
                           }),
                      [](uint32_t x, uint32_t y) {
-                         return rgb{uint8_t(x * 30), uint8_t(y * 50), 201};
+                         return Rgb{uint8_t(x * 30), uint8_t(y * 50), 201};
                      }});
     cases.push_back({"rgb16",
                      base(PNG_COLOR_TYPE_RGB, 16,
                           [](uint32_t x, uint32_t y) {
-                              return png_samples{wide(x * 30), wide(y * 50), wide(201)};
+                              return PngSamples{wide(x * 30), wide(y * 50), wide(201)};
                           }),
                      [](uint32_t x, uint32_t y) {
-                         return rgb{uint8_t(x * 30), uint8_t(y * 50), 201};
+                         return Rgb{uint8_t(x * 30), uint8_t(y * 50), 201};
                      }});
     cases.push_back(
         {"gray1",
          base(PNG_COLOR_TYPE_GRAY, 1,
-              [](uint32_t x, uint32_t y) { return png_samples{uint16_t((x + y) % 2)}; }),
+              [](uint32_t x, uint32_t y) { return PngSamples{uint16_t((x + y) % 2)}; }),
          [=](uint32_t x, uint32_t y) { return gray((x + y) % 2 * 255); }});
     cases.push_back(
         {"gray4",
          base(PNG_COLOR_TYPE_GRAY, 4,
-              [](uint32_t x, uint32_t y) { return png_samples{uint16_t((x + 7 * y) % 16)}; }),
+              [](uint32_t x, uint32_t y) { return PngSamples{uint16_t((x + 7 * y) % 16)}; }),
          [=](uint32_t x, uint32_t y) { return gray((x + 7 * y) % 16 * 17); }});
     cases.push_back({"gray8",
                      base(PNG_COLOR_TYPE_GRAY, 8,
-                          [](uint32_t x, uint32_t y) { return png_samples{uint16_t(x * 36 + y)}; }),
+                          [](uint32_t x, uint32_t y) { return PngSamples{uint16_t(x * 36 + y)}; }),
                      [=](uint32_t x, uint32_t y) { return gray(x * 36 + y); }});
     cases.push_back({"gray16",
                      base(PNG_COLOR_TYPE_GRAY, 16,
-                          [](uint32_t x, uint32_t y) { return png_samples{wide(x * 36 + y)}; }),
+                          [](uint32_t x, uint32_t y) { return PngSamples{wide(x * 36 + y)}; }),
                      [=](uint32_t x, uint32_t y) { return gray(x * 36 + y); }});
 
-    colour_case palette{
+    ColourCase palette{
         "palette2",
         base(PNG_COLOR_TYPE_PALETTE, 2,
-             [](uint32_t x, uint32_t y) { return png_samples{uint16_t((x + y) % 3)}; }),
+             [](uint32_t x, uint32_t y) { return PngSamples{uint16_t((x + y) % 3)}; }),
         [](uint32_t x, uint32_t y) { return tile_colour((x + y) % 3); }};
     palette.picture.palette = {tile_colour(0), tile_colour(1), tile_colour(2)};
     cases.push_back(palette);
 
-    colour_case palette_alpha{
+    ColourCase palette_alpha{
         "palette8_trns",
         base(PNG_COLOR_TYPE_PALETTE, 8,
-             [](uint32_t x, uint32_t) { return png_samples{uint16_t(x % 3)}; }),
+             [](uint32_t x, uint32_t) { return PngSamples{uint16_t(x % 3)}; }),
         [=](uint32_t x, uint32_t) {
-            const rgb c = tile_colour(x % 3);
+            const Rgb c = tile_colour(x % 3);
             const int a = alpha8(x);
-            return rgb{over_black(c.red, a), over_black(c.green, a), over_black(c.blue, a)};
+            return Rgb{over_black(c.red, a), over_black(c.green, a), over_black(c.blue, a)};
         }};
     palette_alpha.picture.palette = {tile_colour(0), tile_colour(1), tile_colour(2)};
     palette_alpha.picture.palette_alpha = {0, 128}; // entry 2 has none: opaque
@@ -112,17 +112,17 @@ std::vector<colour_case> colour_cases()
     cases.push_back({"gray_alpha8",
                      base(PNG_COLOR_TYPE_GRAY_ALPHA, 8,
                           [=](uint32_t x, uint32_t y) {
-                              return png_samples{uint16_t(200 - y), uint16_t(alpha8(x))};
+                              return PngSamples{uint16_t(200 - y), uint16_t(alpha8(x))};
                           }),
                      [=](uint32_t x, uint32_t y) { return gray(over_black(200 - y, alpha8(x))); }});
     cases.push_back({"rgba8",
                      base(PNG_COLOR_TYPE_RGB_ALPHA, 8,
                           [=](uint32_t x, uint32_t y) {
-                              return png_samples{200, uint16_t(y * 40), 90, uint16_t(alpha8(x))};
+                              return PngSamples{200, uint16_t(y * 40), 90, uint16_t(alpha8(x))};
                           }),
                      [=](uint32_t x, uint32_t y) {
                          const int a = alpha8(x);
-                         return rgb{over_black(200, a), over_black(y * 40, a), over_black(90, a)};
+                         return Rgb{over_black(200, a), over_black(y * 40, a), over_black(90, a)};
                      }});
     // 16-bit alpha: only the fully transparent and opaque columns, whose
     // result does not depend on where the 16 bits are rounded.
@@ -131,39 +131,39 @@ std::vector<colour_case> colour_cases()
          base(
              PNG_COLOR_TYPE_RGB_ALPHA, 16,
              [](uint32_t x, uint32_t y) {
-                 return png_samples{wide(200), wide(y * 40), wide(90), uint16_t(x % 2 ? 65535 : 0)};
+                 return PngSamples{wide(200), wide(y * 40), wide(90), uint16_t(x % 2 ? 65535 : 0)};
              }),
          [](uint32_t x, uint32_t y) {
-             return x % 2 ? rgb{200, uint8_t(y * 40), 90} : rgb{0, 0, 0};
+             return x % 2 ? Rgb{200, uint8_t(y * 40), 90} : Rgb{0, 0, 0};
          }});
 
-    colour_case rgb_trns{"rgb8_trns",
+    ColourCase rgb_trns{"rgb8_trns",
                          base(PNG_COLOR_TYPE_RGB, 8,
                               [](uint32_t x, uint32_t) {
-                                  return png_samples{uint16_t(x * 30), 60, 90};
+                                  return PngSamples{uint16_t(x * 30), 60, 90};
                               }),
                          [](uint32_t x, uint32_t) {
-                             return x == 2 ? rgb{0, 0, 0} : rgb{uint8_t(x * 30), 60, 90};
+                             return x == 2 ? Rgb{0, 0, 0} : Rgb{uint8_t(x * 30), 60, 90};
                          }};
-    rgb_trns.picture.transparent = png_samples{60, 60, 90};
+    rgb_trns.picture.transparent = PngSamples{60, 60, 90};
     cases.push_back(rgb_trns);
 
-    colour_case gray_trns{
+    ColourCase gray_trns{
         "gray8_trns",
         base(PNG_COLOR_TYPE_GRAY, 8,
-             [](uint32_t x, uint32_t) { return png_samples{uint16_t(x * 30 + 5)}; }),
+             [](uint32_t x, uint32_t) { return PngSamples{uint16_t(x * 30 + 5)}; }),
         [=](uint32_t x, uint32_t) { return x == 3 ? gray(0) : gray(x * 30 + 5); }};
-    gray_trns.picture.transparent = png_samples{95};
+    gray_trns.picture.transparent = PngSamples{95};
     cases.push_back(gray_trns);
 
-    colour_case interlaced{
+    ColourCase interlaced{
         "rgb8_interlaced",
         base(PNG_COLOR_TYPE_RGB, 8,
              [](uint32_t x, uint32_t y) {
-                 return png_samples{uint16_t(x * 20), uint16_t(y * 20), uint16_t(x * y)};
+                 return PngSamples{uint16_t(x * 20), uint16_t(y * 20), uint16_t(x * y)};
              }),
         [](uint32_t x, uint32_t y) {
-            return rgb{uint8_t(x * 20), uint8_t(y * 20), uint8_t(x * y)};
+            return Rgb{uint8_t(x * 20), uint8_t(y * 20), uint8_t(x * y)};
         }};
     interlaced.picture.width = 11;
     interlaced.picture.height = 9;
@@ -175,19 +175,19 @@ std::vector<colour_case> colour_cases()
 class PngOpen : public ::testing::Test {
 protected:
     std::string path(const std::string &name) const { return dir_.file(name); }
-    std::string fixture(const std::string &name, const bytes &contents) const
+    std::string fixture(const std::string &name, const Bytes &contents) const
     {
         write_file(path(name), contents);
         return path(name);
     }
 
 private:
-    temp_dir dir_;
+    TempDir dir_;
 };
 
 TEST_F(PngOpen, EveryColourTypeBecomesTwentyFourBitTopRowFirst)
 {
-    for (const colour_case &c : colour_cases()) {
+    for (const ColourCase &c : colour_cases()) {
         SCOPED_TRACE(c.name);
         const std::string file = path(std::string(c.name) + ".png");
         write_png(file, c.picture);
@@ -206,34 +206,34 @@ TEST_F(PngOpen, EveryColourTypeBecomesTwentyFourBitTopRowFirst)
 
 TEST_F(PngOpen, RowsAreStoredBottomUpAsBlueGreenRed)
 {
-    png_picture p;
+    PngPicture p;
     p.width = 2;
     p.height = 2;
     p.samples = [](uint32_t x, uint32_t y) {
-        return png_samples{uint16_t(1 + x + 2 * y), 100, 200};
+        return PngSamples{uint16_t(1 + x + 2 * y), 100, 200};
     };
     write_png(path("layout.png"), p);
     gx_dc *dc = gx_png_open(path("layout.png").c_str());
     ASSERT_NE(dc, nullptr);
     // The bottom row (y = 1) comes first in the buffer, each pixel blue, green, red.
-    const bytes expected = {200, 100, 3, 200, 100, 4, 0, 0, 200, 100, 1, 200, 100, 2, 0, 0};
-    EXPECT_EQ(bytes(dc->pixels, dc->pixels + 2 * dc->stride), expected);
+    const Bytes expected = {200, 100, 3, 200, 100, 4, 0, 0, 200, 100, 1, 200, 100, 2, 0, 0};
+    EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 2 * dc->stride), expected);
     gx_png_close(dc);
 }
 
-struct failing_file {
+struct FailingFile {
     const char *what;
-    bytes contents;
+    Bytes contents;
     int code;
 };
 
-bytes small_png(const std::string &path)
+Bytes small_png(const std::string &path)
 {
-    png_picture p;
+    PngPicture p;
     p.width = 6;
     p.height = 4;
     p.samples = [](uint32_t x, uint32_t y) {
-        return png_samples{uint16_t(x * 40), uint16_t(y * 60), 7};
+        return PngSamples{uint16_t(x * 40), uint16_t(y * 60), 7};
     };
     write_png(path, p);
     return read_file(path);
@@ -241,14 +241,14 @@ bytes small_png(const std::string &path)
 
 TEST_F(PngOpen, DamagedFilesGiveNullWithTheirCodeAndCloseTheFile)
 {
-    const bytes good = small_png(path("good.png"));
-    bytes bad_data = good;
+    const Bytes good = small_png(path("good.png"));
+    Bytes bad_data = good;
     bad_data[good.size() - 20] ^= 0x55; // inside the image data: its CRC no longer matches
-    bytes bad_header = good;
+    Bytes bad_header = good;
     bad_header[17] ^= 0x01; // the width, under the header's CRC
-    bytes bmp = bmp_file(bmp_parts{});
+    Bytes bmp = bmp_file(BmpParts{});
 
-    const failing_file cases[] = {
+    const FailingFile cases[] = {
         {"empty", {}, GX_ERR_COMPRESSION},
         {"text", {'h', 'e', 'l', 'l', 'o', '\n'}, GX_ERR_COMPRESSION},
         {"bmp", bmp, GX_ERR_COMPRESSION},
@@ -260,7 +260,7 @@ TEST_F(PngOpen, DamagedFilesGiveNullWithTheirCodeAndCloseTheFile)
         {"buffer_over_limit", png_declaring_size(30000, 30000), GX_ERR_NO_MEMORY},
         {"largest_png_size", png_declaring_size(0x7FFFFFFF, 0x7FFFFFFF), GX_ERR_NO_MEMORY},
     };
-    for (const failing_file &c : cases) {
+    for (const FailingFile &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = fixture(std::string(c.what) + ".png", c.contents);
         const int descriptors = open_descriptor_count();
@@ -277,11 +277,11 @@ TEST_F(PngOpen, DamagedFilesGiveNullWithTheirCodeAndCloseTheFile)
 // it declares (the sanitized replay of the fuzz regressions watches that).
 TEST_F(PngOpen, ChunksWithoutPixelsAreSkipped)
 {
-    const bytes good = small_png(path("good.png"));
+    const Bytes good = small_png(path("good.png"));
     constexpr size_t kAfterHeader = 8 + 12 + 13; // signature, IHDR chunk
-    bytes annotated(good.begin(), good.begin() + kAfterHeader);
+    Bytes annotated(good.begin(), good.begin() + kAfterHeader);
     for (const char *type : {"tEXt", "zTXt", "iTXt", "tIME", "pHYs", "sPLT", "hIST", "eXIf"}) {
-        const bytes junk = png_chunk(type, {0xFF, 0x00, 'x'});
+        const Bytes junk = png_chunk(type, {0xFF, 0x00, 'x'});
         annotated.insert(annotated.end(), junk.begin(), junk.end());
     }
     annotated.insert(annotated.end(), good.begin() + kAfterHeader, good.end());
@@ -289,12 +289,12 @@ TEST_F(PngOpen, ChunksWithoutPixelsAreSkipped)
     gx_dc *with_chunks = gx_png_open(fixture("annotated.png", annotated).c_str());
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(with_chunks, nullptr) << "error " << gx_error_code;
-    EXPECT_EQ(bytes(with_chunks->pixels, with_chunks->pixels + 4 * with_chunks->stride),
-              bytes(plain->pixels, plain->pixels + 4 * plain->stride));
+    EXPECT_EQ(Bytes(with_chunks->pixels, with_chunks->pixels + 4 * with_chunks->stride),
+              Bytes(plain->pixels, plain->pixels + 4 * plain->stride));
     gx_png_close(plain);
     gx_png_close(with_chunks);
 
-    bytes huge_text(good.begin(), good.begin() + kAfterHeader);
+    Bytes huge_text(good.begin(), good.begin() + kAfterHeader);
     for (uint8_t b : {0x7F, 0xFF, 0xFF, 0x00})
         huge_text.push_back(b); // the length of a 2 GiB chunk ...
     for (char c : std::string("tEXt"))
@@ -306,11 +306,11 @@ TEST_F(PngOpen, ChunksWithoutPixelsAreSkipped)
 
 TEST_F(PngOpen, EveryTruncationIsRefused)
 {
-    const bytes good = small_png(path("good.png"));
+    const Bytes good = small_png(path("good.png"));
     const int descriptors = open_descriptor_count();
     for (size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE(::testing::Message() << length << " of " << good.size() << " bytes");
-        const std::string file = fixture("cut.png", bytes(good.begin(), good.begin() + length));
+        const std::string file = fixture("cut.png", Bytes(good.begin(), good.begin() + length));
         gx_error_code = GX_OK;
         EXPECT_EQ(gx_png_open(file.c_str()), nullptr);
         EXPECT_EQ(gx_error_code, GX_ERR_COMPRESSION);
@@ -336,7 +336,7 @@ TEST(PngCreate, MakesAZeroFilledTwentyFourBitContext)
     EXPECT_EQ(dc->height, 3);
     EXPECT_EQ(dc->bpp, 24);
     EXPECT_EQ(dc->stride, 16);
-    EXPECT_EQ(bytes(dc->pixels, dc->pixels + 3 * dc->stride), bytes(48, 0));
+    EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 3 * dc->stride), Bytes(48, 0));
     gx_png_close(dc);
 }
 

@@ -19,14 +19,14 @@ using namespace image_writers;
 
 namespace {
 
-struct create_case {
+struct CreateCase {
     int32_t width, height, bpp, palette_count;
     int allocations; // record, palette, pixels, palette block or masks
 };
 
 TEST(AllocationFailure, CreateReleasesEverything)
 {
-    const create_case cases[] = {
+    const CreateCase cases[] = {
         {4, 4, 8, 16, 4},  // record, palette, pixels, room for 256 entries
         {4, 4, 8, 256, 3}, // the palette already has room for every index
         {4, 4, 1, 0, 3},   // record, pixels, a zeroed palette block
@@ -34,7 +34,7 @@ TEST(AllocationFailure, CreateReleasesEverything)
         {4, 4, 32, 0, 3},
         {4, 4, 24, 0, 2},
     };
-    for (const create_case &c : cases) {
+    for (const CreateCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, " << c.palette_count << " entries");
         EXPECT_EQ(fail_each_allocation<gx_dc>([&] {
                       return gx_bmp_create(c.width, c.height, c.bpp, c.palette_count);
@@ -45,28 +45,28 @@ TEST(AllocationFailure, CreateReleasesEverything)
 
 TEST(AllocationFailure, OpenReleasesEverythingAndClosesTheFile)
 {
-    bmp_parts indexed;
+    BmpParts indexed;
     indexed.width = 3, indexed.height = 2, indexed.bit_count = 8;
     indexed.palette = palette_of({{1, 2, 3}, {4, 5, 6}});
-    indexed.data = bytes(8, 1);
+    indexed.data = Bytes(8, 1);
 
-    bmp_parts rle = indexed;
+    BmpParts rle = indexed;
     rle.compression = GX_BI_RLE8;
     rle.data = {3, 1, 0, 0, 3, 0, 0, 1};
 
-    bmp_parts fields;
+    BmpParts fields;
     fields.width = 2, fields.height = 1, fields.bit_count = 16;
     fields.compression = GX_BI_BITFIELDS;
     fields.palette = masks_of(0xF800, 0x07E0, 0x001F);
-    fields.data = bytes(4, 0xFF);
+    fields.data = Bytes(4, 0xFF);
 
-    bmp_parts plain16 = fields;
+    BmpParts plain16 = fields;
     plain16.compression = GX_BI_RGB;
     plain16.palette.clear();
 
     const struct {
         const char *what;
-        bmp_parts parts;
+        BmpParts parts;
         int allocations;
     } cases[] = {
         {"indexed", indexed, 4}, // record, palette, pixels, room for 256 entries
@@ -74,7 +74,7 @@ TEST(AllocationFailure, OpenReleasesEverythingAndClosesTheFile)
         {"bit_fields", fields, 3},
         {"plain_16", plain16, 3},
     };
-    temp_dir dir;
+    TempDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.file(std::string(c.what) + ".bmp");

@@ -26,17 +26,17 @@ uint32_t mask_at(const gx_dc *dc, int channel)
     return m;
 }
 
-struct layout_case {
+struct LayoutCase {
     int32_t width, height, bpp, palette_count;
     int32_t stride, image_size;
 };
 
-class CreateLayout : public ::testing::TestWithParam<layout_case> {};
+class CreateLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(CreateLayout, FillsSizesAndHeader)
 {
-    const layout_case &c = GetParam();
-    context_ptr dc(gx_bmp_create(c.width, c.height, c.bpp, c.palette_count));
+    const LayoutCase &c = GetParam();
+    ContextPtr dc(gx_bmp_create(c.width, c.height, c.bpp, c.palette_count));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->width, c.width);
     EXPECT_EQ(dc->height, c.height);
@@ -54,20 +54,20 @@ TEST_P(CreateLayout, FillsSizesAndHeader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strides, CreateLayout,
-                         ::testing::Values(layout_case{5, 2, 16, 0, 12, 24},
-                                           layout_case{7, 3, 1, 2, 4, 12},
-                                           layout_case{10, 1, 1, 0, 4, 4},
-                                           layout_case{33, 2, 1, 0, 8, 16},
-                                           layout_case{3, 1, 24, 0, 12, 12},
-                                           layout_case{5, 1, 16, 0, 12, 12},
-                                           layout_case{3, 2, 4, 16, 4, 8},
-                                           layout_case{4, 4, 8, 256, 4, 16},
-                                           layout_case{2, 3, 32, 0, 8, 24},
-                                           layout_case{1, 1, 24, 4, 4, 4}));
+                         ::testing::Values(LayoutCase{5, 2, 16, 0, 12, 24},
+                                           LayoutCase{7, 3, 1, 2, 4, 12},
+                                           LayoutCase{10, 1, 1, 0, 4, 4},
+                                           LayoutCase{33, 2, 1, 0, 8, 16},
+                                           LayoutCase{3, 1, 24, 0, 12, 12},
+                                           LayoutCase{5, 1, 16, 0, 12, 12},
+                                           LayoutCase{3, 2, 4, 16, 4, 8},
+                                           LayoutCase{4, 4, 8, 256, 4, 16},
+                                           LayoutCase{2, 3, 32, 0, 8, 24},
+                                           LayoutCase{1, 1, 24, 4, 4, 4}));
 
 TEST(CreateContext, SetsKindColoursSlotsAndZeroedPixels)
 {
-    context_ptr dc(gx_bmp_create(3, 2, 24, 0));
+    ContextPtr dc(gx_bmp_create(3, 2, 24, 0));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->kind, GX_KIND_BITMAP);
     EXPECT_EQ(dc->core_word1, 0u);
@@ -79,8 +79,8 @@ TEST(CreateContext, SetsKindColoursSlotsAndZeroedPixels)
     EXPECT_EQ(dc->release, &release_dc);
     EXPECT_EQ(dc->bits, dc->pixels);
     EXPECT_EQ(dc->palette, nullptr);
-    for (const rgb &c : all_pixels(dc.get()))
-        EXPECT_EQ(c, (rgb{0, 0, 0}));
+    for (const Rgb &c : all_pixels(dc.get()))
+        EXPECT_EQ(c, (Rgb{0, 0, 0}));
 }
 
 TEST(CreateContext, MaskedDepthsGetDefaultMasks)
@@ -96,7 +96,7 @@ TEST(CreateContext, MaskedDepthsGetDefaultMasks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bpp);
-        context_ptr dc(gx_bmp_create(5, 2, c.bpp, 0));
+        ContextPtr dc(gx_bmp_create(5, 2, c.bpp, 0));
         ASSERT_NE(dc, nullptr);
         ASSERT_NE(dc->palette, nullptr);
         EXPECT_EQ(dc->palette_count, 0);
@@ -113,15 +113,15 @@ TEST(CreateContext, MaskedDepthsGetDefaultMasks)
 
 TEST(CreateContext, PaletteStartsBlackForTheCallerToFill)
 {
-    context_ptr dc(gx_bmp_create(4, 4, 8, 256));
+    ContextPtr dc(gx_bmp_create(4, 4, 8, 256));
     ASSERT_NE(dc, nullptr);
     std::memset(dc->pixels, 0xC8, static_cast<size_t>(dc->image_size)); // index 200
-    for (const rgb &c : all_pixels(dc.get()))
-        EXPECT_EQ(c, (rgb{0, 0, 0}));
+    for (const Rgb &c : all_pixels(dc.get()))
+        EXPECT_EQ(c, (Rgb{0, 0, 0}));
     dc->palette[200 * 4 + 0] = 30; // blue
     dc->palette[200 * 4 + 1] = 20; // green
     dc->palette[200 * 4 + 2] = 10; // red
-    EXPECT_EQ(pixel_at(dc.get(), 3, 3), (rgb{10, 20, 30}));
+    EXPECT_EQ(pixel_at(dc.get(), 3, 3), (Rgb{10, 20, 30}));
 }
 
 // Every value an indexed pixel can hold has a palette entry to read, even
@@ -136,28 +136,28 @@ TEST(CreateContext, IndexedPixelsBeyondThePaletteReadBlack)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, " << c.palette_count << " entries");
-        context_ptr dc(gx_bmp_create(8, 2, c.bpp, c.palette_count));
+        ContextPtr dc(gx_bmp_create(8, 2, c.bpp, c.palette_count));
         ASSERT_NE(dc, nullptr);
         EXPECT_EQ(dc->palette_count, c.palette_count);
         std::memset(dc->pixels, c.byte, static_cast<size_t>(dc->image_size));
-        for (const rgb &colour : all_pixels(dc.get()))
-            EXPECT_EQ(colour, (rgb{0, 0, 0}));
+        for (const Rgb &colour : all_pixels(dc.get()))
+            EXPECT_EQ(colour, (Rgb{0, 0, 0}));
     }
 }
 
 TEST(CreateContext, IndexedPaletteKeepsTheCallersEntries)
 {
-    context_ptr dc(gx_bmp_create(2, 1, 4, 2));
+    ContextPtr dc(gx_bmp_create(2, 1, 4, 2));
     ASSERT_NE(dc, nullptr);
     dc->palette[4 + 0] = 3; // entry 1: blue, green, red
     dc->palette[4 + 1] = 2;
     dc->palette[4 + 2] = 1;
     dc->pixels[0] = 0x1F; // left pixel 1, right pixel 15
-    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (rgb{1, 2, 3}));
-    EXPECT_EQ(pixel_at(dc.get(), 1, 0), (rgb{0, 0, 0}));
+    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (Rgb{1, 2, 3}));
+    EXPECT_EQ(pixel_at(dc.get(), 1, 0), (Rgb{0, 0, 0}));
 }
 
-struct failure_case {
+struct FailureCase {
     const char *what;
     int32_t width, height, bpp, palette_count;
     int code;
@@ -165,16 +165,16 @@ struct failure_case {
 
 // Printed by name: the raw bytes GoogleTest would print otherwise include the
 // struct's padding, which valgrind reports as uninitialised.
-void PrintTo(const failure_case &c, std::ostream *out)
+void PrintTo(const FailureCase &c, std::ostream *out)
 {
     *out << c.what;
 }
 
-class CreateFailure : public ::testing::TestWithParam<failure_case> {};
+class CreateFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(CreateFailure, ReturnsNullWithCode)
 {
-    const failure_case &c = GetParam();
+    const FailureCase &c = GetParam();
     gx_error_code = GX_OK;
     EXPECT_EQ(gx_bmp_create(c.width, c.height, c.bpp, c.palette_count), nullptr);
     EXPECT_EQ(gx_error_code, c.code);
@@ -182,7 +182,7 @@ TEST_P(CreateFailure, ReturnsNullWithCode)
 
 TEST_P(CreateFailure, FreesTheCallersRecord)
 {
-    const failure_case &c = GetParam();
+    const FailureCase &c = GetParam();
     auto *record = static_cast<gx_dc *>(std::calloc(1, sizeof(gx_dc)));
     ASSERT_NE(record, nullptr);
     gx_error_code = GX_OK;
@@ -194,26 +194,26 @@ TEST_P(CreateFailure, FreesTheCallersRecord)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateFailure,
     ::testing::Values(
-        failure_case{"masks_with_palette_16", 8, 8, 16, 3, GX_ERR_PALETTE},
-        failure_case{"masks_with_palette_32", 8, 8, 32, 1, GX_ERR_PALETTE},
-        failure_case{"depth_12", 4, 4, 12, 0, GX_ERR_DEPTH},
-        failure_case{"depth_0", 4, 4, 0, 0, GX_ERR_DEPTH},
-        failure_case{"depth_negative", 4, 4, -8, 0, GX_ERR_DEPTH},
-        failure_case{"depth_2", 4, 4, 2, 0, GX_ERR_DEPTH},
-        failure_case{"depth_12_with_palette", 4, 4, 12, 5, GX_ERR_DEPTH},
-        failure_case{"width_0", 0, 4, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"height_0", 4, 0, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"width_negative", -4, 4, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"height_negative", 4, -1, 24, 0, GX_ERR_NO_MEMORY},
-        failure_case{"width_over_limit", GX_MAX_DIMENSION + 1, 1, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"height_over_limit", 1, GX_MAX_DIMENSION + 1, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"masks_with_palette_16", 8, 8, 16, 3, GX_ERR_PALETTE},
+        FailureCase{"masks_with_palette_32", 8, 8, 32, 1, GX_ERR_PALETTE},
+        FailureCase{"depth_12", 4, 4, 12, 0, GX_ERR_DEPTH},
+        FailureCase{"depth_0", 4, 4, 0, 0, GX_ERR_DEPTH},
+        FailureCase{"depth_negative", 4, 4, -8, 0, GX_ERR_DEPTH},
+        FailureCase{"depth_2", 4, 4, 2, 0, GX_ERR_DEPTH},
+        FailureCase{"depth_12_with_palette", 4, 4, 12, 5, GX_ERR_DEPTH},
+        FailureCase{"width_0", 0, 4, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"height_0", 4, 0, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"width_negative", -4, 4, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"height_negative", 4, -1, 24, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"width_over_limit", GX_MAX_DIMENSION + 1, 1, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"height_over_limit", 1, GX_MAX_DIMENSION + 1, 8, 0, GX_ERR_NO_MEMORY},
         // 32768 x 32769 x 1 byte wraps 32-bit arithmetic to 32768 bytes.
-        failure_case{"product_wraps", 32768, 32769, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"buffer_over_limit", 16384, 16385, 8, 0, GX_ERR_NO_MEMORY},
-        failure_case{"buffer_gigabytes", 30000, 30000, 32, 0, GX_ERR_NO_MEMORY},
-        failure_case{"palette_over_limit", 4, 4, 8, GX_MAX_PALETTE_ENTRIES + 1, GX_ERR_NO_MEMORY},
-        failure_case{"palette_huge", 4, 4, 8, INT32_MAX, GX_ERR_NO_MEMORY}),
-    [](const ::testing::TestParamInfo<failure_case> &info) {
+        FailureCase{"product_wraps", 32768, 32769, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"buffer_over_limit", 16384, 16385, 8, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"buffer_gigabytes", 30000, 30000, 32, 0, GX_ERR_NO_MEMORY},
+        FailureCase{"palette_over_limit", 4, 4, 8, GX_MAX_PALETTE_ENTRIES + 1, GX_ERR_NO_MEMORY},
+        FailureCase{"palette_huge", 4, 4, 8, INT32_MAX, GX_ERR_NO_MEMORY}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) {
         return std::string(info.param.what);
     });
 
@@ -221,7 +221,7 @@ TEST(CreateContext, LargestAcceptedSizeIsTheLimit)
 {
     // 16384 rows of 16384 bytes are exactly GX_MAX_PIXEL_BYTES; the zeroed
     // buffer costs no memory until it is touched.
-    context_ptr dc(gx_bmp_create(16384, 16384, 8, 0));
+    ContextPtr dc(gx_bmp_create(16384, 16384, 8, 0));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(dc->image_size), GX_MAX_PIXEL_BYTES);
 }
@@ -230,7 +230,7 @@ TEST(CreateContext, GivenRecordIsTheResult)
 {
     auto *record = static_cast<gx_dc *>(std::calloc(1, sizeof(gx_dc)));
     ASSERT_NE(record, nullptr);
-    context_ptr dc(gx_given_bmp_mastering(record, 6, 4, 8, 128));
+    ContextPtr dc(gx_given_bmp_mastering(record, 6, 4, 8, 128));
     ASSERT_EQ(dc.get(), record);
     EXPECT_EQ(dc->palette_count, 128);
     EXPECT_EQ(dc->stride, 8);
@@ -278,7 +278,7 @@ TEST(SetHeader, RefusesSizesOutsideTheLimits)
 
 TEST(SetErrorCode, StoresCodeReleasesAndCloses)
 {
-    temp_dir dir;
+    TempDir dir;
     write_file(dir.file("f"), {1, 2, 3});
     const int before = open_descriptor_count();
     FILE *file = std::fopen(dir.file("f").c_str(), "rb");
@@ -294,7 +294,7 @@ TEST(SetErrorCode, StoresCodeReleasesAndCloses)
     EXPECT_EQ(gx_error_code, GX_ERR_NO_MEMORY);
 }
 
-struct boffset_case {
+struct BoffsetCase {
     uint32_t masks[3];
     int32_t shifts[3];
     int32_t bits[3];
@@ -302,7 +302,7 @@ struct boffset_case {
 
 TEST(CalculateBoffset, DerivesShiftsAndBitsFromMasks)
 {
-    const boffset_case cases[] = {
+    const BoffsetCase cases[] = {
         {{0xF800, 0x07E0, 0x001F}, {11, 5, 0}, {5, 6, 5}},
         {{0x7C00, 0x03E0, 0x001F}, {10, 5, 0}, {5, 5, 5}},
         {{0x00FF0000, 0x0000FF00, 0x000000FF}, {16, 8, 0}, {8, 8, 8}},
@@ -310,7 +310,7 @@ TEST(CalculateBoffset, DerivesShiftsAndBitsFromMasks)
         {{0x3FF00000, 0x000FFC00, 0x000003FF}, {20, 10, 0}, {10, 10, 10}},
         {{0x80000000, 0xFFFFFFFF, 0x00000A00}, {31, 0, 9}, {1, 32, 3}},
     };
-    for (const boffset_case &c : cases) {
+    for (const BoffsetCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.masks[0] << " " << c.masks[1] << " "
                                           << c.masks[2]);
         gx_dc dc{};

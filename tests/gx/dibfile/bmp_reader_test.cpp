@@ -30,14 +30,14 @@ namespace {
 // Writes the file into a fresh folder and opens it.
 class BmpFile : public ::testing::Test {
 protected:
-    context_ptr open(const bytes &file)
+    ContextPtr open(const Bytes &file)
     {
         write_file(path(), file);
-        return context_ptr(gx_bmp_open(path().c_str()));
+        return ContextPtr(gx_bmp_open(path().c_str()));
     }
 
     // Opening fails with code and leaves no descriptor open.
-    void expect_failure(const bytes &file, int code)
+    void expect_failure(const Bytes &file, int code)
     {
         write_file(path(), file);
         expect_failure_at(path(), code);
@@ -57,15 +57,15 @@ protected:
     std::string path() const { return dir_.file("image.bmp"); }
 
 private:
-    temp_dir dir_;
+    TempDir dir_;
 };
 
-const rgb kRed = {200, 10, 20}, kGreen = {30, 210, 40}, kBlue = {50, 60, 220};
-const rgb kBlack = {0, 0, 0};
+const Rgb kRed = {200, 10, 20}, kGreen = {30, 210, 40}, kBlue = {50, 60, 220};
+const Rgb kBlack = {0, 0, 0};
 
-bmp_parts rle8(int32_t width, int32_t height, bytes codes)
+BmpParts rle8(int32_t width, int32_t height, Bytes codes)
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = width;
     s.height = height;
     s.bit_count = 8;
@@ -75,119 +75,119 @@ bmp_parts rle8(int32_t width, int32_t height, bytes codes)
     return s;
 }
 
-bytes words16(std::initializer_list<uint16_t> words)
+Bytes words16(std::initializer_list<uint16_t> words)
 {
-    bytes out;
+    Bytes out;
     for (uint16_t w : words)
         put_le16(out, w);
     return out;
 }
 
-bytes words32(std::initializer_list<uint32_t> words)
+Bytes words32(std::initializer_list<uint32_t> words)
 {
-    bytes out;
+    Bytes out;
     for (uint32_t w : words)
         put_le32(out, w);
     return out;
 }
 
-bytes concat(std::initializer_list<bytes> parts)
+Bytes concat(std::initializer_list<Bytes> parts)
 {
-    bytes out;
-    for (const bytes &p : parts)
+    Bytes out;
+    for (const Bytes &p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 // A loadable image and what get_pixel must report, the top row first.
-struct fixture {
+struct Fixture {
     const char *what;
-    bmp_parts parts;
+    BmpParts parts;
     int32_t stride;
     int32_t palette_count;
-    std::vector<rgb> pixels;
+    std::vector<Rgb> pixels;
 };
 
 // Printed by name: the raw bytes GoogleTest would print otherwise include the
 // struct's padding, which valgrind reports as uninitialised.
-void PrintTo(const fixture &f, std::ostream *out)
+void PrintTo(const Fixture &f, std::ostream *out)
 {
     *out << f.what;
 }
 
-std::vector<fixture> fixtures()
+std::vector<Fixture> fixtures()
 {
-    std::vector<fixture> f;
+    std::vector<Fixture> f;
     {
         // 10 pixels of 1 bit: row bytes 2, stride 4. Bottom row: 1010000000,
         // top row: pixel 9 only (bit 6 of byte 1).
-        bmp_parts s;
+        BmpParts s;
         s.width = 10, s.height = 2, s.bit_count = 1;
         s.palette = palette_of({kRed, kBlue});
         s.data = {0xA0, 0x00, 0, 0, 0x00, 0x40, 0, 0};
-        std::vector<rgb> px(20, kRed);
+        std::vector<Rgb> px(20, kRed);
         px[9] = kBlue;
         px[10] = px[12] = kBlue;
         f.push_back({"one_bit_width_10", s, 4, 2, px});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 3, s.height = 2, s.bit_count = 4;
         s.palette = palette_of({kRed, kGreen, kBlue});
         s.data = {0x12, 0x00, 0, 0, 0x22, 0x10, 0, 0};
         f.push_back({"four_bits_width_3", s, 4, 3, {kBlue, kBlue, kGreen, kGreen, kBlue, kRed}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 5, s.height = 2, s.bit_count = 8;
-        std::vector<rgb> colours;
+        std::vector<Rgb> colours;
         for (int i = 0; i < 256; ++i)
             colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
         s.palette = palette_of(colours); // data offset 1078
         s.data = {0, 1, 2, 254, 255, 0, 0, 0, 9, 8, 7, 6, 5, 0, 0, 0};
-        std::vector<rgb> px;
+        std::vector<Rgb> px;
         for (int i : {9, 8, 7, 6, 5, 0, 1, 2, 254, 255})
             px.push_back(colours[static_cast<size_t>(i)]);
         f.push_back({"eight_bits_256_entries", s, 8, 256, px});
     }
     {
         // Index 200 with a palette of 2 entries reads black, never past the palette.
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = 1, s.bit_count = 8;
         s.palette = palette_of({kRed, kGreen});
         s.data = {1, 200, 0, 0};
         f.push_back({"eight_bits_index_beyond_palette", s, 4, 2, {kGreen, kBlack}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 3, s.height = 1, s.bit_count = 16;
         s.data = concat({words16({0x7C00, 0x03E0, 0x001F}), {0, 0}});
         f.push_back({"sixteen_bits_default_masks", s, 8, 0,
                      {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
         s.palette = masks_of(0x7C00, 0x03E0, 0x001F); // data offset 66
         s.data = words16({0x7FFF, 0x0421});
         f.push_back({"sixteen_bits_555_fields", s, 4, 3, {{248, 248, 248}, {8, 8, 8}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
         s.palette = masks_of(0xF800, 0x07E0, 0x001F);
         s.data = words16({0xF800, 0x07E0});
         f.push_back({"sixteen_bits_565_fields", s, 4, 3, {{248, 0, 0}, {0, 252, 0}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 3, s.height = 2, s.bit_count = 24;
         s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
         f.push_back({"twenty_four_bits_width_3", s, 12, 0,
                      {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 3, s.height = 2, s.bit_count = 24;
         s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
         s.data_size = 0; // filled in as stride x height
@@ -195,14 +195,14 @@ std::vector<fixture> fixtures()
                      {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = 1, s.bit_count = 32;
         s.data = words32({0x00112233, 0xFF445566});
         f.push_back({"thirty_two_bits_default_masks", s, 8, 0,
                      {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 1, s.height = 1, s.bit_count = 32, s.compression = GX_BI_BITFIELDS;
         s.palette = masks_of(0x000000FF, 0x0000FF00, 0x00FF0000);
         s.data = words32({0x00112233});
@@ -210,21 +210,21 @@ std::vector<fixture> fixtures()
     }
     {
         // Rows of the file top first: the context is bottom-up all the same.
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = -3, s.bit_count = 8;
         s.palette = palette_of({kBlack, kRed, kGreen, kBlue});
         s.data = {1, 1, 0, 0, 2, 2, 0, 0, 3, 0, 0, 0};
         f.push_back({"top_down_eight_bits", s, 4, 4, {kRed, kRed, kGreen, kGreen, kBlue, kBlack}});
     }
     {
-        bmp_parts s;
+        BmpParts s;
         s.width = 1, s.height = -2, s.bit_count = 24;
         s.data = {3, 2, 1, 0, 6, 5, 4, 0};
         f.push_back({"top_down_twenty_four_bits", s, 4, 0, {{1, 2, 3}, {4, 5, 6}}});
     }
     {
         // Offsets 55 to 57 hold no whole entry: no palette, data from the offset.
-        bmp_parts s;
+        BmpParts s;
         s.width = 1, s.height = 1, s.bit_count = 24;
         s.palette = {0xEE, 0xEE};
         s.data = {3, 2, 1, 0};
@@ -237,13 +237,13 @@ std::vector<fixture> fixtures()
     return f;
 }
 
-class BmpFixture : public BmpFile, public ::testing::WithParamInterface<fixture> {};
+class BmpFixture : public BmpFile, public ::testing::WithParamInterface<Fixture> {};
 
 TEST_P(BmpFixture, LoadsEveryPixel)
 {
-    const fixture &f = GetParam();
+    const Fixture &f = GetParam();
     const int descriptors = open_descriptor_count();
-    context_ptr dc = open(bmp_file(f.parts));
+    ContextPtr dc = open(bmp_file(f.parts));
     ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
     EXPECT_EQ(open_descriptor_count(), descriptors);
     EXPECT_EQ(dc->kind, GX_KIND_BITMAP);
@@ -266,21 +266,21 @@ TEST_P(BmpFixture, LoadsEveryPixel)
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, BmpFixture, ::testing::ValuesIn(fixtures()),
-    [](const ::testing::TestParamInfo<fixture> &info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.what); });
 
 // The rest of an info header of info_size bytes after its first 40: the
 // four channel masks, the colour space "sRGB", zeros. Read as palette
 // entries from offset 54 they would be red, green, blue, black, ...
-bytes header_tail(uint32_t info_size)
+Bytes header_tail(uint32_t info_size)
 {
-    bytes tail = concat({masks_of(0x00FF0000, 0x0000FF00, 0x000000FF), words32({0xFF000000}),
+    Bytes tail = concat({masks_of(0x00FF0000, 0x0000FF00, 0x000000FF), words32({0xFF000000}),
                          {'B', 'G', 'R', 's'}});
     tail.resize(info_size - 40, 0);
     return tail;
 }
 
 // s with an info header of info_size bytes, its palette after the header.
-bmp_parts long_header(bmp_parts s, uint32_t info_size)
+BmpParts long_header(BmpParts s, uint32_t info_size)
 {
     s.info_size = info_size;
     s.palette = concat({header_tail(info_size), s.palette});
@@ -290,10 +290,10 @@ bmp_parts long_header(bmp_parts s, uint32_t info_size)
 // Files with longer info headers (OS/2 2.x, V4, V5 and their kin, which
 // many editors write): the palette follows the header; bit-field masks stay
 // at 54, where these headers hold them.
-std::vector<fixture> long_header_fixtures()
+std::vector<Fixture> long_header_fixtures()
 {
-    std::vector<fixture> f;
-    bmp_parts indexed;
+    std::vector<Fixture> f;
+    BmpParts indexed;
     indexed.width = 3, indexed.bit_count = 8;
     indexed.palette = palette_of({kRed, kGreen, kBlue});
     indexed.data = {1, 2, 0, 0};
@@ -308,21 +308,21 @@ std::vector<fixture> long_header_fixtures()
     for (const auto &h : sizes)
         f.push_back({h.what, long_header(indexed, h.size), 4, 3, {kGreen, kBlue, kRed}});
 
-    bmp_parts direct16;
+    BmpParts direct16;
     direct16.width = 2, direct16.bit_count = 16;
     direct16.data = words16({0x7C00, 0x001F});
-    const std::vector<rgb> red_blue = {{248, 0, 0}, {0, 0, 248}};
+    const std::vector<Rgb> red_blue = {{248, 0, 0}, {0, 0, 248}};
     f.push_back({"sixteen_bits_info_108_v4", long_header(direct16, 108), 4, 0, red_blue});
     f.push_back({"sixteen_bits_info_124_v5", long_header(direct16, 124), 4, 0, red_blue});
 
-    bmp_parts direct32;
+    BmpParts direct32;
     direct32.width = 1, direct32.bit_count = 32;
     direct32.data = words32({0x00112233});
     f.push_back({"thirty_two_bits_info_124_v5", long_header(direct32, 124), 4, 0,
                  {{0x11, 0x22, 0x33}}});
 
     // The masks at 54 are the header's own: 21 entries up to offset 138.
-    bmp_parts fields;
+    BmpParts fields;
     fields.width = 2, fields.bit_count = 16, fields.compression = GX_BI_BITFIELDS;
     fields.data = words16({0xF800, 0x07E0});
     fields = long_header(fields, 124);
@@ -334,10 +334,10 @@ std::vector<fixture> long_header_fixtures()
 
     // A data offset inside the longer header, or an info size of no known
     // header: the palette starts at 54 as after a 40-byte header.
-    bmp_parts inside = indexed;
+    BmpParts inside = indexed;
     inside.info_size = 124;
     f.push_back({"data_offset_inside_info_124", inside, 4, 3, {kGreen, kBlue, kRed}});
-    bmp_parts unknown = indexed;
+    BmpParts unknown = indexed;
     unknown.info_size = 100;
     f.push_back({"info_100", unknown, 4, 3, {kGreen, kBlue, kRed}});
     return f;
@@ -345,15 +345,15 @@ std::vector<fixture> long_header_fixtures()
 
 INSTANTIATE_TEST_SUITE_P(
     LongInfoHeaders, BmpFixture, ::testing::ValuesIn(long_header_fixtures()),
-    [](const ::testing::TestParamInfo<fixture> &info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.what); });
 
 TEST_F(BmpFile, BitFieldMasksSetTheChannelLayout)
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
     s.palette = masks_of(0xF800, 0x07E0, 0x001F);
     s.data = {0, 0, 0, 0};
-    context_ptr dc = open(bmp_file(s));
+    ContextPtr dc = open(bmp_file(s));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->file_header.data_offset, 66);
     EXPECT_EQ(dc->red_shift, 11);
@@ -366,13 +366,13 @@ TEST_F(BmpFile, BitFieldMasksSetTheChannelLayout)
 
 TEST_F(BmpFile, RunLengthDataIsKeptAsRead)
 {
-    const bytes codes = {4, 7, 0, 0, 4, 9, 0, 1};
-    context_ptr dc = open(bmp_file(rle8(4, 2, codes)));
+    const Bytes codes = {4, 7, 0, 0, 4, 9, 0, 1};
+    ContextPtr dc = open(bmp_file(rle8(4, 2, codes)));
     ASSERT_NE(dc, nullptr);
-    EXPECT_EQ(bytes(dc->pixels, dc->pixels + 8), (bytes{7, 7, 7, 7, 9, 9, 9, 9}));
+    EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 8), (Bytes{7, 7, 7, 7, 9, 9, 9, 9}));
     ASSERT_NE(dc->rle_data, nullptr);
     EXPECT_EQ(dc->file_header.data_size, codes.size());
-    EXPECT_EQ(bytes(dc->rle_data, dc->rle_data + codes.size()), codes);
+    EXPECT_EQ(Bytes(dc->rle_data, dc->rle_data + codes.size()), codes);
     // Released through the slot; the sanitizer build reports anything left.
     gx_dc *raw = dc.release();
     raw->release(raw);
@@ -382,19 +382,19 @@ TEST_F(BmpFile, RunLengthDataIsKeptAsRead)
 // costs only what the file holds.
 TEST_F(BmpFile, RunLengthDataSizeIsBoundByTheFile)
 {
-    bmp_parts s = rle8(4, 1, {4, 2, 0, 1});
+    BmpParts s = rle8(4, 1, {4, 2, 0, 1});
     s.data_size = 0xFFFFFFFF;
-    context_ptr dc = open(bmp_file(s));
+    ContextPtr dc = open(bmp_file(s));
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->file_header.data_size, 4u);
-    EXPECT_EQ(all_pixels(dc.get()), (std::vector<rgb>{kGreen, kGreen, kGreen, kGreen}));
+    EXPECT_EQ(all_pixels(dc.get()), (std::vector<Rgb>{kGreen, kGreen, kGreen, kGreen}));
 }
 
 // Uncompressed data: whatever the file does not provide reads as zero, and
 // the buffer is always the image's own size.
 TEST_F(BmpFile, UncompressedDataShortOrOversized)
 {
-    const bytes full = {3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0};
+    const Bytes full = {3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0};
     struct {
         const char *what;
         size_t provided;                  // bytes of data in the file
@@ -408,137 +408,138 @@ TEST_F(BmpFile, UncompressedDataShortOrOversized)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        bmp_parts s;
+        BmpParts s;
         s.width = 2, s.height = 2, s.bit_count = 24;
-        s.data = bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(c.provided));
+        s.data = Bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(c.provided));
         s.data_size = c.data_size;
-        context_ptr dc = open(bmp_file(s));
+        ContextPtr dc = open(bmp_file(s));
         ASSERT_NE(dc, nullptr);
-        bytes expected(16, 0);
+        Bytes expected(16, 0);
         std::copy_n(full.begin(), c.loaded, expected.begin());
         EXPECT_EQ(dc->file_header.data_size, 16u);
-        EXPECT_EQ(bytes(dc->pixels, dc->pixels + 16), expected);
+        EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 16), expected);
     }
 }
 
-struct bad_file {
+struct BadFile {
     const char *what;
-    bytes file;
+    Bytes file;
     int code;
 };
 
 // Printed by name: the raw bytes GoogleTest would print otherwise include the
 // struct's padding, which valgrind reports as uninitialised.
-void PrintTo(const bad_file &f, std::ostream *out)
+void PrintTo(const BadFile &f, std::ostream *out)
 {
     *out << f.what;
 }
 
-bytes first(const bytes &b, size_t n)
+Bytes first(const Bytes &b, size_t n)
 {
-    return bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(n));
+    return Bytes(b.begin(), b.begin() + static_cast<ptrdiff_t>(n));
 }
 
 // A valid 2 x 2 24-bit image, and files of parts changed in one place.
-bmp_parts plain24()
+BmpParts plain24()
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 2, s.height = 2, s.bit_count = 24;
-    s.data = bytes(16, 0x55);
+    s.data = Bytes(16, 0x55);
     return s;
 }
 
 template <typename Change>
-bytes changed(bmp_parts s, Change change)
+Bytes changed(BmpParts s, Change change)
 {
     change(s);
     return bmp_file(s);
 }
 
 template <typename Change>
-bytes plain24_with(Change change)
+Bytes plain24_with(Change change)
 {
     return changed(plain24(), change);
 }
 
-std::vector<bad_file> bad_files()
+std::vector<BadFile> bad_files()
 {
-    const bytes full = bmp_file(plain24());
-    bytes ba = full;
+    const Bytes full = bmp_file(plain24());
+    Bytes ba = full;
     ba[1] = 'A';
-    const bytes indexed256 = plain24_with([](bmp_parts &s) {
+    const Bytes indexed256 = plain24_with([](BmpParts &s) {
         s.bit_count = 8;
-        s.palette = palette_of(std::vector<rgb>(256, kRed));
+        s.palette = palette_of(std::vector<Rgb>(256, kRed));
     });
-    using parts = bmp_parts;
     return {
         {"signature_BA", ba, GX_ERR_NOT_BMP},
         {"empty", {}, GX_ERR_NOT_BMP},
         {"one_byte", {'B'}, GX_ERR_NOT_BMP},
         {"forty_bytes", first(full, 40), GX_ERR_NOT_BMP},
         {"fifty_three_bytes", first(full, 53), GX_ERR_NOT_BMP},
-        {"compression_2", plain24_with([](parts &s) { s.compression = 2; }), GX_ERR_COMPRESSION},
-        {"compression_4", plain24_with([](parts &s) { s.compression = 4; }), GX_ERR_COMPRESSION},
-        {"rle_with_4_bits", plain24_with([](parts &s) { s.compression = 1, s.bit_count = 4; }),
+        {"compression_2", plain24_with([](BmpParts &s) { s.compression = 2; }), GX_ERR_COMPRESSION},
+        {"compression_4", plain24_with([](BmpParts &s) { s.compression = 4; }), GX_ERR_COMPRESSION},
+        {"rle_with_4_bits", plain24_with([](BmpParts &s) { s.compression = 1, s.bit_count = 4; }),
          GX_ERR_COMPRESSION},
-        {"rle_with_24_bits", plain24_with([](parts &s) { s.compression = 1; }), GX_ERR_COMPRESSION},
-        {"rle_top_down", changed(rle8(2, 2, {0, 1}), [](parts &s) { s.height = -2; }),
+        {"rle_with_24_bits", plain24_with([](BmpParts &s) { s.compression = 1; }),
          GX_ERR_COMPRESSION},
-        {"depth_12", plain24_with([](parts &s) { s.bit_count = 12; }), GX_ERR_DEPTH},
-        {"depth_0", plain24_with([](parts &s) { s.bit_count = 0; }), GX_ERR_DEPTH},
-        {"depth_negative", plain24_with([](parts &s) { s.bit_count = -24; }), GX_ERR_DEPTH},
-        {"data_offset_50", plain24_with([](parts &s) { s.data_offset = 50; }), GX_ERR_PALETTE},
-        {"data_offset_0", plain24_with([](parts &s) { s.data_offset = 0; }), GX_ERR_PALETTE},
-        {"data_offset_negative", plain24_with([](parts &s) { s.data_offset = INT32_MIN; }),
+        {"rle_top_down", changed(rle8(2, 2, {0, 1}), [](BmpParts &s) { s.height = -2; }),
+         GX_ERR_COMPRESSION},
+        {"depth_12", plain24_with([](BmpParts &s) { s.bit_count = 12; }), GX_ERR_DEPTH},
+        {"depth_0", plain24_with([](BmpParts &s) { s.bit_count = 0; }), GX_ERR_DEPTH},
+        {"depth_negative", plain24_with([](BmpParts &s) { s.bit_count = -24; }), GX_ERR_DEPTH},
+        {"data_offset_50", plain24_with([](BmpParts &s) { s.data_offset = 50; }), GX_ERR_PALETTE},
+        {"data_offset_0", plain24_with([](BmpParts &s) { s.data_offset = 0; }), GX_ERR_PALETTE},
+        {"data_offset_negative", plain24_with([](BmpParts &s) { s.data_offset = INT32_MIN; }),
          GX_ERR_PALETTE},
-        {"data_offset_past_file", plain24_with([](parts &s) { s.data_offset = INT32_MAX; }),
+        {"data_offset_past_file", plain24_with([](BmpParts &s) { s.data_offset = INT32_MAX; }),
          GX_ERR_PALETTE},
-        {"palette_past_file", plain24_with([](parts &s) { s.data_offset = 54 + 4 * 1000; }),
+        {"palette_past_file", plain24_with([](BmpParts &s) { s.data_offset = 54 + 4 * 1000; }),
          GX_ERR_PALETTE},
         {"palette_cut", first(indexed256, 54 + 100), GX_ERR_PALETTE},
         // The palette is read before the pixel format is judged.
         {"short_palette_and_compression_2",
-         plain24_with([](parts &s) { s.compression = 2, s.data_offset = 54 + 4 * 1000; }),
+         plain24_with([](BmpParts &s) { s.compression = 2, s.data_offset = 54 + 4 * 1000; }),
          GX_ERR_PALETTE},
         {"short_palette_and_depth_12",
-         plain24_with([](parts &s) { s.bit_count = 12, s.data_offset = 54 + 4 * 1000; }),
+         plain24_with([](BmpParts &s) { s.bit_count = 12, s.data_offset = 54 + 4 * 1000; }),
          GX_ERR_PALETTE},
         {"sixteen_bits_with_palette",
-         plain24_with([](parts &s) { s.bit_count = 16, s.palette = {1, 2, 3, 4}; }),
+         plain24_with([](BmpParts &s) { s.bit_count = 16, s.palette = {1, 2, 3, 4}; }),
          GX_ERR_PALETTE},
         {"fields_without_masks",
-         plain24_with([](parts &s) { s.bit_count = 16, s.compression = 3; }), GX_ERR_PALETTE},
+         plain24_with([](BmpParts &s) { s.bit_count = 16, s.compression = 3; }), GX_ERR_PALETTE},
         {"fields_with_one_mask",
-         plain24_with([](parts &s) {
+         plain24_with([](BmpParts &s) {
              s.bit_count = 16, s.compression = 3;
              s.palette = first(masks_of(0x7C00, 0, 0), 4);
          }),
          GX_ERR_PALETTE},
         {"fields_with_two_masks",
-         plain24_with([](parts &s) {
+         plain24_with([](BmpParts &s) {
              s.bit_count = 32, s.compression = 3;
              s.palette = first(masks_of(0xFF, 0xFF00, 0), 8);
          }),
          GX_ERR_PALETTE},
-        {"width_0", plain24_with([](parts &s) { s.width = 0; }), GX_ERR_NO_MEMORY},
-        {"height_0", plain24_with([](parts &s) { s.height = 0; }), GX_ERR_NO_MEMORY},
-        {"width_negative", plain24_with([](parts &s) { s.width = -2; }), GX_ERR_NO_MEMORY},
-        {"height_most_negative", plain24_with([](parts &s) { s.height = INT32_MIN; }),
+        {"width_0", plain24_with([](BmpParts &s) { s.width = 0; }), GX_ERR_NO_MEMORY},
+        {"height_0", plain24_with([](BmpParts &s) { s.height = 0; }), GX_ERR_NO_MEMORY},
+        {"width_negative", plain24_with([](BmpParts &s) { s.width = -2; }), GX_ERR_NO_MEMORY},
+        {"height_most_negative", plain24_with([](BmpParts &s) { s.height = INT32_MIN; }),
          GX_ERR_NO_MEMORY},
         // 32768 x 32769 bytes wraps 32-bit arithmetic to a small size.
         {"size_wraps",
-         plain24_with([](parts &s) { s.width = 32768, s.height = 32769, s.bit_count = 8; }),
+         plain24_with([](BmpParts &s) { s.width = 32768, s.height = 32769, s.bit_count = 8; }),
          GX_ERR_NO_MEMORY},
         // Gigabytes promised by a file of about 100 bytes.
         {"gigabytes",
-         plain24_with([](parts &s) { s.width = 30000, s.height = 30000, s.bit_count = 32; }),
+         plain24_with([](BmpParts &s) { s.width = 30000, s.height = 30000, s.bit_count = 32; }),
          GX_ERR_NO_MEMORY},
-        {"rle_gigabytes", changed(rle8(2, 2, {0, 1}), [](parts &s) { s.width = s.height = 32767; }),
+        {"rle_gigabytes",
+         changed(rle8(2, 2, {0, 1}), [](BmpParts &s) { s.width = s.height = 32767; }),
          GX_ERR_NO_MEMORY},
     };
 }
 
-class BmpBadFile : public BmpFile, public ::testing::WithParamInterface<bad_file> {};
+class BmpBadFile : public BmpFile, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BmpBadFile, FailsWithItsCodeAndClosesTheFile)
 {
@@ -547,12 +548,12 @@ TEST_P(BmpBadFile, FailsWithItsCodeAndClosesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BmpBadFile, ::testing::ValuesIn(bad_files()),
-    [](const ::testing::TestParamInfo<bad_file> &info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<BadFile> &info) { return std::string(info.param.what); });
 
 TEST_F(BmpFile, MissingFileOrDirectoryGivesFileOpen)
 {
     expect_failure_at(path() + ".missing", GX_ERR_FILE_OPEN);
-    temp_dir dir;
+    TempDir dir;
     expect_failure_at(dir.path(), GX_ERR_FILE_OPEN);
 }
 
@@ -562,7 +563,7 @@ TEST_F(BmpFile, MissingFileOrDirectoryGivesFileOpen)
 // root, to whom permissions do not apply, the child gives up root first.
 TEST_F(BmpFile, PermissionsDecideOnlyByReading)
 {
-    temp_dir dir;
+    TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     const struct {
         const char *what;
@@ -623,47 +624,47 @@ TEST_F(BmpFile, PermissionsDecideOnlyByReading)
 // or loads with the missing pixel data read as zero.
 TEST_F(BmpFile, FileCutAnywhere)
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 3, s.height = 2, s.bit_count = 8;
     s.palette = palette_of({kRed, kGreen, kBlue, kBlack});
     s.data = {1, 2, 3, 0, 3, 2, 1, 0};
-    const bytes full = bmp_file(s);
+    const Bytes full = bmp_file(s);
     for (size_t length = 0; length < full.size(); ++length) {
         SCOPED_TRACE(length);
-        const bytes cut = first(full, length);
+        const Bytes cut = first(full, length);
         if (length < 54) {
             expect_failure(cut, GX_ERR_NOT_BMP);
         } else if (length < 70) {
             expect_failure(cut, GX_ERR_PALETTE);
         } else {
-            context_ptr dc = open(cut);
+            ContextPtr dc = open(cut);
             ASSERT_NE(dc, nullptr);
-            bytes expected(8, 0);
-            const bytes provided = first(full, length);
+            Bytes expected(8, 0);
+            const Bytes provided = first(full, length);
             std::copy(provided.begin() + 70, provided.end(), expected.begin());
-            EXPECT_EQ(bytes(dc->pixels, dc->pixels + 8), expected);
+            EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 8), expected);
         }
     }
 }
 
 TEST_F(BmpFile, RunLengthFileCutAnywhere)
 {
-    const bytes codes = {3, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 1, 2, 0, 1};
-    const bytes full = bmp_file(rle8(3, 3, codes));
+    const Bytes codes = {3, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 1, 2, 0, 1};
+    const Bytes full = bmp_file(rle8(3, 3, codes));
     const size_t data_start = 54 + 16;
     for (size_t length = data_start; length <= full.size(); ++length) {
         SCOPED_TRACE(length);
-        context_ptr dc = open(first(full, length));
+        ContextPtr dc = open(first(full, length));
         ASSERT_NE(dc, nullptr);
         const size_t kept = length - data_start;
         EXPECT_EQ(dc->file_header.data_size, kept);
-        EXPECT_EQ(bytes(dc->rle_data, dc->rle_data + kept), first(codes, kept));
+        EXPECT_EQ(Bytes(dc->rle_data, dc->rle_data + kept), first(codes, kept));
         all_pixels(dc.get()); // every pixel readable
     }
     // The whole stream: rows of 3 pixels, stride 4.
-    context_ptr dc = open(full);
+    ContextPtr dc = open(full);
     ASSERT_NE(dc, nullptr);
-    EXPECT_EQ(bytes(dc->pixels, dc->pixels + 12), (bytes{1, 1, 1, 0, 1, 2, 3, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(Bytes(dc->pixels, dc->pixels + 12), (Bytes{1, 1, 1, 0, 1, 2, 3, 0, 2, 0, 0, 0}));
 }
 
 } // namespace

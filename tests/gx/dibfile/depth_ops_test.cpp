@@ -5,8 +5,8 @@
 #include "tests/gx/pixel_checks.h"
 #include "tests/gx/test_files.h"
 
-#include "stdout_capture.h"
 #include "tests/gx/context_ptr.h"
+#include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ using namespace image_writers;
 
 namespace {
 
-context_ptr make(int32_t width, int32_t height, int32_t bpp, int32_t palette_count = 0)
+ContextPtr make(int32_t width, int32_t height, int32_t bpp, int32_t palette_count = 0)
 {
-    context_ptr dc(gx_bmp_create(width, height, bpp, palette_count));
+    ContextPtr dc(gx_bmp_create(width, height, bpp, palette_count));
     EXPECT_NE(dc, nullptr);
     return dc;
 }
 
-void set_entry(gx_dc *dc, int index, rgb c)
+void set_entry(gx_dc *dc, int index, Rgb c)
 {
     dc->palette[4 * index + 0] = c.blue;
     dc->palette[4 * index + 1] = c.green;
@@ -49,24 +49,24 @@ uint16_t word16_at(const gx_dc *dc, int32_t x, int32_t y)
 }
 
 constexpr gx_rgba kOrange = {255, 128, 0, 255};
-const rgb kOrangeRead = {248, 128, 0}; // through 5-5-5
+const Rgb kOrangeRead = {248, 128, 0}; // through 5-5-5
 
 // Row y of the image is buffer row height - 1 - y.
 TEST(PixelAddressing, TopRowIsTheLastRowInTheBuffer)
 {
-    context_ptr dc = make(3, 3, 8, 4);
+    ContextPtr dc = make(3, 3, 8, 4);
     set_entry(dc.get(), 1, {10, 0, 0});
     set_entry(dc.get(), 2, {20, 0, 0});
     dc->pixels[0] = 1;                  // first buffer row, x 0
     dc->pixels[2 * dc->stride + 2] = 2; // last buffer row, x 2
-    EXPECT_EQ(pixel_at(dc.get(), 0, 2), (rgb{10, 0, 0}));
-    EXPECT_EQ(pixel_at(dc.get(), 2, 0), (rgb{20, 0, 0}));
-    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (rgb{0, 0, 0}));
+    EXPECT_EQ(pixel_at(dc.get(), 0, 2), (Rgb{10, 0, 0}));
+    EXPECT_EQ(pixel_at(dc.get(), 2, 0), (Rgb{20, 0, 0}));
+    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (Rgb{0, 0, 0}));
 }
 
 TEST(PixelAddressing, IndexedBitsWithinTheirByte)
 {
-    const rgb ink = {1, 2, 3};
+    const Rgb ink = {1, 2, 3};
     struct {
         int32_t bpp, x;
         int byte;        // byte of the row
@@ -77,12 +77,12 @@ TEST(PixelAddressing, IndexedBitsWithinTheirByte)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, x " << c.x);
-        context_ptr dc = make(16, 2, c.bpp, 2);
+        ContextPtr dc = make(16, 2, c.bpp, 2);
         set_entry(dc.get(), 1, ink);
         dc->pixels[dc->stride + c.byte] = c.pattern; // image row 0
         for (int32_t x = 0; x < 16; ++x)
-            EXPECT_EQ(pixel_at(dc.get(), x, 0), x == c.x ? ink : (rgb{0, 0, 0})) << "x " << x;
-        EXPECT_EQ(pixel_at(dc.get(), c.x, 1), (rgb{0, 0, 0}));
+            EXPECT_EQ(pixel_at(dc.get(), x, 0), x == c.x ? ink : (Rgb{0, 0, 0})) << "x " << x;
+        EXPECT_EQ(pixel_at(dc.get(), c.x, 1), (Rgb{0, 0, 0}));
     }
 }
 
@@ -91,7 +91,7 @@ TEST(PixelFormats, MaskedWordsWithDefaultMasks)
     struct {
         int32_t bpp;
         uint32_t word;
-        rgb expected;
+        Rgb expected;
     } const cases[] = {
         {16, 0x7FFF, {248, 248, 248}}, {16, 0x0000, {0, 0, 0}},       {16, 0x7C00, {248, 0, 0}},
         {16, 0x03E0, {0, 248, 0}},     {16, 0x001F, {0, 0, 248}},     {16, 0x8000, {0, 0, 0}},
@@ -100,7 +100,7 @@ TEST(PixelFormats, MaskedWordsWithDefaultMasks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, 0x" << std::hex << c.word);
-        context_ptr dc = make(2, 1, c.bpp);
+        ContextPtr dc = make(2, 1, c.bpp);
         std::memcpy(dc->pixels + c.bpp / 8, &c.word, static_cast<size_t>(c.bpp / 8)); // x 1
         EXPECT_EQ(pixel_at(dc.get(), 1, 0), c.expected);
     }
@@ -114,7 +114,7 @@ TEST(PixelFormats, MaskedWordsWithOtherMasks)
         int32_t bpp;
         uint32_t masks[3];
         uint32_t word;
-        rgb expected;
+        Rgb expected;
     } const cases[] = {
         {16, {0xF800, 0x07E0, 0x001F}, 0xFFFF, {248, 252, 248}},
         {16, {0xF800, 0x07E0, 0x001F}, 0x0820, {8, 4, 0}},
@@ -125,7 +125,7 @@ TEST(PixelFormats, MaskedWordsWithOtherMasks)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, 0x" << std::hex << c.word);
-        context_ptr dc = make(1, 1, c.bpp);
+        ContextPtr dc = make(1, 1, c.bpp);
         std::memcpy(dc->palette, c.masks, sizeof c.masks);
         calculate_boffset(dc.get());
         std::memcpy(dc->pixels, &c.word, static_cast<size_t>(c.bpp / 8));
@@ -154,11 +154,11 @@ TEST(ColourConversion, SixteenAndTwentyFourBits)
 
 TEST(SetPixel, SixteenBitsStoresFiveFiveFiveWhateverTheAlpha)
 {
-    context_ptr dc = make(3, 2, 16);
+    ContextPtr dc = make(3, 2, 16);
     for (uint8_t alpha : {0, 1, 255}) {
         b16_set_pixel(dc.get(), 2, 1, {255, 255, 255, alpha});
         EXPECT_EQ(word16_at(dc.get(), 2, 1), 0x7FFF);
-        EXPECT_EQ(pixel_at(dc.get(), 2, 1), (rgb{248, 248, 248}));
+        EXPECT_EQ(pixel_at(dc.get(), 2, 1), (Rgb{248, 248, 248}));
         b16_set_pixel(dc.get(), 2, 1, {0, 0, 0, alpha});
     }
     // 5-5-5 even when the context reads 5-6-5.
@@ -171,17 +171,17 @@ TEST(SetPixel, SixteenBitsStoresFiveFiveFiveWhateverTheAlpha)
 
 TEST(SetPixel, TwentyFourBitsStoresBlueGreenRed)
 {
-    context_ptr dc = make(3, 2, 24);
+    ContextPtr dc = make(3, 2, 24);
     dc->set_pixel(dc.get(), 1, 0, {1, 2, 3, 0});
     const uint8_t *p = dc->pixels + dc->stride + 3; // image row 0 is buffer row 1
     EXPECT_EQ(std::vector<uint8_t>(p, p + 3), (std::vector<uint8_t>{3, 2, 1}));
-    EXPECT_EQ(pixel_at(dc.get(), 1, 0), (rgb{1, 2, 3}));
-    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (rgb{0, 0, 0}));
+    EXPECT_EQ(pixel_at(dc.get(), 1, 0), (Rgb{1, 2, 3}));
+    EXPECT_EQ(pixel_at(dc.get(), 0, 0), (Rgb{0, 0, 0}));
 }
 
 TEST(Clear16, AlphaZeroLeavesEveryPixel)
 {
-    context_ptr dc = make(5, 3, 16);
+    ContextPtr dc = make(5, 3, 16);
     dc->set_pixel(dc.get(), 4, 2, kOrange);
     const std::vector<uint8_t> before = snapshot(dc.get());
     dc->clear(dc.get(), {255, 255, 255, 0});
@@ -192,10 +192,10 @@ TEST(Clear16, AnyOtherAlphaPaintsEveryPixelAndNoPadding)
 {
     for (uint8_t alpha : {1, 128, 255}) {
         SCOPED_TRACE(int(alpha));
-        context_ptr dc = make(5, 3, 16); // stride 12: 2 padding bytes per row
+        ContextPtr dc = make(5, 3, 16); // stride 12: 2 padding bytes per row
         std::memset(dc->pixels, 0xAB, static_cast<size_t>(dc->image_size));
         dc->clear(dc.get(), {255, 128, 0, alpha});
-        for (const rgb &c : all_pixels(dc.get()))
+        for (const Rgb &c : all_pixels(dc.get()))
             EXPECT_EQ(c, kOrangeRead);
         for (int32_t row = 0; row < dc->height; ++row) {
             EXPECT_EQ(dc->pixels[row * dc->stride + 10], 0xAB);
@@ -205,7 +205,7 @@ TEST(Clear16, AnyOtherAlphaPaintsEveryPixelAndNoPadding)
 }
 
 // Which pixels of a 4 x 4 context a 16-bit line paints, top row first.
-struct line_case {
+struct LineCase {
     const char *what;
     bool horizontal;
     int32_t fixed, from, to;
@@ -214,17 +214,17 @@ struct line_case {
 
 // Printed by name: the raw bytes GoogleTest would print otherwise include the
 // struct's padding, which valgrind reports as uninitialised.
-void PrintTo(const line_case &c, std::ostream *out)
+void PrintTo(const LineCase &c, std::ostream *out)
 {
     *out << c.what;
 }
 
-class Lines16 : public ::testing::TestWithParam<line_case> {};
+class Lines16 : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(Lines16, PaintExactlyTheirPixels)
 {
-    const line_case &c = GetParam();
-    context_ptr dc = make(4, 4, 16);
+    const LineCase &c = GetParam();
+    ContextPtr dc = make(4, 4, 16);
     if (c.horizontal)
         dc->hline(dc.get(), c.from, c.to, c.fixed, kOrange);
     else
@@ -238,26 +238,26 @@ TEST_P(Lines16, PaintExactlyTheirPixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Lines16,
-    ::testing::Values(line_case{"hline_full", true, 1, 0, 3, "....####........"},
-                      line_case{"hline_part", true, 3, 1, 2, ".............##."},
-                      line_case{"hline_one", true, 0, 3, 3, "...#............"},
-                      line_case{"hline_backwards", true, 2, 3, 1, "................"},
-                      line_case{"vline_full", false, 2, 0, 3, "..#...#...#...#."},
-                      line_case{"vline_part", false, 0, 1, 2, "....#...#......."},
-                      line_case{"vline_one", false, 3, 3, 3, "...............#"},
-                      line_case{"vline_backwards", false, 1, 2, 1, "................"}),
-    [](const ::testing::TestParamInfo<line_case> &info) { return std::string(info.param.what); });
+    ::testing::Values(LineCase{"hline_full", true, 1, 0, 3, "....####........"},
+                      LineCase{"hline_part", true, 3, 1, 2, ".............##."},
+                      LineCase{"hline_one", true, 0, 3, 3, "...#............"},
+                      LineCase{"hline_backwards", true, 2, 3, 1, "................"},
+                      LineCase{"vline_full", false, 2, 0, 3, "..#...#...#...#."},
+                      LineCase{"vline_part", false, 0, 1, 2, "....#...#......."},
+                      LineCase{"vline_one", false, 3, 3, 3, "...............#"},
+                      LineCase{"vline_backwards", false, 1, 2, 1, "................"}),
+    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.what); });
 
 // The unfinished operations print their notice (EUC-KR prefix) and change
 // no pixel; the 4-bit set_pixel prints nothing. Each call goes through a
 // slot of a context made by gx_bmp_create: with the pixel tests above,
 // which read and write through the slots too, this shows that every depth
 // got its own operations.
-enum class slot { clear, set_pixel, hline, vline };
+enum class Slot { clear, set_pixel, hline, vline };
 
-struct notice_case {
+struct NoticeCase {
     int32_t bpp;
-    slot op;
+    Slot op;
     std::vector<const char *> names; // one notice line each
 };
 
@@ -269,29 +269,29 @@ std::string notice(const char *name)
 
 TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
 {
-    const notice_case cases[] = {
-        {1, slot::clear, {"b1_clear"}},
-        {1, slot::set_pixel, {"b1_set_pixel"}},
-        {1, slot::hline, {"b1_hline"}},
-        {1, slot::vline, {"b1_vline"}},
-        {4, slot::clear, {"b4_clear"}},
-        {4, slot::set_pixel, {}},
-        {4, slot::hline, {"b4_hline", "b4_color"}},
-        {4, slot::vline, {"b4_vline"}},
-        {8, slot::clear, {"b8_clear"}},
-        {8, slot::set_pixel, {"b8_set_pixel"}},
-        {8, slot::hline, {"b8_hline", "b8_color"}},
-        {8, slot::vline, {"b8_vline"}},
-        {24, slot::clear, {"b24_clear"}},
-        {24, slot::hline, {"b24_hline"}},
-        {24, slot::vline, {"b24_vline"}},
-        {32, slot::clear, {"b32_clear"}},
-        {32, slot::set_pixel, {"b32_set_pixel"}},
-        {32, slot::hline, {"b32_hline"}},
-        {32, slot::vline, {"b32_vline"}},
+    const NoticeCase cases[] = {
+        {1, Slot::clear, {"b1_clear"}},
+        {1, Slot::set_pixel, {"b1_set_pixel"}},
+        {1, Slot::hline, {"b1_hline"}},
+        {1, Slot::vline, {"b1_vline"}},
+        {4, Slot::clear, {"b4_clear"}},
+        {4, Slot::set_pixel, {}},
+        {4, Slot::hline, {"b4_hline", "b4_color"}},
+        {4, Slot::vline, {"b4_vline"}},
+        {8, Slot::clear, {"b8_clear"}},
+        {8, Slot::set_pixel, {"b8_set_pixel"}},
+        {8, Slot::hline, {"b8_hline", "b8_color"}},
+        {8, Slot::vline, {"b8_vline"}},
+        {24, Slot::clear, {"b24_clear"}},
+        {24, Slot::hline, {"b24_hline"}},
+        {24, Slot::vline, {"b24_vline"}},
+        {32, Slot::clear, {"b32_clear"}},
+        {32, Slot::set_pixel, {"b32_set_pixel"}},
+        {32, Slot::hline, {"b32_hline"}},
+        {32, Slot::vline, {"b32_vline"}},
     };
-    for (const notice_case &c : cases) {
-        context_ptr dc = make(4, 4, c.bpp, c.bpp <= 8 ? 2 : 0);
+    for (const NoticeCase &c : cases) {
+        ContextPtr dc = make(4, 4, c.bpp, c.bpp <= 8 ? 2 : 0);
         const std::vector<uint8_t> before = snapshot(dc.get());
         std::string expected;
         for (const char *name : c.names)
@@ -300,10 +300,10 @@ TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
 
         StdoutCapture capture;
         switch (c.op) {
-        case slot::clear: dc->clear(dc.get(), kOrange); break;
-        case slot::set_pixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
-        case slot::hline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
-        case slot::vline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
+        case Slot::clear: dc->clear(dc.get(), kOrange); break;
+        case Slot::set_pixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
+        case Slot::hline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
+        case Slot::vline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
         }
         EXPECT_EQ(capture.text(), expected);
         EXPECT_EQ(snapshot(dc.get()), before);

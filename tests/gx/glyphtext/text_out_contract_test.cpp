@@ -107,7 +107,7 @@ protected:
         gx_text_out(&canvas->dc, x, y, copy.data());
     }
 
-    gxtest::temp_dir folder;
+    gxtest::TempDir folder;
     std::string font;
     std::unique_ptr<Canvas> canvas;
 };

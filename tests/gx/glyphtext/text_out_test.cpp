@@ -42,7 +42,7 @@ protected:
         return canvas->picture();
     }
 
-    gxtest::temp_dir folder;
+    gxtest::TempDir folder;
     std::string tiny;
     std::unique_ptr<Canvas> canvas;
 };

@@ -20,7 +20,7 @@ namespace {
 
 TEST(JpegAllocationFailure, EveryAllocationFailsCleanly)
 {
-    temp_dir dir;
+    TempDir dir;
     const struct {
         const char *name;
         int channels;

@@ -5,11 +5,11 @@
 // the same pixels as djpeg's.
 #include "gx/core/gx_core.h"
 #include "gx/photofile/photofile.h"
-#include "tests/gx/test_files.h"
 #include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/photofile/same_pixels.h"
+#include "tests/gx/test_files.h"
 
-#include "stdout_capture.h"
+#include "tests/support/stdout_capture.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -24,13 +24,13 @@ namespace {
 
 class JpegFailure : public ::testing::Test {
 protected:
-    std::string fixture(const std::string &name, const bytes &contents)
+    std::string fixture(const std::string &name, const Bytes &contents)
     {
         return dir_.put(name, contents);
     }
 
     // A small colour JPEG from cjpeg, as bytes.
-    bytes cjpeg_bytes(const std::vector<std::string> &options = {})
+    Bytes cjpeg_bytes(const std::vector<std::string> &options = {})
     {
         return read_file(cjpeg(dir_, "source", pattern_image(37, 23, 3), options));
     }
@@ -48,7 +48,7 @@ protected:
         gx_jpg_close(dc);
     }
 
-    temp_dir dir_;
+    TempDir dir_;
 };
 
 TEST_F(JpegFailure, MissingFileGivesFileOpen)
@@ -60,10 +60,10 @@ TEST_F(JpegFailure, MissingFileGivesFileOpen)
 // The first SOF segment of a file, written again where its EOI was: libjpeg
 // reads it after the scan, in jpeg_finish_decompress, once the context is
 // built and filled, and stops with a fatal error.
-bytes with_second_frame_header(bytes jpeg)
+Bytes with_second_frame_header(Bytes jpeg)
 {
     const size_t sof = frame_header_offset(jpeg);
-    const bytes frame(jpeg.begin() + static_cast<std::ptrdiff_t>(sof),
+    const Bytes frame(jpeg.begin() + static_cast<std::ptrdiff_t>(sof),
                       jpeg.begin() + static_cast<std::ptrdiff_t>(sof + segment_size(jpeg, sof)));
     jpeg.resize(jpeg.size() - 2); // EOI
     jpeg.insert(jpeg.end(), frame.begin(), frame.end());
@@ -72,14 +72,14 @@ bytes with_second_frame_header(bytes jpeg)
 
 TEST_F(JpegFailure, FatalDecoderErrorsGiveJpegError)
 {
-    bmp_parts bmp;
+    BmpParts bmp;
     bmp.data = {1, 2, 3, 0};
-    const bytes jpeg = cjpeg_bytes();
-    const bytes header_only(jpeg.begin(),
+    const Bytes jpeg = cjpeg_bytes();
+    const Bytes header_only(jpeg.begin(),
                             jpeg.begin() + static_cast<std::ptrdiff_t>(marker_offset(jpeg, 0xDA)));
     const struct {
         const char *name;
-        bytes contents;
+        Bytes contents;
     } cases[] = {
         {"empty", {}},
         {"bmp", bmp_file(bmp)},
@@ -98,7 +98,7 @@ TEST_F(JpegFailure, FatalDecoderErrorsGiveJpegError)
 // both only to CMYK, which an RGB palette cannot hold.
 TEST_F(JpegFailure, ColourSpacesWithoutRgbOutputGiveJpegError)
 {
-    const sample_image cmyk = pattern_image(37, 23, 4);
+    const SampleImage cmyk = pattern_image(37, 23, 4);
     const struct {
         const char *name;
         J_COLOR_SPACE stored;
@@ -129,12 +129,12 @@ TEST_F(JpegFailure, ScansBeyondTheLimitGiveJpegError)
     for (const auto &p : pictures) {
         for (int scans : {GX_JPEG_MAX_SCANS, GX_JPEG_MAX_SCANS + 1, 694}) {
             SCOPED_TRACE(std::string(p.name) + ", " + std::to_string(scans) + " scans");
-            jpeg_form form{p.space};
+            JpegForm form{p.space};
             form.scans = scans;
             const std::string path =
                 fixture(std::string(p.name) + "-" + std::to_string(scans) + ".jpg",
                         jpeg_file(pattern_image(37, 23, p.channels), p.space, form));
-            const djpeg_result reference = djpeg(path, p.reference);
+            const DjpegResult reference = djpeg(path, p.reference);
             ASSERT_EQ(reference.status, 0) << "the fixture is a sound JPEG file";
             if (scans > GX_JPEG_MAX_SCANS) {
                 expect_failure(path, GX_ERR_JPEG);
@@ -164,12 +164,12 @@ TEST_F(JpegFailure, FileCutInItsScanDataLoadsAsDjpegDecodesIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        bytes jpeg = cjpeg_bytes(c.options);
+        Bytes jpeg = cjpeg_bytes(c.options);
         const size_t scan = first_scan_data_offset(jpeg);
         ASSERT_NE(scan, npos);
         jpeg.resize(scan + (jpeg.size() - scan) / 2);
         const std::string path = fixture(std::string(c.name) + ".jpg", jpeg);
-        const djpeg_result reference = djpeg(path, c.reference);
+        const DjpegResult reference = djpeg(path, c.reference);
         ASSERT_EQ(reference.status, 2) << "djpeg warns about the cut file";
 
         const int descriptors = open_descriptor_count();
@@ -185,7 +185,7 @@ TEST(JpegClose, NullIsIgnoredAndBothReleasesFreeEverything)
 {
     gx_jpg_close(nullptr);
 
-    temp_dir dir;
+    TempDir dir;
     const std::string path = cjpeg(dir, "small", pattern_image(9, 7, 3));
     // A successful load leaves gx_error_code as it was.
     gx_error_code = 99;

@@ -1,6 +1,8 @@
+// jpeg_tools.cpp - cjpeg and djpeg run as child processes, and the walk
+// over a JPEG file's marker segments.
 #include "tests/gx/photofile/jpeg_tools.h"
 
-#include "child_process.h"
+#include "tools/console_harness/child_process.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +24,7 @@ void run_tool(const std::vector<std::string> &argv, int *status_out)
         throw std::runtime_error(argv[0] + " failed with status " + std::to_string(status));
 }
 
-uint16_t be16(const bytes &b, size_t at)
+uint16_t be16(const Bytes &b, size_t at)
 {
     return static_cast<uint16_t>(b.at(at) << 8 | b.at(at + 1));
 }
@@ -30,7 +32,7 @@ uint16_t be16(const bytes &b, size_t at)
 // Walks the marker segments after SOI until and including the first SOS;
 // calls visit(offset, marker) for each and stops when it returns true.
 // Returns the offset where visit stopped, or npos.
-template <typename Visit> size_t walk_segments(const bytes &jpeg, Visit visit)
+template <typename Visit> size_t walk_segments(const Bytes &jpeg, Visit visit)
 {
     size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
@@ -52,7 +54,7 @@ bool is_frame_header(uint8_t marker)
 
 } // namespace
 
-std::string cjpeg(const temp_dir &dir, const std::string &name, const sample_image &image,
+std::string cjpeg(const TempDir &dir, const std::string &name, const SampleImage &image,
                   const std::vector<std::string> &options)
 {
     const std::string pnm = dir.file(name + ".pnm"), jpeg = dir.file(name + ".jpg");
@@ -64,22 +66,22 @@ std::string cjpeg(const temp_dir &dir, const std::string &name, const sample_ima
     return jpeg;
 }
 
-djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> &options)
+DjpegResult djpeg(const std::string &jpeg_path, const std::vector<std::string> &options)
 {
     const std::string out = jpeg_path + ".djpeg.pnm";
     std::vector<std::string> argv{DJPEG_PATH};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.insert(argv.end(), {"-outfile", out, jpeg_path});
-    djpeg_result result;
+    DjpegResult result;
     run_tool(argv, &result.status);
     result.image = parse_pnm(read_file(out));
     std::remove(out.c_str());
     return result;
 }
 
-sample_image parse_pnm(const bytes &file)
+SampleImage parse_pnm(const Bytes &file)
 {
-    sample_image image;
+    SampleImage image;
     // The header is three numbers after the magic, then one whitespace byte.
     std::string magic;
     int maxval = 0;
@@ -98,7 +100,7 @@ sample_image parse_pnm(const bytes &file)
     return image;
 }
 
-std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path)
+std::vector<Rgb> quantiser_colour_map(const std::string &jpeg_path)
 {
     FILE *file = std::fopen(jpeg_path.c_str(), "rb");
     if (file == nullptr)
@@ -112,7 +114,7 @@ std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path)
     cinfo.quantize_colors = TRUE;
     cinfo.desired_number_of_colors = 128;
     jpeg_start_decompress(&cinfo);
-    std::vector<rgb> map;
+    std::vector<Rgb> map;
     for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
         map.push_back({cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i]});
     jpeg_abort_decompress(&cinfo);
@@ -121,28 +123,28 @@ std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path)
     return map;
 }
 
-size_t marker_offset(const bytes &jpeg, uint8_t marker)
+size_t marker_offset(const Bytes &jpeg, uint8_t marker)
 {
     return walk_segments(jpeg, [marker](size_t, uint8_t m) { return m == marker; });
 }
 
-size_t frame_header_offset(const bytes &jpeg)
+size_t frame_header_offset(const Bytes &jpeg)
 {
     return walk_segments(jpeg, [](size_t, uint8_t m) { return is_frame_header(m); });
 }
 
-size_t first_scan_data_offset(const bytes &jpeg)
+size_t first_scan_data_offset(const Bytes &jpeg)
 {
     const size_t sos = marker_offset(jpeg, 0xDA);
     return sos == npos ? npos : sos + segment_size(jpeg, sos);
 }
 
-size_t segment_size(const bytes &jpeg, size_t offset)
+size_t segment_size(const Bytes &jpeg, size_t offset)
 {
     return 2 + be16(jpeg, offset + 2);
 }
 
-void set_declared_size(bytes &jpeg, uint16_t width, uint16_t height)
+void set_declared_size(Bytes &jpeg, uint16_t width, uint16_t height)
 {
     const size_t sof = frame_header_offset(jpeg);
     if (sof == npos)

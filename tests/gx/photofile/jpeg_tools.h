@@ -18,43 +18,43 @@
 
 namespace gxtest {
 
-using image_writers::bytes;
-using image_writers::rgb;
-using image_writers::sample_image;
+using image_writers::Bytes;
+using image_writers::Rgb;
+using image_writers::SampleImage;
 
 
 // Writes image as dir/NAME.pnm, compresses it with cjpeg and the given
 // options into dir/NAME.jpg, and returns that path.
-std::string cjpeg(const temp_dir &dir, const std::string &name, const sample_image &image,
+std::string cjpeg(const TempDir &dir, const std::string &name, const SampleImage &image,
                   const std::vector<std::string> &options = {});
 
 // What djpeg makes of a JPEG file with the given options, and its exit
 // status (0, or 2 when libjpeg warned, as for a file cut short).
-struct djpeg_result {
+struct DjpegResult {
     int status = -1;
-    sample_image image;
+    SampleImage image;
 };
-djpeg_result djpeg(const std::string &jpeg_path, const std::vector<std::string> &options);
+DjpegResult djpeg(const std::string &jpeg_path, const std::vector<std::string> &options);
 
 // Parses a binary PGM or PPM with maxval 255 (djpeg's output); an image
 // with 0 channels when the bytes are no such file.
-sample_image parse_pnm(const bytes &file);
+SampleImage parse_pnm(const Bytes &file);
 
 // The colour map that libjpeg's quantiser chooses for the file when asked
 // for 128 colours with every other setting at its default, as red, green,
 // blue entries.
-std::vector<rgb> quantiser_colour_map(const std::string &jpeg_path);
+std::vector<Rgb> quantiser_colour_map(const std::string &jpeg_path);
 
 // Offsets in a JPEG file, found by walking its marker segments from the
 // start up to the first scan. npos when the file has no such marker there.
 constexpr size_t npos = static_cast<size_t>(-1);
-size_t marker_offset(const bytes &jpeg, uint8_t marker);  // of the FF byte
-size_t frame_header_offset(const bytes &jpeg);            // of the FF of SOF0..SOF15
-size_t first_scan_data_offset(const bytes &jpeg);         // just after the first SOS segment
-size_t segment_size(const bytes &jpeg, size_t offset);    // marker, length and body
+size_t marker_offset(const Bytes &jpeg, uint8_t marker);  // of the FF byte
+size_t frame_header_offset(const Bytes &jpeg);            // of the FF of SOF0..SOF15
+size_t first_scan_data_offset(const Bytes &jpeg);         // just after the first SOS segment
+size_t segment_size(const Bytes &jpeg, size_t offset);    // marker, length and body
 
 // Rewrites the image size that the frame header declares.
-void set_declared_size(bytes &jpeg, uint16_t width, uint16_t height);
+void set_declared_size(Bytes &jpeg, uint16_t width, uint16_t height);
 
 } // namespace gxtest
 

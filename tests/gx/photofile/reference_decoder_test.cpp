@@ -25,24 +25,24 @@ const std::vector<std::string> kGrayReference = {"-grayscale"};
 
 int expected_stride(int width) { return (width + 3) / 4 * 4; }
 
-struct reference_case {
+struct ReferenceCase {
     const char *name;
     int width, height;
     bool gray;
     std::vector<std::string> cjpeg_options;
 };
 
-void PrintTo(const reference_case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReferenceCase &c, std::ostream *os) { *os << c.name; }
 
-class MatchesDjpeg : public ::testing::TestWithParam<reference_case> {};
+class MatchesDjpeg : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(MatchesDjpeg, EveryPixel)
 {
-    const reference_case &c = GetParam();
-    temp_dir dir;
+    const ReferenceCase &c = GetParam();
+    TempDir dir;
     const std::string path =
         cjpeg(dir, c.name, pattern_image(c.width, c.height, c.gray ? 1 : 3), c.cjpeg_options);
-    const djpeg_result reference = djpeg(path, c.gray ? kGrayReference : kColourReference);
+    const DjpegResult reference = djpeg(path, c.gray ? kGrayReference : kColourReference);
     ASSERT_EQ(reference.status, 0);
 
     gx_dc *dc = gx_jpg_open(path.c_str());
@@ -58,20 +58,20 @@ TEST_P(MatchesDjpeg, EveryPixel)
 INSTANTIATE_TEST_SUITE_P(
     CjpegFiles, MatchesDjpeg,
     ::testing::Values(
-        reference_case{"colour_baseline_37x23", 37, 23, false, {}},
-        reference_case{"colour_progressive_37x23", 37, 23, false, {"-progressive"}},
-        reference_case{"colour_stored_as_rgb_37x23", 37, 23, false, {"-rgb"}},
-        reference_case{"colour_no_subsampling_45x31", 45, 31, false, {"-sample", "1x1"}},
-        reference_case{"colour_low_quality_160x120", 160, 120, false, {"-quality", "40"}},
-        reference_case{"colour_one_row_37x1", 37, 1, false, {}},
-        reference_case{"colour_one_pixel", 1, 1, false, {}},
-        reference_case{"gray_baseline_37x23", 37, 23, true, {}},
-        reference_case{"gray_progressive_37x23", 37, 23, true, {"-progressive"}},
-        reference_case{"gray_one_row_37x1", 37, 1, true, {}}),
-    [](const ::testing::TestParamInfo<reference_case> &info) { return info.param.name; });
+        ReferenceCase{"colour_baseline_37x23", 37, 23, false, {}},
+        ReferenceCase{"colour_progressive_37x23", 37, 23, false, {"-progressive"}},
+        ReferenceCase{"colour_stored_as_rgb_37x23", 37, 23, false, {"-rgb"}},
+        ReferenceCase{"colour_no_subsampling_45x31", 45, 31, false, {"-sample", "1x1"}},
+        ReferenceCase{"colour_low_quality_160x120", 160, 120, false, {"-quality", "40"}},
+        ReferenceCase{"colour_one_row_37x1", 37, 1, false, {}},
+        ReferenceCase{"colour_one_pixel", 1, 1, false, {}},
+        ReferenceCase{"gray_baseline_37x23", 37, 23, true, {}},
+        ReferenceCase{"gray_progressive_37x23", 37, 23, true, {"-progressive"}},
+        ReferenceCase{"gray_one_row_37x1", 37, 1, true, {}}),
+    [](const ::testing::TestParamInfo<ReferenceCase> &info) { return info.param.name; });
 
 // Palette entries are blue, green, red, 0.
-rgb palette_entry(const gx_dc *dc, int i)
+Rgb palette_entry(const gx_dc *dc, int i)
 {
     const uint8_t *entry = dc->palette + 4 * i;
     EXPECT_EQ(entry[3], 0) << "reserved byte of entry " << i;
@@ -80,10 +80,10 @@ rgb palette_entry(const gx_dc *dc, int i)
 
 TEST(JpegPalette, ColourPaletteIsTheQuantisersOwnColourMap)
 {
-    temp_dir dir;
+    TempDir dir;
     const struct {
         const char *name;
-        sample_image image;
+        SampleImage image;
     } cases[] = {
         {"many_colours", pattern_image(37, 23, 3)},
         {"five_colours", flat_blocks(16, 16, {{200, 30, 30}, {30, 200, 30}, {30, 30, 200},
@@ -92,7 +92,7 @@ TEST(JpegPalette, ColourPaletteIsTheQuantisersOwnColourMap)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = cjpeg(dir, c.name, c.image);
-        const std::vector<rgb> map = quantiser_colour_map(path);
+        const std::vector<Rgb> map = quantiser_colour_map(path);
         ASSERT_LE(map.size(), 128u);
         gx_dc *dc = gx_jpg_open(path.c_str());
         ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
@@ -114,16 +114,16 @@ class GrayLayout : public ::testing::TestWithParam<int> {};
 TEST_P(GrayLayout, BytesAreGrayLevelsInBottomUpRows)
 {
     const int width = 37, height = GetParam();
-    temp_dir dir;
+    TempDir dir;
     const std::string path = cjpeg(dir, "gray", pattern_image(width, height, 1));
-    const djpeg_result reference = djpeg(path, kGrayReference);
+    const DjpegResult reference = djpeg(path, kGrayReference);
     ASSERT_EQ(reference.status, 0);
 
     gx_dc *dc = gx_jpg_open(path.c_str());
     ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
     ASSERT_EQ(dc->palette_count, 256);
     for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(palette_entry(dc, i), (rgb{uint8_t(i), uint8_t(i), uint8_t(i)})) << i;
+        ASSERT_EQ(palette_entry(dc, i), (Rgb{uint8_t(i), uint8_t(i), uint8_t(i)})) << i;
 
     for (int y = 0; y < height; ++y) {
         const uint8_t *row = dc->pixels + static_cast<size_t>(height - 1 - y) * dc->stride;

@@ -66,7 +66,7 @@ rlim_t address_space_in_use()
     _exit(result);
 }
 
-struct size_case {
+struct SizeCase {
     const char *name;
     bool gray;
     std::vector<std::string> cjpeg_options;
@@ -74,15 +74,15 @@ struct size_case {
     int result; // 0: loads
 };
 
-void PrintTo(const size_case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
 
-class DeclaredSize : public ::testing::TestWithParam<size_case> {};
+class DeclaredSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(DeclaredSize, IsCheckedBeforeDecoding)
 {
-    const size_case &c = GetParam();
-    temp_dir dir;
-    bytes jpeg = read_file(
+    const SizeCase &c = GetParam();
+    TempDir dir;
+    Bytes jpeg = read_file(
         cjpeg(dir, "small", pattern_image(37, 23, c.gray ? 1 : 3), c.cjpeg_options));
     set_declared_size(jpeg, c.width, c.height);
     const std::string path = dir.file("edited.jpg");
@@ -93,28 +93,28 @@ TEST_P(DeclaredSize, IsCheckedBeforeDecoding)
 INSTANTIATE_TEST_SUITE_P(
     EditedFrameHeaders, DeclaredSize,
     ::testing::Values(
-        size_case{"colour_65000x65000", false, {}, 65000, 65000, GX_ERR_NO_MEMORY},
-        size_case{"colour_progressive_65000x65000", false, {"-progressive"}, 65000, 65000,
+        SizeCase{"colour_65000x65000", false, {}, 65000, 65000, GX_ERR_NO_MEMORY},
+        SizeCase{"colour_progressive_65000x65000", false, {"-progressive"}, 65000, 65000,
                   GX_ERR_NO_MEMORY},
-        size_case{"gray_65000x65000", true, {}, 65000, 65000, GX_ERR_NO_MEMORY},
-        size_case{"wider_than_the_limit_32768x8", false, {}, GX_MAX_DIMENSION + 1, 8,
+        SizeCase{"gray_65000x65000", true, {}, 65000, 65000, GX_ERR_NO_MEMORY},
+        SizeCase{"wider_than_the_limit_32768x8", false, {}, GX_MAX_DIMENSION + 1, 8,
                   GX_ERR_NO_MEMORY},
-        size_case{"higher_than_the_limit_8x32768", false, {}, 8, GX_MAX_DIMENSION + 1,
+        SizeCase{"higher_than_the_limit_8x32768", false, {}, 8, GX_MAX_DIMENSION + 1,
                   GX_ERR_NO_MEMORY},
-        size_case{"over_256_MiB_20000x20000", false, {}, 20000, 20000, GX_ERR_NO_MEMORY},
+        SizeCase{"over_256_MiB_20000x20000", false, {}, 20000, 20000, GX_ERR_NO_MEMORY},
         // Within the context limits, but libjpeg's buffers of the whole
         // picture would pass GX_JPEG_MAX_DECODER_BYTES: 3 bytes a pixel for
         // the colour quantiser (805 MB here), 2 a sample for the
         // coefficients of a progressive file (134 MB).
-        size_case{"colour_decoder_buffer_over_limit_32767x8192", false, {}, GX_MAX_DIMENSION,
+        SizeCase{"colour_decoder_buffer_over_limit_32767x8192", false, {}, GX_MAX_DIMENSION,
                   8192, GX_ERR_JPEG},
-        size_case{"gray_progressive_decoder_buffer_over_limit_8192x8192", true, {"-progressive"},
+        SizeCase{"gray_progressive_decoder_buffer_over_limit_8192x8192", true, {"-progressive"},
                   8192, 8192, GX_ERR_JPEG},
         // Within the limits: loads, libjpeg padding what the file lacks.
-        size_case{"widest_allowed_32767x8", false, {}, GX_MAX_DIMENSION, 8, 0},
-        size_case{"colour_decoder_buffer_within_limit_4000x4000", false, {}, 4000, 4000, 0},
+        SizeCase{"widest_allowed_32767x8", false, {}, GX_MAX_DIMENSION, 8, 0},
+        SizeCase{"colour_decoder_buffer_within_limit_4000x4000", false, {}, 4000, 4000, 0},
         // libjpeg refuses an empty picture while reading the header.
-        size_case{"zero_width", false, {}, 0, 23, GX_ERR_JPEG}),
-    [](const ::testing::TestParamInfo<size_case> &info) { return info.param.name; });
+        SizeCase{"zero_width", false, {}, 0, 23, GX_ERR_JPEG}),
+    [](const ::testing::TestParamInfo<SizeCase> &info) { return info.param.name; });
 
 } // namespace

@@ -24,18 +24,18 @@ namespace {
 
 class AllocationFailure : public ::testing::Test {
 protected:
-    std::string sheet(const std::string &name, const png_picture &picture) const
+    std::string sheet(const std::string &name, const PngPicture &picture) const
     {
         write_png(dir_.file(name), picture);
         return dir_.file(name);
     }
-    std::string fixture(const std::string &name, const bytes &contents) const
+    std::string fixture(const std::string &name, const Bytes &contents) const
     {
         return dir_.put(name, contents);
     }
 
 private:
-    temp_dir dir_;
+    TempDir dir_;
 };
 
 TEST_F(AllocationFailure, PngImagesReleaseEverything)

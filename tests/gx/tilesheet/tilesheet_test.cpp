@@ -22,7 +22,7 @@ namespace {
 
 class Tilesheet : public ::testing::Test {
 protected:
-    std::string sheet(const std::string &name, const png_picture &picture) const
+    std::string sheet(const std::string &name, const PngPicture &picture) const
     {
         const std::string path = dir_.file(name);
         write_png(path, picture);
@@ -31,13 +31,13 @@ protected:
     std::string path(const std::string &name) const { return dir_.file(name); }
 
 private:
-    temp_dir dir_;
+    TempDir dir_;
 };
 
 // Every tile of the list is a tile_width x tile_height context whose every
 // pixel has the colour expected for its index.
 void expect_tiles(gx_imagelist *list, int count, int tile_width, int tile_height,
-                  const std::function<rgb(int)> &colour_of)
+                  const std::function<Rgb(int)> &colour_of)
 {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count, count);
@@ -105,51 +105,51 @@ TEST_F(Tilesheet, OnlyWholeTilesAreCut)
 TEST_F(Tilesheet, SheetsOfEveryColourTypeGiveTheirTileColours)
 {
     const auto gray_of = [](int i) { return uint8_t(20 + 30 * i); };
-    const auto gray = [](uint8_t g) { return rgb{g, g, g}; };
-    std::vector<rgb> palette;
+    const auto gray = [](uint8_t g) { return Rgb{g, g, g}; };
+    std::vector<Rgb> palette;
     for (int i = 0; i < 6; ++i)
         palette.push_back(tile_colour(i));
     const struct {
         const char *name;
         int colour_type, bit_depth;
-        std::function<png_samples(int)> samples; // of tile i
-        std::function<rgb(int)> expected;
+        std::function<PngSamples(int)> samples; // of tile i
+        std::function<Rgb(int)> expected;
     } cases[] = {
-        {"palette", PNG_COLOR_TYPE_PALETTE, 8, [](int i) { return png_samples{uint16_t(i)}; },
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, [](int i) { return PngSamples{uint16_t(i)}; },
          tile_colour},
-        {"palette4", PNG_COLOR_TYPE_PALETTE, 4, [](int i) { return png_samples{uint16_t(i)}; },
+        {"palette4", PNG_COLOR_TYPE_PALETTE, 4, [](int i) { return PngSamples{uint16_t(i)}; },
          tile_colour},
-        {"gray", PNG_COLOR_TYPE_GRAY, 8, [=](int i) { return png_samples{gray_of(i)}; },
+        {"gray", PNG_COLOR_TYPE_GRAY, 8, [=](int i) { return PngSamples{gray_of(i)}; },
          [=](int i) { return gray(gray_of(i)); }},
-        {"gray2", PNG_COLOR_TYPE_GRAY, 2, [](int i) { return png_samples{uint16_t(i % 4)}; },
+        {"gray2", PNG_COLOR_TYPE_GRAY, 2, [](int i) { return PngSamples{uint16_t(i % 4)}; },
          [=](int i) { return gray(uint8_t(i % 4 * 85)); }},
         {"gray_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8,
          [=](int i) {
-             return png_samples{gray_of(i), 255};
+             return PngSamples{gray_of(i), 255};
          },
          [=](int i) { return gray(gray_of(i)); }},
         {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8,
          [](int i) {
-             const rgb c = tile_colour(i);
-             return png_samples{c.red, c.green, c.blue, 255};
+             const Rgb c = tile_colour(i);
+             return PngSamples{c.red, c.green, c.blue, 255};
          },
          tile_colour},
         {"rgb16", PNG_COLOR_TYPE_RGB, 16,
          [](int i) {
-             const rgb c = tile_colour(i);
-             return png_samples{uint16_t(c.red * 257), uint16_t(c.green * 257),
+             const Rgb c = tile_colour(i);
+             return PngSamples{uint16_t(c.red * 257), uint16_t(c.green * 257),
                                 uint16_t(c.blue * 257)};
          },
          tile_colour},
         {"gray_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16,
          [=](int i) {
-             return png_samples{uint16_t(gray_of(i) * 257), 65535};
+             return PngSamples{uint16_t(gray_of(i) * 257), 65535};
          },
          [=](int i) { return gray(gray_of(i)); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        png_picture p;
+        PngPicture p;
         p.width = 48;
         p.height = 34; // two rows of 16 x 16 tiles and a 2-pixel strip
         p.colour_type = c.colour_type;
@@ -199,12 +199,12 @@ TEST_F(Tilesheet, TileSizesBelowOneGiveNullWithoutOpeningTheSheet)
 TEST_F(Tilesheet, SheetsThatCannotBeOpenedGiveNullWithTheCoreCode)
 {
     const std::string good = sheet("good.png", sheet_picture(64, 32, 32, 32));
-    const bytes contents = read_file(good);
-    bytes corrupt = contents;
+    const Bytes contents = read_file(good);
+    Bytes corrupt = contents;
     corrupt[contents.size() / 2] ^= 0xFF;
     write_file(path("corrupt.png"), corrupt);
-    write_file(path("truncated.png"), bytes(contents.begin(), contents.begin() + 60));
-    write_file(path("not_png.png"), bytes(100, 'x'));
+    write_file(path("truncated.png"), Bytes(contents.begin(), contents.begin() + 60));
+    write_file(path("not_png.png"), Bytes(100, 'x'));
 
     const struct {
         std::string file;
@@ -254,7 +254,7 @@ TEST(TileGrid, CountsWholeTilesAndRefusesWhatCannotBeCounted)
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.sheet_width << "x" << c.sheet_height << " in "
                                           << c.tile_width << "x" << c.tile_height);
-        tilesheet::tile_grid grid;
+        tilesheet::TileGrid grid;
         EXPECT_EQ(tilesheet::plan_tile_grid(c.sheet_width, c.sheet_height, c.tile_width,
                                             c.tile_height, grid),
                   c.ok);

@@ -2,8 +2,8 @@
 // slave is the port, the master the far end of the line.
 #include "serial/chat/serial.h"
 
-#include "pty_pair.h"
-#include "stdout_capture.h"
+#include "tests/support/stdout_capture.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

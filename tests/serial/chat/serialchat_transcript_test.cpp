@@ -1,8 +1,8 @@
 // serialchat end to end: the real program, its port pointed at a
 // pseudo-terminal, driven on standard input; the test plays the far end and
 // compares the program's standard output with the expected transcript.
-#include "child_process.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

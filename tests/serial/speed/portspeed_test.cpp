@@ -1,7 +1,7 @@
 // portspeed: the command line, its messages, and the port left at 115200
 // baud with every other setting as it was.
-#include "child_process.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

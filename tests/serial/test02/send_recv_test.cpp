@@ -1,9 +1,9 @@
 // send and recv end to end: both programs, their ports pointed at two
 // pseudo-terminals joined into one line by a relay, driven on standard
 // input; their transcripts and the bytes on the line are checked.
-#include "child_process.h"
-#include "line_relay.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/line_relay.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

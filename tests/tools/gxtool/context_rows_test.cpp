@@ -15,18 +15,18 @@ using namespace image_writers;
 
 namespace {
 
-struct depth_case {
+struct DepthCase {
     const char *name;
     int16_t bit_count;
     uint32_t compression;
     int palette_entries; // random colours; fewer than the depth can index
-    bytes masks;         // for bit fields
+    Bytes masks;         // for bit fields
 };
 
 // Every pixel of dc through get_pixel equals the converted rows.
 void expect_rows_match_get_pixel(gx_dc *dc)
 {
-    bytes row(3 * static_cast<size_t>(dc->width));
+    Bytes row(3 * static_cast<size_t>(dc->width));
     for (int32_t y = 0; y < dc->height; ++y) {
         context_row_rgb(dc, y, row.data());
         for (int32_t x = 0; x < dc->width; ++x) {
@@ -41,7 +41,7 @@ void expect_rows_match_get_pixel(gx_dc *dc)
 
 TEST(ContextRows, EveryDepthMatchesGetPixel)
 {
-    const depth_case cases[] = {
+    const DepthCase cases[] = {
         {"1-bit", 1, GX_BI_RGB, 2, {}},
         {"1-bit, one colour", 1, GX_BI_RGB, 1, {}},
         {"4-bit, part palette", 4, GX_BI_RGB, 5, {}},
@@ -57,11 +57,11 @@ TEST(ContextRows, EveryDepthMatchesGetPixel)
         {"32-bit, empty blue", 32, GX_BI_BITFIELDS, 0, masks_of(0xFF000000, 0x00FF0000, 0)},
     };
     std::mt19937 random(20);
-    temp_dir dir;
-    for (const depth_case &c : cases) {
+    TempDir dir;
+    for (const DepthCase &c : cases) {
         for (int32_t width : {1, 7, 13, 33}) {
             SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
-            bmp_parts parts;
+            BmpParts parts;
             parts.width = width;
             parts.height = 3;
             parts.bit_count = c.bit_count;
@@ -99,9 +99,9 @@ TEST(ContextRows, OtherKindsGoThroughGetPixel)
     dc.height = 2;
     dc.bpp = 24;
     dc.get_pixel = diagonal_get_pixel;
-    bytes row(12);
+    Bytes row(12);
     context_row_rgb(&dc, 1, row.data());
-    EXPECT_EQ(row, (bytes{0, 1, 1, 1, 1, 2, 2, 1, 3, 3, 1, 4}));
+    EXPECT_EQ(row, (Bytes{0, 1, 1, 1, 1, 2, 2, 1, 3, 3, 1, 4}));
 }
 
 } // namespace

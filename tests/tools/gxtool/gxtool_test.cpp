@@ -1,13 +1,13 @@
 // gxtool as scripts use it: its output, its PNG files (read back with
 // libpng) and its exit statuses.
 #include "gx/gx_dc.h"
-#include "tools/image_writers/bmp_writer.h"
-#include "tests/gx/test_files.h"
-#include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/font_files.h"
+#include "tests/gx/photofile/jpeg_tools.h"
+#include "tests/gx/test_files.h"
 #include "tests/gx/tile_sheets.h"
+#include "tools/image_writers/bmp_writer.h"
 
-#include "child_process.h"
+#include "tools/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -34,20 +34,20 @@ using namespace image_writers;
 
 namespace {
 
-struct run_result {
+struct RunResult {
     int status = -1; // exit status, -1 when it did not exit normally
     std::string out, err;
 };
 
-struct run_options {
+struct RunOptions {
     std::string stdin_path = "/dev/null"; // what standard input reads
     rlim_t file_size_limit = RLIM_INFINITY; // RLIMIT_FSIZE, SIGXFSZ ignored
 };
 
 // Runs gxtool with args, its standard output and error going to files.
-run_result run_gxtool(const std::vector<std::string> &args, const run_options &options = {})
+RunResult run_gxtool(const std::vector<std::string> &args, const RunOptions &options = {})
 {
-    temp_dir dir;
+    TempDir dir;
     const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
     // Through the emulator when gxtool is built for another processor.
     std::vector<std::string> command = {GXTOOL_PATH};
@@ -75,30 +75,30 @@ run_result run_gxtool(const std::vector<std::string> &args, const run_options &o
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    run_result r;
+    RunResult r;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         return r;
     if (WIFEXITED(status))
         r.status = WEXITSTATUS(status);
-    const bytes out = read_file(out_path), err = read_file(err_path);
+    const Bytes out = read_file(out_path), err = read_file(err_path);
     r.out.assign(out.begin(), out.end());
     r.err.assign(err.begin(), err.end());
     return r;
 }
 
-struct png_contents {
+struct PngContents {
     uint32_t width = 0, height = 0;
     int bit_depth = 0, colour_type = -1;
-    bytes rgb; // the top row first
+    Bytes rgb; // the top row first
 };
 
 // Reads an 8-bit RGB PNG back: the header bytes of the file as written, and
 // the pixels through libpng's simplified reader.
-png_contents read_png(const std::string &path)
+PngContents read_png(const std::string &path)
 {
-    png_contents c;
-    const bytes file = read_file(path);
+    PngContents c;
+    const Bytes file = read_file(path);
     if (file.size() < 33)
         return c;
     c.bit_depth = file[24];   // IHDR: 8 signature, 4 length, 4 type, 4 width, 4 height
@@ -117,9 +117,9 @@ png_contents read_png(const std::string &path)
 }
 
 // A 3 x 2 run-length image with a four-colour palette.
-bytes rle_fixture()
+Bytes rle_fixture()
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 3, s.height = 2, s.bit_count = 8, s.compression = GX_BI_RLE8;
     s.palette = palette_of({{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
     s.data = {3, 1, 0, 0, 0, 3, 2, 3, 0, 0, 0, 1}; // bottom row red; top green, blue, black
@@ -127,9 +127,9 @@ bytes rle_fixture()
 }
 
 // A 3 x 2 24-bit image.
-bytes rgb_fixture()
+Bytes rgb_fixture()
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 3, s.height = 2, s.bit_count = 24;
     s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
     return bmp_file(s);
@@ -137,7 +137,7 @@ bytes rgb_fixture()
 
 class Gxtool : public ::testing::Test {
 protected:
-    std::string fixture(const std::string &name, const bytes &contents)
+    std::string fixture(const std::string &name, const Bytes &contents)
     {
         return dir_.put(name, contents);
     }
@@ -147,17 +147,17 @@ protected:
     std::string tiny_font()
     {
         const std::string text = bdf_font(tiny_glyphs());
-        return fixture("tiny.bdf", bytes(text.begin(), text.end()));
+        return fixture("tiny.bdf", Bytes(text.begin(), text.end()));
     }
 
 private:
-    temp_dir dir_;
+    TempDir dir_;
 };
 
 // A 2 x 1 16-bit image with 5-6-5 bit fields.
-bytes bitfield_fixture()
+Bytes bitfield_fixture()
 {
-    bmp_parts s;
+    BmpParts s;
     s.width = 2, s.height = 1, s.bit_count = 16, s.compression = GX_BI_BITFIELDS;
     s.palette = masks_of(0xF800, 0x07E0, 0x001F);
     s.data = {0x00, 0xF8, 0x1F, 0x00};
@@ -167,7 +167,7 @@ bytes bitfield_fixture()
 TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
 {
     const std::string rle = fixture("rle.bmp", rle_fixture());
-    const run_result r = run_gxtool({"info", rle});
+    const RunResult r = run_gxtool({"info", rle});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "file: " + rle + "\n"
                      "width: 3\n"
@@ -183,7 +183,7 @@ TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
     const std::string rgb = fixture("rgb.bmp", rgb_fixture());
     const std::string fields = fixture("fields.bmp", bitfield_fixture());
     const std::string missing = file("missing.bmp");
-    const run_result several = run_gxtool({"info", rgb, missing, fields});
+    const RunResult several = run_gxtool({"info", rgb, missing, fields});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(several.out,
               "file: " + rgb + "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
@@ -199,8 +199,8 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
 {
     const struct {
         const char *name;
-        bytes bmp;
-        bytes rgb;
+        Bytes bmp;
+        Bytes rgb;
     } cases[] = {
         {"rgb", rgb_fixture(),
          {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
@@ -211,11 +211,11 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
         SCOPED_TRACE(c.name);
         const std::string png = file(std::string(c.name) + ".png");
         const std::string bmp = fixture(std::string(c.name) + ".bmp", c.bmp);
-        const run_result r = run_gxtool({"topng", bmp, png});
+        const RunResult r = run_gxtool({"topng", bmp, png});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
-        const png_contents contents = read_png(png);
+        const PngContents contents = read_png(png);
         EXPECT_EQ(contents.width, 3u);
         EXPECT_EQ(contents.height, 2u);
         EXPECT_EQ(contents.bit_depth, 8);
@@ -228,18 +228,18 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
 // reader: 8-bit palette contexts of kind 4.
 TEST_F(Gxtool, InfoDescribesJpegFiles)
 {
-    temp_dir dir;
+    TempDir dir;
     const std::string gray = cjpeg(dir, "gray", pattern_image(37, 23, 1));
     const std::string colour = cjpeg(dir, "colour", pattern_image(37, 23, 3));
     const std::string facts =
         "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4 (JPEG)\ncompression: 0 (none)\n";
 
-    const run_result g = run_gxtool({"info", gray});
+    const RunResult g = run_gxtool({"info", gray});
     EXPECT_EQ(g.status, 0);
     EXPECT_EQ(g.out, "file: " + gray + "\n" + facts + "palette_size: 256\n");
     EXPECT_EQ(g.err, "");
 
-    const run_result c = run_gxtool({"info", colour});
+    const RunResult c = run_gxtool({"info", colour});
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " +
                          std::to_string(quantiser_colour_map(colour).size()) + "\n");
@@ -249,7 +249,7 @@ TEST_F(Gxtool, InfoDescribesJpegFiles)
 // 128 colours for a colour file, gray levels for a gray one.
 TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
 {
-    temp_dir dir;
+    TempDir dir;
     const struct {
         const char *name;
         int channels;
@@ -259,17 +259,17 @@ TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
         SCOPED_TRACE(c.name);
         const std::string jpeg = cjpeg(dir, c.name, pattern_image(37, 23, c.channels));
         const std::string png = file(std::string(c.name) + ".png");
-        const run_result r = run_gxtool({"topng", jpeg, png});
+        const RunResult r = run_gxtool({"topng", jpeg, png});
         EXPECT_EQ(r.status, 0) << r.err;
-        const djpeg_result reference = djpeg(jpeg, c.reference);
+        const DjpegResult reference = djpeg(jpeg, c.reference);
         ASSERT_EQ(reference.status, 0);
-        bytes expected;
+        Bytes expected;
         for (int y = 0; y < reference.image.height; ++y)
             for (int x = 0; x < reference.image.width; ++x) {
-                const rgb p = reference.image.colour_at(x, y);
+                const Rgb p = reference.image.colour_at(x, y);
                 expected.insert(expected.end(), {p.red, p.green, p.blue});
             }
-        const png_contents contents = read_png(png);
+        const PngContents contents = read_png(png);
         EXPECT_EQ(contents.width, 37u);
         EXPECT_EQ(contents.height, 23u);
         EXPECT_TRUE(contents.rgb == expected) << "the PNG differs from djpeg's picture";
@@ -278,9 +278,9 @@ TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
 
 TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
 {
-    bytes not_bmp = rgb_fixture();
+    Bytes not_bmp = rgb_fixture();
     not_bmp[1] = 'A';
-    bytes compression2 = rgb_fixture();
+    Bytes compression2 = rgb_fixture();
     compression2[30] = 2;
     const std::string not_bmp_path = fixture("ba.bmp", not_bmp);
     const std::string missing = file("missing.bmp");
@@ -300,13 +300,13 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const run_result info = run_gxtool({"info", c.input});
+        const RunResult info = run_gxtool({"info", c.input});
         EXPECT_EQ(info.status, 1);
         EXPECT_EQ(info.out, "");
         EXPECT_EQ(info.err, c.err);
 
         const std::string png = file(std::string(c.what) + ".png");
-        const run_result topng = run_gxtool({"topng", c.input, png});
+        const RunResult topng = run_gxtool({"topng", c.input, png});
         EXPECT_EQ(topng.status, 1);
         EXPECT_EQ(topng.err, c.err);
         EXPECT_FALSE(file_exists(png));
@@ -314,7 +314,7 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
         // An output that existed keeps what it held.
         write_file(png, {'k', 'e', 'p', 't'});
         EXPECT_EQ(run_gxtool({"topng", c.input, png}).status, 1);
-        EXPECT_EQ(read_file(png), (bytes{'k', 'e', 'p', 't'}));
+        EXPECT_EQ(read_file(png), (Bytes{'k', 'e', 'p', 't'}));
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(Gxtool, OpenFailuresSayWhy)
         GTEST_SKIP() << "root may read every file";
     const std::string bmp = fixture("unreadable.bmp", rgb_fixture());
     ASSERT_EQ(chmod(bmp.c_str(), 0), 0);
-    const run_result r = run_gxtool({"info", bmp});
+    const RunResult r = run_gxtool({"info", bmp});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
 }
@@ -333,14 +333,14 @@ TEST_F(Gxtool, OpenFailuresSayWhy)
 TEST_F(Gxtool, UnwritableOutputExitsOne)
 {
     const std::string out = file("no-such-folder/out.png");
-    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + out + ": No such file or directory\n");
 }
 
 // The picture of an image that gxtool text wrote: '#' for black, '.' for
 // white, '?' for anything else.
-std::string text_picture(const png_contents &png)
+std::string text_picture(const PngContents &png)
 {
     std::string picture;
     for (uint32_t y = 0; y < png.height; ++y) {
@@ -366,11 +366,11 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
         "....####.###.....#.\n"
         "...........#.......\n"
         ".........###.......\n";
-    const run_result r = run_gxtool({"text", font, "AgC", file("fit.png")});
+    const RunResult r = run_gxtool({"text", font, "AgC", file("fit.png")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    const png_contents fit = read_png(file("fit.png"));
+    const PngContents fit = read_png(file("fit.png"));
     EXPECT_EQ(fit.width, 19u);
     EXPECT_EQ(fit.height, 5u);
     EXPECT_EQ(text_picture(fit), fitted);
@@ -410,7 +410,7 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"text", c.args[0], c.args[1], file("out.png")};
         args.insert(args.end(), c.args.begin() + 2, c.args.end());
-        const run_result r = run_gxtool(args);
+        const RunResult r = run_gxtool(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -419,9 +419,9 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
 }
 
 // The pixels of a PNG of width x height filled with one colour.
-bytes filled(uint32_t width, uint32_t height, rgb c)
+Bytes filled(uint32_t width, uint32_t height, Rgb c)
 {
-    bytes out;
+    Bytes out;
     for (uint32_t i = 0; i < width * height; ++i)
         out.insert(out.end(), {c.red, c.green, c.blue});
     return out;
@@ -432,13 +432,13 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
     const std::string sheet = file("sheet.png");
     write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
     const std::string out = file("tiles"); // made by the command
-    const run_result r = run_gxtool({"tiles", sheet, "32", "32", out});
+    const RunResult r = run_gxtool({"tiles", sheet, "32", "32", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "tiles: 6\n");
     EXPECT_EQ(r.err, "");
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const png_contents tile = read_png(out + "/tile-" + std::to_string(i) + ".png");
+        const PngContents tile = read_png(out + "/tile-" + std::to_string(i) + ".png");
         EXPECT_EQ(tile.width, 32u);
         EXPECT_EQ(tile.height, 32u);
         EXPECT_EQ(tile.colour_type, PNG_COLOR_TYPE_RGB);
@@ -447,10 +447,10 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
     EXPECT_FALSE(file_exists(out + "/tile-6.png"));
 
     // Into a folder that exists, and into one whose parents are missing.
-    const run_result again = run_gxtool({"tiles", sheet, "7", "64", out});
+    const RunResult again = run_gxtool({"tiles", sheet, "7", "64", out});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "tiles: 14\n");
-    const run_result nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
+    const RunResult nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
     EXPECT_EQ(nested.status, 0) << nested.err;
     EXPECT_EQ(nested.out, "tiles: 2\n");
     EXPECT_TRUE(file_exists(file("a/b/c/tile-1.png")));
@@ -485,7 +485,7 @@ TEST_F(Gxtool, TilesFailuresExitOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const run_result r = run_gxtool(c.args);
+        const RunResult r = run_gxtool(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -498,26 +498,26 @@ TEST_F(Gxtool, TilesFailuresExitOne)
 TEST_F(Gxtool, DashIsStandardInputAndOutput)
 {
     const std::string bmp = fixture("rgb.bmp", rgb_fixture());
-    run_options from_stdin;
+    RunOptions from_stdin;
     from_stdin.stdin_path = bmp;
-    const run_result info = run_gxtool({"info", "-"}, from_stdin);
+    const RunResult info = run_gxtool({"info", "-"}, from_stdin);
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: standard input\nwidth: 3\n", 0), 0u) << info.out;
 
-    const run_result topng = run_gxtool({"topng", "-", "-"}, from_stdin);
+    const RunResult topng = run_gxtool({"topng", "-", "-"}, from_stdin);
     EXPECT_EQ(topng.status, 0) << topng.err;
     const std::string png = file("stdout.png");
-    write_file(png, bytes(topng.out.begin(), topng.out.end()));
+    write_file(png, Bytes(topng.out.begin(), topng.out.end()));
     EXPECT_EQ(read_png(png).rgb,
-              (bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+              (Bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // /dev/stdout is standard output too, here a regular file, written in place.
-    const run_result dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
+    const RunResult dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
     EXPECT_EQ(dev_stdout.status, 0) << dev_stdout.err;
     EXPECT_EQ(dev_stdout.out, topng.out);
 
-    run_options empty; // standard input is /dev/null
-    const run_result nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
+    RunOptions empty; // standard input is /dev/null
+    const RunResult nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
 }
@@ -542,15 +542,15 @@ TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
 {
     const std::string fifo = file("out.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    bytes received;
+    Bytes received;
     std::thread reader([&] { received = read_file(fifo); });
-    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_GE(received.size(), 8u);
-    EXPECT_EQ(bytes(received.begin() + 1, received.begin() + 4), (bytes{'P', 'N', 'G'}));
+    EXPECT_EQ(Bytes(received.begin() + 1, received.begin() + 4), (Bytes{'P', 'N', 'G'}));
 
-    const run_result failed = run_gxtool({"topng", file("missing.bmp"), fifo});
+    const RunResult failed = run_gxtool({"topng", file("missing.bmp"), fifo});
     EXPECT_EQ(failed.status, 1);
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -562,7 +562,7 @@ TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
 TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
 {
     const std::string bmp = file("wide.bmp");
-    bmp_parts big;
+    BmpParts big;
     big.width = 400, big.height = 400, big.bit_count = 24;
     std::mt19937 random(7); // noise, which compresses poorly
     for (uint32_t i = 0; i < 400 * 1200; ++i)
@@ -570,18 +570,18 @@ TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
     write_file(bmp, bmp_file(big));
     const std::string out = file("kept.png");
     write_file(out, {'o', 'l', 'd'});
-    run_options limited;
+    RunOptions limited;
     limited.file_size_limit = 64 * 1024; // the BMP is larger; the PNG would be too
-    const run_result r = run_gxtool({"topng", bmp, out}, limited);
+    const RunResult r = run_gxtool({"topng", bmp, out}, limited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + out + ": File too large\n");
-    EXPECT_EQ(read_file(out), (bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(read_file(out), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_path()),
                             std::filesystem::directory_iterator()),
               2); // wide.bmp and kept.png
 
     // The same output written without the limit.
-    const run_result ok = run_gxtool({"topng", bmp, out});
+    const RunResult ok = run_gxtool({"topng", bmp, out});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(read_png(out).width, 400u);
 }
@@ -599,7 +599,7 @@ TEST_F(Gxtool, FailingDeviceOutputIsReportedAndKept)
     if (probe < 0)
         GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
     close(probe);
-    const run_result r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + full + ": No space left on device\n");
     struct stat st;
@@ -630,7 +630,7 @@ TEST(GxtoolUsage, WrongCommandLinesPrintUsageAndExitTwo)
     };
     for (const auto &args : lines) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const run_result r = run_gxtool(args);
+        const RunResult r = run_gxtool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(kUsageStart, 0), 0u) << r.err;
@@ -641,13 +641,13 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
 {
     for (const char *help : {"--help", "-h", "help"}) {
         SCOPED_TRACE(help);
-        const run_result r = run_gxtool({help});
+        const RunResult r = run_gxtool({help});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(kUsageStart, 0), 0u) << r.out;
         EXPECT_NE(r.out.find("\"error N: TEXT\""), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
-    const run_result version = run_gxtool({"--version"});
+    const RunResult version = run_gxtool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("gxtool ", 0), 0u);
 
@@ -659,11 +659,11 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
                     {"text", "BDF or PCF"}, {"tiles", "PNG sprite sheet"}};
     for (const auto &c : commands) {
         SCOPED_TRACE(c.command);
-        const run_result help = run_gxtool({"help", c.command});
+        const RunResult help = run_gxtool({"help", c.command});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "");
-        const run_result option = run_gxtool({c.command, "--help"});
+        const RunResult option = run_gxtool({c.command, "--help"});
         EXPECT_EQ(option.status, 0);
         EXPECT_EQ(option.out, help.out);
     }

@@ -5,8 +5,8 @@
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
 
-#include "child_process.h"
-#include "pty_pair.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -22,7 +22,9 @@
 #include <vector>
 
 using namespace gxtest;
-using namespace image_writers;
+using image_writers::BmpParts;
+using image_writers::Bytes;
+using image_writers::JpegForm;
 using namespace screen_checks;
 
 namespace {
@@ -49,12 +51,12 @@ int run_studycheck(const std::vector<std::string> &args, const std::string &err_
 }
 
 // Runs studycheck with args, standard error going to a file of dir.
-Outcome studycheck(const temp_dir &dir, const std::vector<std::string> &args)
+Outcome studycheck(const TempDir &dir, const std::vector<std::string> &args)
 {
     const std::string err_path = dir.file("stderr");
     Outcome run;
     run.status = run_studycheck(args, err_path, run.out);
-    const bytes err = read_file(err_path);
+    const Bytes err = read_file(err_path);
     run.err.assign(err.begin(), err.end());
     return run;
 }
@@ -70,7 +72,7 @@ std::vector<std::string> lines_of(const std::string &text)
 
 void write_text(const std::string &path, const std::string &text)
 {
-    write_file(path, bytes(text.begin(), text.end()));
+    write_file(path, Bytes(text.begin(), text.end()));
 }
 
 // Lines ending in CR LF.
@@ -82,13 +84,13 @@ std::string crlf(const std::vector<std::string> &lines)
     return text;
 }
 
-bytes bmp_picture(int width, int height)
+Bytes bmp_picture(int width, int height)
 {
-    bmp_parts parts;
+    BmpParts parts;
     parts.width = width;
     parts.height = height;
     parts.data.assign(static_cast<size_t>((width * 3 + 3) / 4 * 4) * height, 0x40);
-    return bmp_file(parts);
+    return image_writers::bmp_file(parts);
 }
 
 // The data set: one of each problem, each commented where it lies.
@@ -99,7 +101,8 @@ void write_problem_data(const std::string &data)
     write_file(data + "/pics/wide.bmp", bmp_picture(300, 10));
     write_text(data + "/pics/bad.bmp", "BA not a bitmap");
     write_file(data + "/pics/photo.bmp",
-               jpeg_file(pattern_image(8, 8, 3), JCS_RGB, jpeg_form{JCS_YCbCr}));
+               image_writers::jpeg_file(image_writers::pattern_image(8, 8, 3), JCS_RGB,
+                                        JpegForm{JCS_YCbCr}));
 
     write_text(data + "/chapters.idx",
                crlf({"// chapter index",
@@ -197,7 +200,7 @@ const char *const kProblemReport[] = {
 class ProblemData : public ::testing::Test {
 protected:
     void SetUp() override { write_problem_data(data_); }
-    temp_dir dir_;
+    TempDir dir_;
     const std::string data_ = dir_.file("data");
 };
 
@@ -218,7 +221,7 @@ TEST_F(ProblemData, ReportsEachProblemInFileOrder)
 
 TEST(Samples, CheckClean)
 {
-    temp_dir dir;
+    TempDir dir;
     const Outcome run = studycheck(dir, {SAMPLE_DATA_DIR});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "2 chapters, 4 word pages, 8 pictures: 0 errors, 0 warnings\n");
@@ -280,7 +283,7 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     ASSERT_NE(sheet.dc, nullptr);
     EXPECT_GT(sheet.dc->width, 4 * demo::kScreenWidth / 4);
 
-    const bytes html_bytes = read_file(out + "/index.html");
+    const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
     const std::vector<std::string> links = links_of(html);
     std::set<std::string> linked(links.begin(), links.end());
@@ -319,7 +322,7 @@ TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
               std::string::npos)
         << run.err;
     EXPECT_TRUE(std::filesystem::is_directory(out + "/page-2.png"));
-    const bytes notes = read_file(out + "/notes.txt");
+    const Bytes notes = read_file(out + "/notes.txt");
     EXPECT_EQ(std::string(notes.begin(), notes.end()), "mine");
     for (const std::string &name : names_in(out))
         EXPECT_NE(name[0], '.') << "a temporary file left behind: " << name;
@@ -329,7 +332,7 @@ TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
 // picture without waiting on it (a reader would wait for ever).
 TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
 {
-    temp_dir dir;
+    TempDir dir;
     const std::string data = dir.file("data");
     std::filesystem::create_directories(data + "/pics");
     write_file(data + "/pics/ok.bmp", bmp_picture(8, 8));
@@ -355,7 +358,7 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
 // problems outside them listed once.
 TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
 {
-    temp_dir dir;
+    TempDir dir;
     const std::string data = dir.file("data");
     std::filesystem::create_directories(data + "/pics");
     write_file(data + "/pics/ok.bmp", bmp_picture(8, 8));
@@ -368,7 +371,7 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
     const std::string out = dir.file("out");
     const Outcome run = studycheck(dir, {data, "--render", out});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    const bytes html_bytes = read_file(out + "/index.html");
+    const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
     const std::string stray = "pages.wp:1: warning: 1 value line before the first record mark";
     const size_t first = html.find(stray);
@@ -379,7 +382,7 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
 
 TEST(CommandLine, WrongOnesGetTheUsage)
 {
-    temp_dir dir;
+    TempDir dir;
     write_text(dir.file("file"), "");
     struct Case {
         std::vector<std::string> args;
