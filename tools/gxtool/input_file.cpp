@@ -76,7 +76,7 @@ bool InputFile::open(const char *operand)
     return copied;
 }
 
-bool input_file::copy_to_temporary(int in)
+bool InputFile::copy_to_temporary(int in)
 {
     const char *folder = std::getenv("TMPDIR");
     std::string pattern = std::string(folder != nullptr && *folder ? folder : "/tmp") +

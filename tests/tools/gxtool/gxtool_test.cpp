@@ -528,9 +528,9 @@ TEST_F(Gxtool, FifoInputIsReadWhole)
 {
     const std::string fifo = file("in.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const bytes bmp = rgb_fixture();
+    const Bytes bmp = rgb_fixture();
     std::thread writer([&] { write_file(fifo, bmp); });
-    const run_result info = run_gxtool({"info", fifo});
+    const RunResult info = run_gxtool({"info", fifo});
     writer.join();
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
