@@ -34,6 +34,36 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// Where a new file for path goes: path itself, or, when path is a symbolic
+// link to a name that does not exist yet, that name (followed through
+// further links), so that the link is kept as the shell's ">" keeps it.
+// False with errno set when a link cannot be read or links loop.
+bool dangling_link_target(const std::string &path, std::string &target)
+{
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT; // the name to create
+        if (!S_ISLNK(st.st_mode) || hops == 40) {
+            errno = S_ISLNK(st.st_mode) ? ELOOP : EEXIST; // EEXIST: it appeared meanwhile
+            return false;
+        }
+        char next[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), next, sizeof next - 1);
+        if (length < 0)
+            return false;
+        next[length] = '\0';
+        if (next[0] == '/') {
+            target = next;
+        } else {
+            std::string folder, name;
+            split_path(target, folder, name);
+            target = folder + "/" + next;
+        }
+    }
+}
+
 } // namespace
 
 OutputFile::~OutputFile() { discard(); }
@@ -91,6 +121,8 @@ FILE *OutputFile::open(const char *path)
         if (realpath(path, resolved) == nullptr)
             return nullptr;
         target_path_ = resolved; // replace the link's target, keep the link
+    } else if (!exists && !dangling_link_target(path, target_path_)) {
+        return nullptr;
     }
     std::string folder, name;
     split_path(target_path_, folder, name);

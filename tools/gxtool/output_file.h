@@ -1,16 +1,17 @@
 // output_file.h - writing an output path without ever losing what was there.
 //
-// A program writes its result through an output_file:
+// A program writes its result through an OutputFile:
 //   - "-" and "/dev/stdout" are standard output;
 //   - a path that names something other than a regular file (a FIFO, a
 //     device), and any existing name under /dev or /proc (/dev/fd/N), is
 //     opened and written in place, never created, truncated or removed;
 //   - a regular file or a new name is written to a new temporary file beside
 //     it (".NAME.XXXXXX" in the same folder, a symbolic link followed to its
-//     target), which replaces the path by rename only once every byte is
-//     written and flushed. A failure removes the temporary file alone, so
-//     the path keeps what it held before the call.
-// A failure leaves errno describing why (reason() gives its text).
+//     target, even one that does not exist yet, so the link is kept), which
+//     replaces the path by rename only once every byte is written and
+//     flushed. A failure removes the temporary file alone, so the path
+//     keeps what it held before the call.
+// A failure leaves errno describing why.
 #ifndef TOOLS_GXTOOL_OUTPUT_FILE_H
 #define TOOLS_GXTOOL_OUTPUT_FILE_H
 

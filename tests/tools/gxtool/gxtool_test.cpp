@@ -557,6 +557,37 @@ TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A symbolic link as the output stays a link: the PNG replaces its target,
+// or becomes its target when that does not exist yet.
+TEST_F(Gxtool, SymbolicLinkOutputIsKept)
+{
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    write_file(file("old.png"), {'o', 'l', 'd'});
+    ASSERT_EQ(mkdir(file("sub").c_str(), 0700), 0);
+    const struct {
+        const char *link, *points_to, *target;
+    } cases[] = {
+        {"to-old.png", "old.png", "old.png"},
+        {"dangling.png", "new.png", "new.png"},
+        {"sub/relative.png", "../sub-new.png", "sub-new.png"},
+        {"twice.png", "sub/link.png", "twice-new.png"}, // a link to a dangling link
+    };
+    ASSERT_EQ(symlink("../twice-new.png", file("sub/link.png").c_str()), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_EQ(symlink(c.points_to, file(c.link).c_str()), 0);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const RunResult r = run_gxtool({"topng", bmp, file(c.link)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st;
+        ASSERT_EQ(lstat(file(c.link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(read_png(file(c.target)).width, 3u);
+    }
+}
+
 // A write that fails part way (the file size limit) leaves an existing
 // output as it was and no temporary file beside it.
 TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
