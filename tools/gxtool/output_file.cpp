@@ -94,11 +94,14 @@ FILE *OutputFile::open(const char *path)
     const bool exists = stat(path, &st) == 0;
     if (!exists && errno != ENOENT)
         return nullptr;
-    // Other names under /dev and /proc stand for open files and devices
-    // (/dev/stderr, /dev/fd/N): written in place even when they lead to a
-    // regular file, which is never replaced behind its opener's back.
-    const bool special_name =
-        std::strncmp(path, "/dev/", 5) == 0 || std::strncmp(path, "/proc/", 6) == 0;
+    // The names of open files (/dev/stderr, /dev/fd/N, /proc/...) are
+    // written in place even when they lead to a regular file, which is never
+    // replaced behind its opener's back. A regular file elsewhere under /dev
+    // (/dev/shm) is an ordinary file.
+    const bool special_name = std::strncmp(path, "/dev/fd/", 8) == 0 ||
+                              std::strcmp(path, "/dev/stderr") == 0 ||
+                              std::strcmp(path, "/dev/stdin") == 0 ||
+                              std::strncmp(path, "/proc/", 6) == 0;
     if (exists && (!S_ISREG(st.st_mode) || special_name)) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;

@@ -3,8 +3,9 @@
 // A program writes its result through an OutputFile:
 //   - "-" and "/dev/stdout" are standard output;
 //   - a path that names something other than a regular file (a FIFO, a
-//     device), and any existing name under /dev or /proc (/dev/fd/N), is
-//     opened and written in place, never created, truncated or removed;
+//     device), and an existing name of an open file (/dev/stderr,
+//     /dev/fd/N, anything under /proc), is opened and written in place,
+//     never created, truncated or removed;
 //   - a regular file or a new name is written to a new temporary file beside
 //     it (".NAME.XXXXXX" in the same folder, a symbolic link followed to its
 //     target, even one that does not exist yet, so the link is kept), which

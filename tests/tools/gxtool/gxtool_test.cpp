@@ -588,6 +588,23 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
     }
 }
 
+// A regular file under /dev that names no open file (in /dev/shm) is an
+// ordinary output: replaced whole, not overwritten in place over a longer
+// old content.
+TEST_F(Gxtool, RegularFileInDevShmIsReplacedWhole)
+{
+    std::string folder = "/dev/shm/gxtool-test-XXXXXX";
+    if (mkdtemp(&folder[0]) == nullptr)
+        GTEST_SKIP() << "no writable /dev/shm here";
+    const std::string out = folder + "/old.png";
+    write_file(out, Bytes(64 * 1024, 'x'));
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(read_file(out).size(), 1024u);
+    EXPECT_EQ(read_png(out).width, 3u);
+    std::filesystem::remove_all(folder);
+}
+
 // A write that fails part way (the file size limit) leaves an existing
 // output as it was and no temporary file beside it.
 TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
