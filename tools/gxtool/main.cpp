@@ -10,6 +10,7 @@
 // on standard error and exits with status 2.
 #include "tools/gxtool/commands.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +27,11 @@ bool is_help(const char *word)
 int main(int argc, char **argv)
 {
     using namespace gxtool;
+    // A write to a closed pipe or past the file size limit fails with EPIPE
+    // or EFBIG, which is reported, and the temporary files are removed,
+    // instead of the signal ending the program with them left behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 2 && is_help(argv[1])) {
         print_usage(stdout);
         return kExitOk;

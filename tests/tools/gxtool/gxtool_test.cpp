@@ -41,7 +41,9 @@ struct RunResult {
 
 struct RunOptions {
     std::string stdin_path = "/dev/null"; // what standard input reads
-    rlim_t file_size_limit = RLIM_INFINITY; // RLIMIT_FSIZE, SIGXFSZ ignored
+    rlim_t file_size_limit = RLIM_INFINITY; // RLIMIT_FSIZE
+    bool closed_stdout = false; // standard output a pipe nobody reads
+    std::string tmpdir;         // TMPDIR, when not empty
 };
 
 // Runs gxtool with args, its standard output and error going to files.
@@ -66,12 +68,21 @@ RunResult run_gxtool(const std::vector<std::string> &args, const RunOptions &opt
         if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
             dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(127);
+        // gxtool meets the signals of a full file or a closed pipe with
+        // their default action and must guard against them itself.
+        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
         if (options.file_size_limit != RLIM_INFINITY) {
             const rlimit limit = {options.file_size_limit, options.file_size_limit};
-            signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
+        int ends[2];
+        if (options.closed_stdout &&
+            (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0))
+            _exit(127);
+        if (!options.tmpdir.empty() && setenv("TMPDIR", options.tmpdir.c_str(), 1) != 0)
+            _exit(127);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -520,6 +531,40 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
     const RunResult nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
+}
+
+// Standard output closed by its reader, or the copy of standard input cut
+// by the file size limit: reported, and the copy is removed.
+TEST_F(Gxtool, WriteFailuresRemoveTheInputCopy)
+{
+    const std::string tmp = file("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    RunOptions closed;
+    closed.stdin_path = fixture("rgb.bmp", rgb_fixture());
+    closed.closed_stdout = true;
+    closed.tmpdir = tmp;
+    BmpParts large; // 3 KB, more than the limit below allows the copy
+    large.width = 32, large.height = 32, large.bit_count = 24;
+    large.data.assign(32 * 32 * 3, 0);
+    RunOptions limited;
+    limited.stdin_path = fixture("large.bmp", bmp_file(large));
+    limited.file_size_limit = 1024;
+    limited.tmpdir = tmp;
+    const struct {
+        const char *name;
+        RunOptions options;
+        std::string err;
+    } cases[] = {
+        {"closed pipe", closed, "error: cannot write -: Broken pipe\n"},
+        {"size limit", limited, "error: cannot read standard input: File too large\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run_gxtool({"topng", "-", "-"}, c.options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
 }
 
 // A FIFO as the input is read once, its first bytes included, and named in
