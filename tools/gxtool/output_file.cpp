@@ -129,7 +129,9 @@ FILE *OutputFile::open(const char *path)
     }
     std::string folder, name;
     split_path(target_path_, folder, name);
-    std::string pattern = folder + "/." + name + ".XXXXXX";
+    // The name is shortened in the temporary one so that a name near the
+    // file system's limit (255 bytes) still leaves room for ". .XXXXXX".
+    std::string pattern = folder + "/." + name.substr(0, 200) + ".XXXXXX";
     const int fd = mkstemp(&pattern[0]);
     if (fd < 0)
         return nullptr;

@@ -7,10 +7,10 @@
 //     /dev/fd/N, anything under /proc), is opened and written in place,
 //     never created, truncated or removed;
 //   - a regular file or a new name is written to a new temporary file beside
-//     it (".NAME.XXXXXX" in the same folder, a symbolic link followed to its
-//     target, even one that does not exist yet, so the link is kept), which
-//     replaces the path by rename only once every byte is written and
-//     flushed. A failure removes the temporary file alone, so the path
+//     it (".NAME.XXXXXX" in the same folder, NAME cut to 200 bytes; a
+//     symbolic link followed to its target, even one that does not exist
+//     yet, so the link is kept), which replaces the path by rename only
+//     once every byte is written and flushed. A failure removes the temporary file alone, so the path
 //     keeps what it held before the call.
 // A failure leaves errno describing why.
 #ifndef TOOLS_GXTOOL_OUTPUT_FILE_H

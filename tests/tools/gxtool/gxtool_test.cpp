@@ -633,6 +633,16 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
     }
 }
 
+// A name of 255 bytes, the longest a file system takes, is written like any
+// other: its temporary file beside it gets a shorter name.
+TEST_F(Gxtool, LongestOutputNameIsWritten)
+{
+    const std::string out = file(std::string(251, 'n') + ".png");
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_png(out).width, 3u);
+}
+
 // A regular file under /dev that names no open file (in /dev/shm) is an
 // ordinary output: replaced whole, not overwritten in place over a longer
 // old content.
