@@ -1,5 +1,5 @@
-// Standard input, pipes and devices copied to a temporary file for the
-// library's readers.
+// Standard input and pipes copied to a temporary file for the library's
+// readers.
 #include "tools/gxtool/input_file.h"
 
 #include "tools/gxtool/error_report.h"
@@ -40,10 +40,11 @@ bool copy_all(int in, int out)
 }
 
 // Input that cannot be read twice from its start: FIFOs, pipes named under
-// /dev/fd, character devices, sockets.
+// /dev/fd, sockets. Devices are left to the readers: one that never ends
+// (/dev/zero) would otherwise be copied until the disk is full.
 bool is_stream(const struct stat &st)
 {
-    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
 } // namespace
@@ -64,8 +65,8 @@ bool InputFile::open(const char *operand)
         struct stat st;
         if (stat(operand, &st) != 0 || !is_stream(st))
             return true;
-        // A pipe or device is read once, here: the library would otherwise
-        // look at its first bytes and then open it again, missing them.
+        // A pipe is read once, here: gxtool would otherwise look at its
+        // first bytes and then have the library open it again, missing them.
         in = ::open(operand, O_RDONLY | O_CLOEXEC);
         if (in < 0)
             return true; // the library's open says why

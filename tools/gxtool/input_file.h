@@ -2,9 +2,9 @@
 //
 // The library's readers take a path, and gxtool looks at a file's first
 // bytes before the reader opens it again. An operand "-" stands for
-// standard input; it and any operand naming a FIFO, a pipe (/dev/fd/N), a
-// character device or a socket are read once into a temporary file (in
-// TMPDIR, else /tmp), which is removed again when the InputFile goes.
+// standard input; it and any operand naming a FIFO, a pipe (/dev/fd/N) or
+// a socket are read once into a temporary file (in TMPDIR, else /tmp),
+// which is removed again when the InputFile goes.
 #ifndef TOOLS_GXTOOL_INPUT_FILE_H
 #define TOOLS_GXTOOL_INPUT_FILE_H
 
