@@ -14,7 +14,12 @@
  * What a caller may rely on
  *   - On failure gx_jpg_open returns null with gx_error_code set, and the
  *     file, the decoder and everything built so far are released:
- *       6  (GX_ERR_FILE_OPEN) the file cannot be opened for reading;
+ *       6  (GX_ERR_FILE_OPEN) the file cannot be opened for reading, or
+ *          the name holds no regular file (a directory, a FIFO, a device,
+ *          a socket). The open never waits and what it opened is checked
+ *          before anything is read, so a FIFO without a writer cannot
+ *          block the call; errno is EISDIR for a directory and ENOTSUP for
+ *          the others;
  *       13 (GX_ERR_NO_MEMORY) the record or a buffer cannot be allocated, or
  *          the declared size is outside the limits of dibfile.h
  *          (GX_MAX_DIMENSION, GX_MAX_PIXEL_BYTES at one byte per pixel).
