@@ -50,11 +50,8 @@ TEST(LoweredDecoderLimit, AdmitsAndRefusesByTheNeedOfThePhoto)
          GX_ERR_JPEG},
         {"progressive_422_same_size", kBeyondAt9Bytes, {"-progressive", "-sample", "2x1"}, GX_OK},
     };
-    // The need depends on the size and the form, not on the content: four
-    // flat blocks make the pictures quickly, also under emulation.
-    const std::vector<Rgb> colours = {{200, 30, 40}, {20, 180, 60}, {30, 40, 220}, {240, 240, 20}};
-    const SampleImage sixteenth = flat_blocks(kWidth / 4, kSixteenthOf50Mp, colours);
-    const SampleImage beyond = flat_blocks(kWidth / 4, kBeyondAt9Bytes, colours);
+    const SampleImage sixteenth = large_colour_image(kWidth, kSixteenthOf50Mp);
+    const SampleImage beyond = large_colour_image(kWidth, kBeyondAt9Bytes);
     TempDir dir;
     for (const LimitCase &c : cases) {
         SCOPED_TRACE(c.what);

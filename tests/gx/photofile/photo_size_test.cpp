@@ -40,7 +40,7 @@ TEST(CameraPhoto, Of24MegapixelsLoads)
         {"baseline", {}},                  // 3 bytes a pixel
     };
     TempDir dir;
-    const SampleImage image = pattern_image(6000, 4000, 3);
+    const SampleImage image = large_colour_image(6000, 4000);
     for (const Photo &photo : photos) {
         SCOPED_TRACE(photo.what);
         const std::string path = cjpeg(dir, photo.what, image, photo.cjpeg_options);
