@@ -1,7 +1,8 @@
 # Programs and libraries compiled once more from a module's sources with
 # another build-time constant: the tests, the demo, the benchmarks and the
 # fuzz targets point the serial ports and the data directory at
-# pseudo-terminals and folders of their own, never at the device's paths.
+# pseudo-terminals and folders of their own, never at the device's paths;
+# the JPEG tests hold the decoder's memory lower, as a device build may.
 # Included once from the top CMakeLists.txt; the module folders use these
 # for their own programs too, so that every copy is built the same way.
 
@@ -45,4 +46,20 @@ function(add_quizdeck_variant target data_dir)
   add_library(${target} STATIC ${sources})
   ebook_device_module(${target})
   target_compile_definitions(${target} PUBLIC QUIZDECK_DATA_DIR="${data_dir}")
+endfunction()
+
+# add_photofile_variant(<target> <max_decoder_bytes>)
+# The JPEG reader (the photofile library's sources) as the static library
+# <target>, with libjpeg's working memory held to <max_decoder_bytes>
+# (GX_JPEG_MAX_DECODER_BYTES, a plain number) as a device build with less
+# memory would hold it, compiled as the module is (ebook_device_module).
+# The definition is public: a test reads the value from photofile.h.
+function(add_photofile_variant target max_decoder_bytes)
+  get_target_property(sources photofile SOURCES)
+  get_target_property(dir photofile SOURCE_DIR)
+  list(TRANSFORM sources PREPEND ${dir}/)
+  add_library(${target} STATIC ${sources})
+  ebook_device_module(${target})
+  target_link_libraries(${target} PUBLIC dibfile JPEG::JPEG)
+  target_compile_definitions(${target} PUBLIC GX_JPEG_MAX_DECODER_BYTES=${max_decoder_bytes})
 endfunction()

@@ -51,6 +51,18 @@ bool opened_device(int fd, dev_t number)
     return fstat(fd, &st) == 0 && is_device(st, number);
 }
 
+// After a failed open the node this call made would stay behind, one for
+// every failing call. It goes only while the name still holds the device
+// node; anything else is not ours. open's errno is kept for the caller.
+void remove_failed_node(const char *path, dev_t number)
+{
+    const int open_error = errno;
+    struct stat st;
+    if (lstat(path, &st) == 0 && is_device(st, number))
+        unlink(path);
+    errno = open_error;
+}
+
 } // namespace
 
 extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t minor, int flags)
@@ -75,8 +87,10 @@ extern "C" int ux_mknod_device_open(const char *name, uint8_t major, uint8_t min
         return -1;
     }
     int fd = open(path, flags);
-    if (fd < 0)
+    if (fd < 0) {
+        remove_failed_node(path, number);
         return fd;
+    }
     if (!opened_device(fd, number)) {
         // The name changed hands between the look and the open: what was
         // opened is not ours to hand out, nor to remove.

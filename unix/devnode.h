@@ -29,7 +29,10 @@ extern "C" {
  * with the descriptor and the path, and the node is unlinked.
  *
  * Returns the descriptor, or the negative result of open with errno as open
- * left it; after a failed open the node stays in place.
+ * left it. When the open fails (no driver behind the number, no permission)
+ * the node is removed again, so that failing calls leave nothing behind;
+ * only a character device of the requested number is removed, never
+ * whatever else may hold the name by then.
  *
  * The descriptor is always the device asked for. When, after mknod, the
  * name is held by something other than a character device of that number

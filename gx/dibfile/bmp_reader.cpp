@@ -12,13 +12,11 @@
 #include "gx/dibfile/dibfile.h"
 #include "gx/dibfile/dibfile_internal.h"
 #include "gx/dibfile/pixel_layout.h"
+#include "gx/dibfile/regular_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -211,28 +209,6 @@ int load_bmp(FILE *file, gx_dc *dc)
                                             : read_plain_pixels(file, dc, layout, top_down);
 }
 
-// The file is only read, but it is opened for reading and writing first:
-// that open never waits, not even for a FIFO without a writer. When writing
-// is what is refused (no write permission, read-only media) the file is
-// opened for reading alone, also without waiting, so that any file the
-// process may read loads; a missing file, a directory or a file that may
-// not be read still fails to open.
-FILE *open_for_reading(const char *path)
-{
-    FILE *file = std::fopen(path, "r+b");
-    if (file != nullptr ||
-        (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY))
-        return file;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    // Reads wait for data as they do on a file opened the usual way.
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-        (file = fdopen(fd, "rb")) == nullptr)
-        close(fd);
-    return file;
-}
-
 } // namespace
 
 extern "C" gx_dc *gx_bmp_open(const char *path)
@@ -242,7 +218,9 @@ extern "C" gx_dc *gx_bmp_open(const char *path)
         set_error_code(nullptr, nullptr, GX_ERR_NO_MEMORY);
         return nullptr;
     }
-    FILE *file = open_for_reading(path);
+    // Only read, but opened for reading and writing first (regular_file.h);
+    // a name that holds no regular file fails here, without waiting.
+    FILE *file = open_regular_file_read_write_first(path);
     if (file == nullptr) {
         set_error_code(dc, nullptr, GX_ERR_FILE_OPEN);
         return nullptr;

@@ -32,10 +32,15 @@
  * The BMP reader (gx_bmp_open)
  *   - Only reads the file. It opens it for reading and writing ("r+b"),
  *     and for reading alone when writing is refused (no write permission,
- *     read-only media), so every file the process may read is loaded; only
- *     a file that cannot be opened for reading (missing, not readable, a
- *     directory) fails with GX_ERR_FILE_OPEN (6). The file is always closed
- *     before the call returns.
+ *     read-only media), so every regular file the process may read is
+ *     loaded; a file that cannot be opened for reading (missing, not
+ *     readable) fails with GX_ERR_FILE_OPEN (6). So does, at once, a name
+ *     that holds no regular file (a directory, a FIFO, a device, a socket):
+ *     the open never waits, and what it opened is checked before anything
+ *     is read, so a FIFO without a writer cannot block the call and a
+ *     device is never read; errno is then EISDIR for a directory and
+ *     ENOTSUP for the others. The file is always closed before the call
+ *     returns.
  *   - The palette (or, for bit fields, the three channel masks) is
  *     everything from its start to the data offset, in whole 4-byte
  *     entries. It starts at offset 54, after a 40-byte info header. After

@@ -42,7 +42,16 @@ int gx_set_font(const char *path);
  * growing upward from the baseline; a code without a glyph is skipped
  * without moving the pen. A string longer than GX_TEXT_MAX_BYTES is cut to
  * that length in place (a zero byte is written at that index), so it must be
- * writable. A null dc or text draws nothing. */
+ * writable. A null dc or text draws nothing.
+ *
+ * Two things are left out rather than drawn wrongly. A glyph whose rows need
+ * more than the 1024-byte bitmap of its FontGlyph record (FONT_GLYPH_BITMAP_BYTES;
+ * (width + 7) / 8 bytes a row) is drawn only with the rows that lie wholly
+ * inside the record; the rows beyond it are not there and are not drawn.
+ * Points are worked out in 64 bits, so pens and offsets far out to the side
+ * cannot overflow: a point whose column or row lies beyond the range of int
+ * is not drawn (it is outside every context) and is not passed to
+ * gx_set_pixel. */
 void gx_text_out(gx_dc *dc, int x, int y, char *text);
 
 #ifdef __cplusplus

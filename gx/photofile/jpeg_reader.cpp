@@ -12,6 +12,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/dibfile/pixel_layout.h"
+#include "gx/dibfile/regular_file.h"
 #include "gx/photofile/jpeg_error.h"
 #include "gx/photofile/photofile.h"
 
@@ -226,7 +227,9 @@ gx_dc *gx_jpg_open(const char *path)
         set_error_code(nullptr, nullptr, GX_ERR_NO_MEMORY);
         return nullptr;
     }
-    FILE *file = std::fopen(path, "rb");
+    // Never waits: a name that holds no regular file (a FIFO, a directory,
+    // a device) fails here at once.
+    FILE *file = dibfile::open_regular_file(path);
     if (file == nullptr) {
         set_error_code(record, nullptr, GX_ERR_FILE_OPEN);
         return nullptr;

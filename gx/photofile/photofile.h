@@ -14,7 +14,12 @@
  * What a caller may rely on
  *   - On failure gx_jpg_open returns null with gx_error_code set, and the
  *     file, the decoder and everything built so far are released:
- *       6  (GX_ERR_FILE_OPEN) the file cannot be opened for reading;
+ *       6  (GX_ERR_FILE_OPEN) the file cannot be opened for reading, or
+ *          the name holds no regular file (a directory, a FIFO, a device,
+ *          a socket). The open never waits and what it opened is checked
+ *          before anything is read, so a FIFO without a writer cannot
+ *          block the call; errno is EISDIR for a directory and ENOTSUP for
+ *          the others;
  *       13 (GX_ERR_NO_MEMORY) the record or a buffer cannot be allocated, or
  *          the declared size is outside the limits of dibfile.h
  *          (GX_MAX_DIMENSION, GX_MAX_PIXEL_BYTES at one byte per pixel).
@@ -30,13 +35,20 @@
  *          GX_JPEG_MAX_SCANS scans (below).
  *   - libjpeg's working memory. A colour picture is quantised in two passes
  *     over a buffer of all its pixels, 3 bytes each; a progressive file
- *     keeps all its coefficients, 2 bytes a sample. Together these may take
- *     at most GX_JPEG_MAX_DECODER_BYTES (64 MiB): colour pictures of up to
- *     about 22 million pixels (11 million when progressive), progressive
- *     gray pictures of up to about 33 million pixels; baseline gray
- *     pictures need no such buffer and go up to the context limits. A small
- *     file can thus make the decoder allocate at most this much, besides
- *     the context's pixel buffer.
+ *     keeps all its coefficients, 2 bytes a sample (3 samples a pixel
+ *     without chroma subsampling, 2 with 4:2:2, 1.5 with 4:2:0). Together
+ *     these may take at most GX_JPEG_MAX_DECODER_BYTES, by default 448 MiB:
+ *     enough for colour photos of up to 50 megapixels, baseline or
+ *     progressive, whatever their chroma subsampling (the largest need, 9
+ *     bytes a pixel, is a progressive file without subsampling; 7 with
+ *     4:2:2, 6 with 4:2:0, 3 for a baseline one), and for progressive gray
+ *     pictures of up to about 234 million pixels; baseline gray pictures
+ *     need no such buffer. The context limits of dibfile.h apply as well. A
+ *     small file can thus make the decoder allocate at most this much,
+ *     besides the context's pixel buffer. The value is the one photofile
+ *     was compiled with: a device build with less memory defines
+ *     GX_JPEG_MAX_DECODER_BYTES lower when it compiles the module, the need
+ *     being proportional to the pixels.
  *   - Scans. A progressive (or other multi-scan) file may have at most
  *     GX_JPEG_MAX_SCANS (256) scans, far more than encoders write (libjpeg's
  *     own progression has 10, a gray one 6). libjpeg decodes each scan over
@@ -69,8 +81,13 @@ extern "C" {
 #define GX_PHOTOFILE_NORETURN _Noreturn
 #endif
 
-/* The most memory libjpeg may take for its buffers of a whole picture. */
-#define GX_JPEG_MAX_DECODER_BYTES (64L * 1024 * 1024)
+/* The most memory libjpeg may take for its buffers of a whole picture: 9
+ * bytes a pixel for a 50-megapixel progressive colour photo without chroma
+ * subsampling (450 MB), with room to spare. A build may define it lower
+ * when compiling photofile. */
+#ifndef GX_JPEG_MAX_DECODER_BYTES
+#define GX_JPEG_MAX_DECODER_BYTES (448L * 1024 * 1024)
+#endif
 
 /* The most scans a file may have. */
 #define GX_JPEG_MAX_SCANS 256

@@ -32,6 +32,8 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Skips the test where device nodes cannot be made and used here.
+    // GTEST_SKIP only leaves this function: call it from SetUp, after which
+    // a skipped test's body does not run (DevNodeAsRoot).
     void require_device_nodes()
     {
         const std::string probe = dir + "/probe";
@@ -85,6 +87,18 @@ protected:
 
     std::string dir;
     std::string prefix;
+};
+
+// The tests that make and open device nodes (root, CAP_MKNOD): skipped
+// before their body runs where that cannot be done here.
+class DevNodeAsRoot : public DevNode {
+protected:
+    void SetUp() override
+    {
+        DevNode::SetUp();
+        if (!HasFatalFailure())
+            require_device_nodes();
+    }
 };
 
 #endif // TESTS_UNIX_DEVNODE_FIXTURE_H

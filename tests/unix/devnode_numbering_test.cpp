@@ -4,10 +4,8 @@
 
 namespace {
 
-TEST_F(DevNode, EachCallUsesTheNextNumber)
+TEST_F(DevNodeAsRoot, EachCallUsesTheNextNumber)
 {
-    require_device_nodes();
-
     Call first = call(1, 3, O_RDONLY);
     ASSERT_GE(first.fd, 0);
     EXPECT_EQ(first.printed, message(first.fd, node(1)));
@@ -15,7 +13,7 @@ TEST_F(DevNode, EachCallUsesTheNextNumber)
 
     Call failing = call(200, 255, O_RDONLY);
     ASSERT_LT(failing.fd, 0);
-    EXPECT_TRUE(exists(node(2))) << "the failed call's node should stay";
+    EXPECT_FALSE(exists(node(2))) << "the failed call's node should be gone";
 
     Call third = call(1, 5, O_RDONLY);
     ASSERT_GE(third.fd, 0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-class DevNodeOpen : public DevNode {
+class DevNodeOpen : public DevNodeAsRoot {
 protected:
     // The number the next call will use, learnt from a call that succeeds.
     int next_number()
@@ -33,7 +33,6 @@ struct Device {
 
 TEST_F(DevNodeOpen, DescriptorWorksAsTheDeviceAndNoNodeRemains)
 {
-    require_device_nodes();
     const Device devices[] = {{"null", 1, 3, false}, {"zero", 1, 5, true}};
     for (const auto &d : devices) {
         SCOPED_TRACE(d.name);
@@ -65,7 +64,6 @@ TEST_F(DevNodeOpen, DescriptorWorksAsTheDeviceAndNoNodeRemains)
 // real serial port.
 TEST_F(DevNodeOpen, DeviceNumberIsMajorTimes256PlusMinor)
 {
-    require_device_nodes();
     const struct {
         uint8_t major, minor;
         dev_t number;
@@ -81,26 +79,28 @@ TEST_F(DevNodeOpen, DeviceNumberIsMajorTimes256PlusMinor)
     }
 }
 
-TEST_F(DevNodeOpen, FailingOpenPrintsNothingAndLeavesTheNode)
+// Numbers without a driver: open fails with ENXIO, and the node it was
+// given goes again, so that failing calls leave nothing in the folder.
+TEST_F(DevNodeOpen, FailingOpenPrintsNothingAndRemovesItsNode)
 {
-    require_device_nodes();
-    const int number = next_number();
-    Call c = call(200, 255, O_RDWR); // no driver behind this number
-    EXPECT_LT(c.fd, 0);
-    EXPECT_EQ(c.printed, "");
-
-    struct stat st;
-    ASSERT_EQ(lstat(node(number).c_str(), &st), 0) << "the node should stay";
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
-    EXPECT_EQ(st.st_rdev, dev_t(51455));
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(st.st_mode & 07777, 0770 & ~mask);
+    const struct {
+        uint8_t major, minor;
+        int flags;
+    } cases[] = {{200, 255, O_RDWR}, {200, 255, O_RDONLY | O_NONBLOCK}, {0, 0, O_WRONLY}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.major) + ":" + std::to_string(c.minor));
+        const int number = next_number();
+        Call failed = call(c.major, c.minor, c.flags);
+        EXPECT_EQ(failed.fd, -1);
+        EXPECT_EQ(failed.error, ENXIO) << "open's errno: " << std::strerror(failed.error);
+        EXPECT_EQ(failed.printed, "");
+        EXPECT_FALSE(exists(node(number))) << "the failed call's node should be gone";
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 TEST_F(DevNodeOpen, ExistingFileOfTheNameIsReplaced)
 {
-    require_device_nodes();
     const int number = next_number();
     std::ofstream(node(number)) << "left over";
 

@@ -5,6 +5,7 @@
 #include "gx/dibfile/dibfile.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tests/gx/pixel_checks.h"
+#include "tests/gx/special_names.h"
 #include "tests/gx/test_files.h"
 #include "tests/gx/context_ptr.h"
 
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -557,6 +559,34 @@ TEST_F(BmpFile, MissingFileOrDirectoryGivesFileOpen)
     expect_failure_at(dir.path(), GX_ERR_FILE_OPEN);
 }
 
+// A name that holds no regular file fails with 6 at once: a FIFO, with or
+// without a writer, neither blocks the open nor the first read, and a
+// device is not read. Each call runs in a child under a watchdog.
+TEST(BmpSpecialName, FailsWithFileOpenWithoutWaiting)
+{
+    const SpecialNames special;
+    for (const SpecialName &name : special.names()) {
+        SCOPED_TRACE(name.what);
+        const ChildCall c = call_in_child([&](ChildCall &result) {
+            gx_error_code = GX_OK;
+            errno = 0;
+            gx_dc *dc = gx_bmp_open(name.path.c_str());
+            result.error = errno;
+            result.code = gx_error_code;
+            result.context = dc != nullptr;
+            gx_bmp_close(dc);
+        });
+        if (!c.returned) {
+            ADD_FAILURE() << "the call waited (or crashed)";
+            continue;
+        }
+        EXPECT_FALSE(c.context);
+        EXPECT_EQ(c.code, GX_ERR_FILE_OPEN);
+        EXPECT_EQ(c.error, name.error) << std::strerror(c.error);
+        EXPECT_TRUE(c.descriptors_kept) << "the file was left open";
+    }
+}
+
 // Files the process may read load whatever else it may not do with them;
 // files it may not read fail with 6. Each load runs in a child with a
 // watchdog (an open that waited, for a FIFO without a writer, ends it); as
@@ -575,7 +605,7 @@ TEST_F(BmpFile, PermissionsDecideOnlyByReading)
         {"owner_read_only", 0400, false, GX_OK},
         {"write_only", 0200, false, GX_ERR_FILE_OPEN},
         {"no_permission", 0000, false, GX_ERR_FILE_OPEN},
-        {"read_only_fifo_without_writer", 0444, true, GX_ERR_NOT_BMP},
+        {"read_only_fifo_without_writer", 0444, true, GX_ERR_FILE_OPEN},
     };
     const bool root = geteuid() == 0;
     constexpr int kUnbound = 99;

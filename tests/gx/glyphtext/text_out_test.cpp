@@ -2,8 +2,10 @@
 // exact pixels of each glyph, the pen, the string cut, clipping, and font
 // changes.
 #include "gx/glyphtext/glyphtext.h"
+#include "gx/glyphtext/glyph_walk.h"
 
 #include "gx/core/gx_core.h"
+#include "gx/core/text_codec.h"
 #include "tests/gx/font_files.h"
 #include "tests/gx/test_canvas.h"
 
@@ -11,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,30 @@ TEST_F(TextOutTest, StringLongerThan1024BytesIsCutInPlace)
     gx_text_out(&canvas->dc, first, 6, exact.data());
     EXPECT_EQ(exact, std::string(1024, 'A')) << "1024 bytes are left whole";
     EXPECT_EQ(canvas->inked(), 10);
+}
+
+// The walk that measures a text (gxtool sizes its picture with it) takes
+// the same first 1024 bytes as the drawing, which cuts the string there: a
+// character whose bytes straddle the cut is, in both, the replacement code
+// for its first two bytes, never the whole character.
+TEST_F(TextOutTest, MeasuringTakesTheSame1024BytesAsDrawing)
+{
+    // U+AC00 at bytes 1022 to 1024 (counting from 0).
+    const std::string text = std::string(1022, 'A') + "\xEA\xB0\x80";
+    const auto codes_of = [](const char *t) {
+        std::vector<uint16_t> codes;
+        for (const uint16_t *c = glyphtext::text_codes(t); *c != 0; ++c)
+            codes.push_back(*c);
+        return codes;
+    };
+    std::vector<uint16_t> expected(1022, 'A');
+    expected.push_back(TEXT_CODEC_REPLACEMENT);
+    EXPECT_EQ(codes_of(text.c_str()), expected);
+
+    std::string drawn = text;
+    gx_text_out(&canvas->dc, 0, 6, drawn.data());
+    EXPECT_EQ(std::string(drawn.c_str()), text.substr(0, 1024)) << "cut in place at 1024";
+    EXPECT_EQ(codes_of(drawn.c_str()), expected);
 }
 
 TEST_F(TextOutTest, PointsOutsideTheContextAreIgnored)

@@ -7,6 +7,7 @@
 #include "gx/photofile/photofile.h"
 #include "tests/gx/photofile/jpeg_tools.h"
 #include "tests/gx/photofile/same_pixels.h"
+#include "tests/gx/special_names.h"
 #include "tests/gx/test_files.h"
 
 #include "tests/support/stdout_capture.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <string>
 
 using namespace gxtest;
@@ -54,7 +57,34 @@ protected:
 TEST_F(JpegFailure, MissingFileGivesFileOpen)
 {
     expect_failure(dir_.file("no-such.jpg"), GX_ERR_FILE_OPEN);
-    expect_failure(dir_.path(), GX_ERR_JPEG); // a folder opens, then reads nothing
+}
+
+// A name that holds no regular file fails with 6 at once: a FIFO, with or
+// without a writer, neither blocks the open nor the first read, and a
+// device is not read. Each call runs in a child under a watchdog.
+TEST(JpegSpecialName, FailsWithFileOpenWithoutWaiting)
+{
+    const SpecialNames special;
+    for (const SpecialName &name : special.names()) {
+        SCOPED_TRACE(name.what);
+        const ChildCall c = call_in_child([&](ChildCall &result) {
+            gx_error_code = GX_OK;
+            errno = 0;
+            gx_dc *dc = gx_jpg_open(name.path.c_str());
+            result.error = errno;
+            result.code = gx_error_code;
+            result.context = dc != nullptr;
+            gx_jpg_close(dc);
+        });
+        if (!c.returned) {
+            ADD_FAILURE() << "the call waited (or crashed)";
+            continue;
+        }
+        EXPECT_FALSE(c.context);
+        EXPECT_EQ(c.code, GX_ERR_FILE_OPEN);
+        EXPECT_EQ(c.error, name.error) << std::strerror(c.error);
+        EXPECT_TRUE(c.descriptors_kept) << "the file was left open";
+    }
 }
 
 // The first SOF segment of a file, written again where its EOI was: libjpeg

@@ -54,6 +54,22 @@ bool is_frame_header(uint8_t marker)
 
 } // namespace
 
+SampleImage large_colour_image(int width, int height)
+{
+    SampleImage image{width, height, 3, {}};
+    image.samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint8_t *sample = image.samples.data();
+    for (int y = 0; y < height; ++y) {
+        const bool band = (y / 64) % 2 == 0;
+        for (int x = 0; x < width; ++x) {
+            *sample++ = static_cast<uint8_t>(x * 255 / width);
+            *sample++ = static_cast<uint8_t>(y * 255 / height);
+            *sample++ = static_cast<uint8_t>(band != ((x / 64) % 2 == 0) ? 200 : 40);
+        }
+    }
+    return image;
+}
+
 std::string cjpeg(const TempDir &dir, const std::string &name, const SampleImage &image,
                   const std::vector<std::string> &options)
 {

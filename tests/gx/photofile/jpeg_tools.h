@@ -23,6 +23,11 @@ using image_writers::Rgb;
 using image_writers::SampleImage;
 
 
+// A colour picture of the given size with smooth ramps and sharp edges, as
+// a photo has, made in one pass over a buffer sized once: quick enough for
+// pictures of tens of megapixels, also in the sanitized build.
+SampleImage large_colour_image(int width, int height);
+
 // Writes image as dir/NAME.pnm, compresses it with cjpeg and the given
 // options into dir/NAME.jpg, and returns that path.
 std::string cjpeg(const TempDir &dir, const std::string &name, const SampleImage &image,

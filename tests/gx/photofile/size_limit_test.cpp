@@ -1,9 +1,9 @@
 // Declared sizes beyond the limits of dibfile.h fail with 13 before anything
 // large is allocated, and pictures whose decoding would take libjpeg more
-// than GX_JPEG_MAX_DECODER_BYTES fail with 14 before it allocates that. The fixtures are small JPEG files whose frame header
-// was edited to declare a large picture. Without the early check, libjpeg
-// itself would ask for the memory of the whole picture when the decoding
-// starts (a colour picture is quantised in two passes over a buffer of all
+// than GX_JPEG_MAX_DECODER_BYTES fail with 14 before it allocates that.
+// The fixtures are small JPEG files whose frame header was edited to
+// declare a large picture. Without the early check, libjpeg itself would
+// ask for the memory of the whole picture when the decoding starts (a colour picture is quantised in two passes over a buffer of all
 // its pixels): each load runs in a child process whose address space is
 // capped a little above what the test already uses, so such an allocation
 // would fail there (with 14) instead of passing unnoticed. The sanitizer
@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the context limits, but libjpeg's buffers of the whole
         // picture would pass GX_JPEG_MAX_DECODER_BYTES: 3 bytes a pixel for
         // the colour quantiser (805 MB here), 2 a sample for the
-        // coefficients of a progressive file (134 MB).
+        // coefficients of a progressive file (492 MB).
         SizeCase{"colour_decoder_buffer_over_limit_32767x8192", false, {}, GX_MAX_DIMENSION,
                   8192, GX_ERR_JPEG},
-        SizeCase{"gray_progressive_decoder_buffer_over_limit_8192x8192", true, {"-progressive"},
-                  8192, 8192, GX_ERR_JPEG},
+        SizeCase{"gray_progressive_decoder_buffer_over_limit_16384x15000", true,
+                  {"-progressive"}, 16384, 15000, GX_ERR_JPEG},
         // Within the limits: loads, libjpeg padding what the file lacks.
         SizeCase{"widest_allowed_32767x8", false, {}, GX_MAX_DIMENSION, 8, 0},
         SizeCase{"colour_decoder_buffer_within_limit_4000x4000", false, {}, 4000, 4000, 0},
