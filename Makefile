@@ -12,7 +12,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS ?=
 
-.PHONY: all deps build build-asan test test-plain test-asan demo bench clean \
+.PHONY: all deps configure build build-asan test test-plain test-asan demo bench clean \
 	cross-deps cross-test build-fuzz fuzz build-memcheck memcheck
 
 all: build
@@ -20,8 +20,10 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build build -j $(JOBS)
 
 build-asan: deps
@@ -68,10 +70,12 @@ cross-test: $(addprefix cross-test-,$(CROSS_TARGETS))
 # Renders the sample study data into build/demo/page-N.png and overview.png,
 # then shows the serial tools over pseudo-terminals; then checks the samples
 # with studycheck and writes its preview into build/demo/preview/.
-demo: build
+# Builds only what the demo runs, not the test suite.
+demo: configure
+	cmake --build build -j $(JOBS) --target ebook_demo studycheck
 	build/demo/ebook_demo
 	@printf '\nstudycheck on the samples (preview: build/demo/preview/index.html)\n'
-	build/tools/studycheck/studycheck build/demo/data --render build/demo/preview
+	build/tools/studycheck/studycheck build/samples/data --render build/demo/preview
 
 # The benchmarks build on their own, optimised and without sanitizers, with
 # the peer libraries they are measured against. BENCH_ARGS passes Google

@@ -8,7 +8,7 @@
 #include "bench/ratio_table.h"
 
 #include "gx/dibfile/dibfile.h"
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

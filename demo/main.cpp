@@ -9,8 +9,6 @@
 //
 // The data directory (the samples with their pictures) and the font are
 // fixed at build time.
-#include "demo/screen/overview.h"
-#include "demo/screen/page_renderer.h"
 #include "demo/serial_show.h"
 #include "demo/study_data.h"
 
@@ -18,7 +16,9 @@
 #include "gx/dibfile/dibfile.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "gx/tilesheet/tilesheet.h"
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
+#include "tools/page_renderer/overview.h"
+#include "tools/page_renderer/page_renderer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -56,8 +56,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    if (gx_set_font(demo::page_font()) != GX_OK)
-        std::printf("Cannot open the font %s: text is left out\n", demo::page_font());
+    if (gx_set_font(pages::page_font()) != GX_OK)
+        std::printf("Cannot open the font %s: text is left out\n", pages::page_font());
     gx_imagelist *icons = gx_imagelist_create(DEMO_DATA_DIR "icons.png", 32, 32);
     if (icons == nullptr)
         std::printf("Cannot cut the sprite sheet %sicons.png: icons are left out\n", DEMO_DATA_DIR);
@@ -66,14 +66,14 @@ int main(int argc, char **argv)
 
     std::printf("\nRendering %d pages into %s\n", total, out_dir.c_str());
     start = Clock::now();
-    demo::OverviewSheet overview(total, 4, 2);
+    pages::OverviewSheet overview(total, 4, 2);
     int number = 0, failures = 0;
     for (const auto &chapter : chapters)
         for (const auto &page : chapter.pages) {
             ++number;
             std::vector<std::string> missing;
-            demo::PageRequest request{&chapter.record, &page, number, total, DEMO_DATA_DIR, icons, &missing};
-            gx_dc *screen = demo::render_page(request);
+            pages::PageRequest request{&chapter.record, &page, number, total, DEMO_DATA_DIR, icons, &missing};
+            gx_dc *screen = pages::render_page(request);
             for (const std::string &picture : missing)
                 std::printf("  cannot load %s\n", picture.c_str());
             const std::string path = out_dir + "/page-" + std::to_string(number) + ".png";

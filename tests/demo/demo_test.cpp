@@ -1,7 +1,7 @@
 // The e-book page simulator on the samples: every page is written, the
 // query is inked in its band, the four pictures are there, the right answer
 // box is marked, and the serial tools ran to a clean end.
-#include "tests/demo/screen_checks.h"
+#include "tests/support/screen_checks.h"
 
 #include "tools/console_harness/child_process.h"
 
@@ -60,18 +60,18 @@ TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
         SCOPED_TRACE(page);
         Png png(out_dir_ + "/page-" + std::to_string(page) + ".png");
         ASSERT_NE(png.dc, nullptr);
-        EXPECT_EQ(png.dc->width, demo::kScreenWidth);
-        EXPECT_EQ(png.dc->height, demo::kScreenHeight);
+        EXPECT_EQ(png.dc->width, pages::kScreenWidth);
+        EXPECT_EQ(png.dc->height, pages::kScreenHeight);
 
-        EXPECT_GT(count(png.dc, demo::query_band(), 0, dark), 200) << "query text";
+        EXPECT_GT(count(png.dc, pages::query_band(), 0, dark), 200) << "query text";
         for (int k = 0; k < 4; ++k)
-            EXPECT_GT(count(png.dc, demo::picture_cell(k), 40, not_paper), 2000) << "picture " << k + 1;
+            EXPECT_GT(count(png.dc, pages::picture_cell(k), 40, not_paper), 2000) << "picture " << k + 1;
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
     }
     Png overview(out_dir_ + "/overview.png");
     ASSERT_NE(overview.dc, nullptr);
-    EXPECT_GT(overview.dc->width, 4 * demo::kScreenWidth / 2);
+    EXPECT_GT(overview.dc->width, 4 * pages::kScreenWidth / 2);
 }
 
 } // namespace

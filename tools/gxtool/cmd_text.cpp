@@ -4,7 +4,7 @@
 // glyph boxes and the pen's travel; with one, the text keeps the same place
 // at the top left and what does not fit is cut off.
 #include "tools/gxtool/commands.h"
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/gxtool/text_extent.h"

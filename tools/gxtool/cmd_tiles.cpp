@@ -5,7 +5,7 @@
 // image list holds every tile at once), is refused before it is cut.
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
 

@@ -1,6 +1,6 @@
 // gxtool topng FILE OUT.png: an image as an 8-bit RGB PNG.
 #include "tools/gxtool/commands.h"
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_loader/image_loader.h"

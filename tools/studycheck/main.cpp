@@ -14,7 +14,7 @@
 // built for this tool with an empty data directory, and the tool makes
 // DATA_DIR its working directory, so that they take names relative to it.
 // OUTDIR is created and resolved before that.
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/preview.h"
@@ -118,9 +118,9 @@ int main(int argc, char **argv)
         return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
                     " or " + studycheck::kChapterTable + ")");
 
-    if (gx_set_font(demo::page_font()) != 0)
+    if (gx_set_font(pages::page_font()) != 0)
         std::fprintf(stderr, "studycheck: cannot open the page font %s: glyphs are not checked\n",
-                     demo::page_font());
+                     pages::page_font());
 
     std::string prefix = options.data_dir;
     if (prefix.back() != '/')

@@ -1,7 +1,7 @@
 // Creating the output folder and replacing files in it only when complete.
 #include "tools/studycheck/output_dir.h"
 
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 
 #include <cerrno>
 #include <climits>

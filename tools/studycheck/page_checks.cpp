@@ -1,7 +1,7 @@
 // Checks of word page files and of the pages the reader takes from them.
 #include "tools/studycheck/page_checks.h"
 
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "tools/studycheck/device_readers.h"
 #include "tools/studycheck/record_checks.h"
 
@@ -50,7 +50,7 @@ void check_page(Report &report, const std::string &file, const TextRecord &recor
                      "time-out " + std::to_string(page.timeout) + " is not above 0");
     for (int k = 0; k < 4; ++k) {
         const std::string slot = "pic" + std::to_string(k + 1);
-        if (demo::picture_slot(page, k)[0] == '\0') {
+        if (pages::picture_slot(page, k)[0] == '\0') {
             if (page.ans == k + 1)
                 report.error(file, line(kAnswer),
                              "answer " + std::to_string(page.ans) + " names " + slot +
@@ -60,7 +60,7 @@ void check_page(Report &report, const std::string &file, const TextRecord &recor
                                slot + " is empty: the page shows an empty place");
             continue;
         }
-        pictures.check(report, file, line(kFirstPicture + k), demo::picture_name(page, k));
+        pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k));
     }
 }
 

@@ -1,7 +1,7 @@
 // Loading each named picture with the device's readers.
 #include "tools/studycheck/picture_checks.h"
 
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 
@@ -45,12 +45,12 @@ void PictureChecks::check(Report &report, const std::string &file, int line,
                 findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
                                               " reader: error " + std::to_string(gx_error_code) +
                                               " (" + images::error_text(gx_error_code) + ")"});
-            } else if (dc->width > demo::kPictureRoom || dc->height > demo::kPictureRoom) {
+            } else if (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom) {
                 findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
                                                std::to_string(dc->height) + " pixels, larger than "
                                                "its place on the page (" +
-                                               std::to_string(demo::kPictureRoom) + " x " +
-                                               std::to_string(demo::kPictureRoom) + ")"});
+                                               std::to_string(pages::kPictureRoom) + " x " +
+                                               std::to_string(pages::kPictureRoom) + ")"});
             }
             images::close_image(dc);
             const std::string extension = lower_extension(picture);

@@ -1,8 +1,8 @@
 // Rendering the pages, the overview sheets and the HTML index.
 #include "tools/studycheck/preview.h"
 
-#include "demo/screen/overview.h"
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/overview.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "gx/dibfile/dibfile.h"
 
 #include <algorithm>
@@ -126,12 +126,12 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
         std::string sheets_html, pages_html;
         for (int first = 0; first < count; first += kSheetPages) {
             const int on_sheet = std::min(kSheetPages, count - first);
-            demo::OverviewSheet sheet(on_sheet, kSheetColumns, kSheetShrink);
+            pages::OverviewSheet sheet(on_sheet, kSheetColumns, kSheetShrink);
             for (int i = 0; i < on_sheet; ++i) {
                 const CheckedPage &p = c.pages[first + i];
                 ++number;
-                demo::PageRequest request{&c.chapter, &p.page, number, set.word_pages, "", nullptr};
-                gx_dc *screen = demo::render_page(request);
+                pages::PageRequest request{&c.chapter, &p.page, number, set.word_pages, "", nullptr};
+                gx_dc *screen = pages::render_page(request);
                 if (screen == nullptr || !out.write_png(page_file(number), screen)) {
                     std::fprintf(stderr, "studycheck: %s\n",
                                  screen == nullptr ? "out of memory rendering a page"

@@ -2,7 +2,7 @@
 // context's get_pixel, on every depth, palette and channel layout.
 #include "gx/dibfile/dibfile.h"
 #include "tests/gx/test_files.h"
-#include "tools/gxtool/context_rows.h"
+#include "tools/context_png/context_rows.h"
 #include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // studycheck on study data built here with one of each problem, on the
 // samples, with --render, and with wrong command lines.
-#include "tests/demo/screen_checks.h"
+#include "tests/support/screen_checks.h"
 #include "tests/gx/test_files.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
@@ -264,9 +264,9 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
         SCOPED_TRACE(page);
         Png png(out + "/page-" + std::to_string(page) + ".png");
         ASSERT_NE(png.dc, nullptr);
-        EXPECT_EQ(png.dc->width, demo::kScreenWidth);
-        EXPECT_EQ(png.dc->height, demo::kScreenHeight);
-        EXPECT_GT(count(png.dc, demo::query_band(), 0, dark), 50) << "query text";
+        EXPECT_EQ(png.dc->width, pages::kScreenWidth);
+        EXPECT_EQ(png.dc->height, pages::kScreenHeight);
+        EXPECT_GT(count(png.dc, pages::query_band(), 0, dark), 50) << "query text";
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
     }
@@ -275,13 +275,13 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
         Png png(out + "/page-2.png");
         ASSERT_NE(png.dc, nullptr);
         const auto red = [](Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; };
-        EXPECT_GT(count(png.dc, demo::picture_cell(0), 40, red), 100);
-        EXPECT_GT(count(png.dc, demo::picture_cell(2), 40, not_paper), 0);
-        EXPECT_EQ(count(png.dc, demo::picture_cell(2), 40, red), 0);
+        EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100);
+        EXPECT_GT(count(png.dc, pages::picture_cell(2), 40, not_paper), 0);
+        EXPECT_EQ(count(png.dc, pages::picture_cell(2), 40, red), 0);
     }
     Png sheet(out + "/chapter-1-1.png");
     ASSERT_NE(sheet.dc, nullptr);
-    EXPECT_GT(sheet.dc->width, 4 * demo::kScreenWidth / 4);
+    EXPECT_GT(sheet.dc->width, 4 * pages::kScreenWidth / 4);
 
     const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
@@ -351,7 +351,7 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
     Png png(out + "/page-1.png");
     ASSERT_NE(png.dc, nullptr);
     const auto red = [](Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; };
-    EXPECT_GT(count(png.dc, demo::picture_cell(0), 40, red), 100) << "drawn as missing";
+    EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100) << "drawn as missing";
 }
 
 // Two chapters on one word page file: its pages are shown under each, the

@@ -1,10 +1,10 @@
 // screen_checks.h - looking at rendered screens for what matters (ink in
 // the query band, pictures in their cells, the marked answer box) rather
 // than pixel by pixel; for the demo's test and studycheck's.
-#ifndef TESTS_DEMO_SCREEN_CHECKS_H
-#define TESTS_DEMO_SCREEN_CHECKS_H
+#ifndef TESTS_TOOLS_PAGE_RENDERER_CHECKS_H
+#define TESTS_TOOLS_PAGE_RENDERER_CHECKS_H
 
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "gx/core/gx_core.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ inline Rgb pixel(gx_dc *dc, int x, int y)
 
 // Pixels of the rectangle (shrunk by `inset`) for which the test holds.
 template <typename Test>
-int count(gx_dc *dc, demo::Rect r, int inset, Test test)
+int count(gx_dc *dc, pages::Rect r, int inset, Test test)
 {
     int n = 0;
     for (int y = r.y0 + inset; y <= r.y1 - inset; ++y)
@@ -56,11 +56,11 @@ inline bool not_paper(Rgb p)
 // The answer box k (0..3) is filled as the page's answer.
 inline bool answer_marked(gx_dc *dc, int k)
 {
-    const demo::Rect box = demo::answer_box(k);
+    const pages::Rect box = pages::answer_box(k);
     const Rgb inside = pixel(dc, box.x0 + 4, box.y0 + 4);
     return inside.g > inside.r + 20;
 }
 
 } // namespace screen_checks
 
-#endif // TESTS_DEMO_SCREEN_CHECKS_H
+#endif // TESTS_TOOLS_PAGE_RENDERER_CHECKS_H

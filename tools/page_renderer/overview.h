@@ -1,12 +1,12 @@
 // overview.h - rendered pages side by side, shrunk, on one sheet: a 24-bit
 // context that a caller fills page by page, so that no more than one page
 // need be held at a time.
-#ifndef DEMO_SCREEN_OVERVIEW_H
-#define DEMO_SCREEN_OVERVIEW_H
+#ifndef TOOLS_PAGE_RENDERER_OVERVIEW_H
+#define TOOLS_PAGE_RENDERER_OVERVIEW_H
 
 #include "gx/gx_dc.h"
 
-namespace demo {
+namespace pages {
 
 class OverviewSheet {
 public:
@@ -29,6 +29,6 @@ private:
     int shrink_;
 };
 
-} // namespace demo
+} // namespace pages
 
-#endif // DEMO_SCREEN_OVERVIEW_H
+#endif // TOOLS_PAGE_RENDERER_OVERVIEW_H

@@ -1,7 +1,7 @@
 // Drawing a word page into a screen context.
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 
-#include "demo/screen/screen_painter.h"
+#include "tools/page_renderer/screen_painter.h"
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "tools/image_loader/image_loader.h"
@@ -14,7 +14,7 @@
 #error "PAGE_FONT must name the font of the page's text"
 #endif
 
-namespace demo {
+namespace pages {
 namespace {
 
 const gx_rgba kWhite = colour(255, 255, 255);
@@ -128,4 +128,4 @@ gx_dc *render_page(const PageRequest &r)
     return screen;
 }
 
-} // namespace demo
+} // namespace pages

@@ -1,13 +1,13 @@
 // Thumbnails of rendered pages on one overview sheet.
-#include "demo/screen/overview.h"
+#include "tools/page_renderer/overview.h"
 
-#include "demo/screen/page_renderer.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "gx/dibfile/dibfile.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace demo {
+namespace pages {
 namespace {
 constexpr int kGap = 8;
 }
@@ -60,4 +60,4 @@ void OverviewSheet::add(int slot, gx_dc *page)
         }
 }
 
-} // namespace demo
+} // namespace pages

@@ -1,7 +1,7 @@
 // context_rows.h - a row of a device context as 8-bit RGB, many pixels at a
 // time.
-#ifndef TOOLS_GXTOOL_CONTEXT_ROWS_H
-#define TOOLS_GXTOOL_CONTEXT_ROWS_H
+#ifndef TOOLS_CONTEXT_PNG_CONTEXT_ROWS_H
+#define TOOLS_CONTEXT_PNG_CONTEXT_ROWS_H
 
 #include "gx/gx_dc.h"
 
@@ -14,4 +14,4 @@
 // goes through its get_pixel slot pixel by pixel.
 void context_row_rgb(const gx_dc *dc, int32_t y, uint8_t *rgb);
 
-#endif // TOOLS_GXTOOL_CONTEXT_ROWS_H
+#endif // TOOLS_CONTEXT_PNG_CONTEXT_ROWS_H

@@ -13,8 +13,8 @@
 //     once every byte is written and flushed. A failure removes the temporary file alone, so the path
 //     keeps what it held before the call.
 // A failure leaves errno describing why.
-#ifndef TOOLS_GXTOOL_OUTPUT_FILE_H
-#define TOOLS_GXTOOL_OUTPUT_FILE_H
+#ifndef TOOLS_OUTPUT_FILE_OUTPUT_FILE_H
+#define TOOLS_OUTPUT_FILE_OUTPUT_FILE_H
 
 #include <cstdio>
 #include <string>
@@ -43,4 +43,4 @@ private:
     std::string target_path_; // what the temporary file replaces
 };
 
-#endif // TOOLS_GXTOOL_OUTPUT_FILE_H
+#endif // TOOLS_OUTPUT_FILE_OUTPUT_FILE_H

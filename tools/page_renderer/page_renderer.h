@@ -6,8 +6,8 @@
 // the demo's page. Pictures are looked up in the data directory under the
 // page's path (picture_name) and loaded with the reader their first bytes
 // call for; text is drawn with the current font (gx_set_font, page_font).
-#ifndef DEMO_SCREEN_PAGE_RENDERER_H
-#define DEMO_SCREEN_PAGE_RENDERER_H
+#ifndef TOOLS_PAGE_RENDERER_PAGE_RENDERER_H
+#define TOOLS_PAGE_RENDERER_PAGE_RENDERER_H
 
 #include "content/quizdeck.h"
 #include "gx/gx_dc.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace demo {
+namespace pages {
 
 constexpr int kScreenWidth = 600;
 constexpr int kScreenHeight = 800;
@@ -79,6 +79,6 @@ struct PageRequest {
 // readers and counts as a file that cannot be opened.
 gx_dc *render_page(const PageRequest &request);
 
-} // namespace demo
+} // namespace pages
 
-#endif // DEMO_SCREEN_PAGE_RENDERER_H
+#endif // TOOLS_PAGE_RENDERER_PAGE_RENDERER_H

@@ -2,7 +2,7 @@
 // of pixel, chosen once per row. Each reads pixels exactly as the bitmap
 // context's get_pixel of its depth does; a test compares the two on every
 // depth.
-#include "tools/gxtool/context_rows.h"
+#include "tools/context_png/context_rows.h"
 
 #include <cstddef>
 #include <cstring>

@@ -5,8 +5,8 @@
  * (libpng), pixel (0, 0) being the top-left one, a row at a time. Works for
  * every kind and depth of context.
  */
-#ifndef TOOLS_GXTOOL_CONTEXT_PNG_H
-#define TOOLS_GXTOOL_CONTEXT_PNG_H
+#ifndef TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
+#define TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
 
 #include "gx/gx_dc.h"
 
@@ -19,7 +19,7 @@ extern "C" {
 /* Writes the PNG to path: "-" is standard output, a path that is not a
  * regular file (a FIFO, a device) is written in place, and anything else
  * through a temporary file beside it that replaces the path only once it is
- * complete (tools/gxtool/output_file.h). Returns 0, or -1 with errno set
+ * complete (tools/output_file/output_file.h). Returns 0, or -1 with errno set
  * when the file cannot be written (the path is then as it was before the
  * call) or when dc has no pixels to read (EINVAL). */
 int context_write_png(gx_dc *dc, const char *path);
@@ -33,4 +33,4 @@ int context_write_png_stream(gx_dc *dc, FILE *stream);
 }
 #endif
 
-#endif /* TOOLS_GXTOOL_CONTEXT_PNG_H */
+#endif /* TOOLS_CONTEXT_PNG_CONTEXT_PNG_H */

@@ -1,9 +1,9 @@
 // Writing a device context as a PNG with libpng, one row at a time, so that
 // no image-sized buffer is needed.
-#include "tools/gxtool/context_png.h"
+#include "tools/context_png/context_png.h"
 
-#include "tools/gxtool/context_rows.h"
-#include "tools/gxtool/output_file.h"
+#include "tools/context_png/context_rows.h"
+#include "tools/output_file/output_file.h"
 
 #include <png.h>
 

@@ -1,14 +1,14 @@
 // screen_painter.h - draws the parts of an e-book screen into a device
 // context with the library's own operations: line operations for frames
 // and bars, the current font for text, gx_bitblt for pictures and icons.
-#ifndef DEMO_SCREEN_SCREEN_PAINTER_H
-#define DEMO_SCREEN_SCREEN_PAINTER_H
+#ifndef TOOLS_PAGE_RENDERER_SCREEN_PAINTER_H
+#define TOOLS_PAGE_RENDERER_SCREEN_PAINTER_H
 
 #include "gx/gx_dc.h"
 
 #include <string>
 
-namespace demo {
+namespace pages {
 
 class ScreenPainter {
 public:
@@ -30,6 +30,6 @@ private:
 
 gx_rgba colour(int red, int green, int blue);
 
-} // namespace demo
+} // namespace pages
 
-#endif // DEMO_SCREEN_SCREEN_PAINTER_H
+#endif // TOOLS_PAGE_RENDERER_SCREEN_PAINTER_H

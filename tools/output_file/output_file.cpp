@@ -1,6 +1,6 @@
 // Writing an output path through a temporary file beside it, or in place
 // when it is not a regular file (see output_file.h).
-#include "tools/gxtool/output_file.h"
+#include "tools/output_file/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

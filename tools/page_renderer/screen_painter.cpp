@@ -1,12 +1,12 @@
 // Frames, bars, text and pictures drawn with the library's own operations.
-#include "demo/screen/screen_painter.h"
+#include "tools/page_renderer/screen_painter.h"
 
 #include "gx/core/gx_core.h"
 #include "gx/glyphtext/glyphtext.h"
 
 #include <vector>
 
-namespace demo {
+namespace pages {
 
 gx_rgba colour(int red, int green, int blue)
 {
@@ -50,4 +50,4 @@ void ScreenPainter::picture(gx_dc *picture, int x, int y)
     gx_bitblt(dc_, x, y, picture, 0, 0, picture->width, picture->height);
 }
 
-} // namespace demo
+} // namespace pages
