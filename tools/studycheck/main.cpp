@@ -114,7 +114,8 @@ int main(int argc, char **argv)
     }
     if (chdir(options.data_dir.c_str()) != 0)
         return fail(options.data_dir + ": " + std::strerror(errno));
-    if (access(studycheck::kChapterIndex, F_OK) != 0 && access(studycheck::kChapterTable, F_OK) != 0)
+    struct stat link;
+    if (lstat(studycheck::kChapterIndex, &link) != 0 && lstat(studycheck::kChapterTable, &link) != 0)
         return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
                     " or " + studycheck::kChapterTable + ")");
 
