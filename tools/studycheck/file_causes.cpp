@@ -133,9 +133,11 @@ EncodingCause encoding_cause(const std::string &bytes)
 
 std::string layout_error(const LayoutCause &cause, int lost, const char *one, const char *more)
 {
+    const bool first_line_only = !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
     const std::string effect =
-        lost > 0 ? counted(lost, one, more) + (lost == 1 ? " is" : " are") + " lost"
-                 : "the device reads its lines otherwise than written";
+        lost > 0          ? counted(lost, one, more) + (lost == 1 ? " is" : " are") + " lost"
+        : first_line_only ? "its first line is not read as written"
+                          : "the device does not read its lines as written";
     return cause.cause + ": " + effect + (cause.fix.empty() ? "" : "; " + cause.fix);
 }
 
