@@ -43,8 +43,11 @@ struct IndexedChapter {
     const TextRecord *record;
 };
 
-std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &lines)
+// Sets told when a problem of the whole file was reported: comparing its
+// chapters with the other form would only repeat it.
+std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &lines, bool &told)
 {
+    told = true;
     std::vector<IndexedChapter> chapters;
     const ChapterRead read = read_chapters(kChapterIndex, false);
     std::string bytes;
@@ -69,6 +72,7 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &line
     const EncodingCause encoding = encoding_cause(bytes);
     if (encoding.found)
         report.error(kChapterIndex, encoding.line, encoding_error(encoding));
+    told = false;
     const RecordRules rules{key_specs(quizdeck::kChapterKeys), quizdeck::kChapterValuesNeeded,
                             "a chapter"};
     const std::vector<const TextRecord *> added =
@@ -78,6 +82,7 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &line
                      "studycheck and the device's reader do not read the same chapters here (" +
                          std::to_string(added.size()) + " and " +
                          std::to_string(read.chapters.size()) + "): its checks are not to be trusted");
+        told = true;
         return chapters;
     }
     for (std::size_t i = 0; i < added.size(); ++i) {
@@ -106,9 +111,11 @@ std::string without_cr(std::string title)
     return title;
 }
 
-// The tab-separated form; its chapters by index, with their lines.
-std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
+// The tab-separated form; its chapters by index, with their lines. Sets
+// told as check_chapter_index does.
+std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report, bool &told)
 {
+    told = true;
     std::map<int, std::pair<std::string, int>> seen; // index -> title, line
     const ChapterRead read = read_chapters(kChapterTable, true);
     std::vector<TsvEntry> entries;
@@ -131,10 +138,9 @@ std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
                              ? static_cast<int>(indexes.size() - read.chapters.size())
                              : 0;
         report.error(kChapterTable, layout.line, layout_error(layout, lost, "chapter", "chapters"));
-        for (const wp_chapter &chapter : read.chapters)
-            seen[chapter.index] = {without_cr(chapter.title), 1};
         return seen;
     }
+    told = false;
     const EncodingCause encoding = encoding_cause(bytes);
     if (encoding.found)
         report.error(kChapterTable, encoding.line, encoding_error(encoding));
@@ -237,11 +243,13 @@ StudySet check_study_data(Report &report)
 
     RecordFile index_lines;
     std::vector<IndexedChapter> indexed;
+    bool index_told = false;
     if (has_index)
-        indexed = check_chapter_index(report, index_lines);
+        indexed = check_chapter_index(report, index_lines, index_told);
     if (has_table) {
-        const auto tabled = check_chapter_table(report);
-        if (has_index)
+        bool table_told = false;
+        const auto tabled = check_chapter_table(report, table_told);
+        if (has_index && !index_told && !table_told)
             compare_forms(report, indexed, tabled);
     }
 
