@@ -7,6 +7,7 @@
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 
@@ -24,6 +25,22 @@ std::string lower_extension(const std::string &name)
     for (char &c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
+}
+
+// The distinct lines of text, without their line ends.
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -48,9 +65,15 @@ void PictureChecks::check(Report &report, const std::string &file, int line,
             picture_facts::CapturedStderr quiet;
             gx_dc *dc = images::load_image(picture.c_str());
             const int code = gx_error_code;
-            quiet.text();
-            const std::vector<std::string> damage =
+            const std::string said = quiet.text();
+            std::vector<std::string> damage =
                 picture_facts::picture_problems(picture_facts::examine_picture(picture.c_str()));
+            // Should the reader have been warned of what the examination was
+            // not, its words are still told, never dropped.
+            if (damage.empty())
+                for (const std::string &line : lines_of(said))
+                    damage.push_back("the reader's decoder warns \"" + line +
+                                     "\": the device shows what it makes of the damaged data");
             if (dc == nullptr) {
                 // The reader's refusal and, when the file ends early, why.
                 findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
