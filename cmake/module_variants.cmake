@@ -6,7 +6,8 @@
 # for their own programs too, so that every copy is built the same way.
 
 # add_serialchat_program(<target> [PORT <path>])
-# The chat console; PORT replaces its serial port (SERIALCHAT_PORT).
+# The chat console; PORT replaces its built-in serial port (SERIALCHAT_PORT;
+# the environment variable of that name still names another at run time).
 function(add_serialchat_program target)
   cmake_parse_arguments(ARG "" "PORT" "" ${ARGN})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/serial/chat/main.cpp)
@@ -18,8 +19,9 @@ endfunction()
 
 # add_line_program(<target> <send|recv> [PORT <path>])
 # One end of the line exchange. The common start and end, which holds the
-# port path, is compiled into each program; PORT replaces the path
-# (SERIAL_LINE_PORT).
+# port path, is compiled into each program; PORT replaces the built-in path
+# (SERIAL_LINE_PORT; the environment variable of that name still names
+# another at run time).
 function(add_line_program target program)
   cmake_parse_arguments(ARG "" "PORT" "" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/serial/test02)

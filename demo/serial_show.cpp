@@ -7,6 +7,7 @@
 #include "tools/console_harness/pty_pair.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace demo {
@@ -60,6 +61,9 @@ bool show_exchange()
 
     // recv first: a line that reaches its port before it has configured it
     // would be discarded by the configuration.
+    // The real send and recv, each pointed at its end of the cable through
+    // the variable that names the line programs' port at run time.
+    setenv("SERIAL_LINE_PORT", DEMO_RECV_PORT, 1);
     ChildProcess recv({DEMO_RECV_BIN});
     recv.type("hi there\nfine, thanks\n");
     recv.end_input();
@@ -71,7 +75,9 @@ bool show_exchange()
         std::printf("recv did not configure its port\n");
         return false;
     }
+    setenv("SERIAL_LINE_PORT", DEMO_SEND_PORT, 1);
     ChildProcess send({DEMO_SEND_BIN});
+    unsetenv("SERIAL_LINE_PORT");
     send.type("hello\nhow are you?\n");
     send.end_input();
 

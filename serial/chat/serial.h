@@ -22,7 +22,11 @@
  *
  * The select variants wait with poll instead when the descriptor is
  * FD_SETSIZE or more, which a descriptor set cannot hold; the results and
- * messages are the same.
+ * messages are the same. A negative descriptor, which no set can hold
+ * either, is refused without calling select: the wait fails at once with
+ * errno EBADF (as select reports a descriptor that is not open), so the
+ * caller sees the failure message and a negative result, never a wait for
+ * the timeout.
  */
 #ifndef SERIAL_CHAT_SERIAL_H
 #define SERIAL_CHAT_SERIAL_H

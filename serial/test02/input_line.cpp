@@ -28,8 +28,12 @@ extern "C" int input_data(char *buf)
         }
         if (c == '\n')
             break;
-        if (count == kMaxTyped)
-            break; // the character just taken is dropped
+        if (count == kMaxTyped) {
+            // The line is full: the character just taken begins the next
+            // line instead of being lost.
+            std::ungetc(c, stdin);
+            break;
+        }
         buf[count++] = static_cast<char>(c);
     }
     buf[count] = '\n';

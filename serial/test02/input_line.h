@@ -11,8 +11,9 @@ extern "C" {
 /* Prints the prompt "\nSend: " and takes one typed line from standard input
  * into buf (SERIAL_LINE_BUFFER bytes, cleared first): at most 254
  * characters, then a newline and a NUL. When 254 characters are stored, the
- * next character is taken and dropped, and the rest of the typed line
- * becomes the next line. Returns the length including the newline (1 to
+ * next character is put back (ungetc) and begins the next line, so nothing
+ * typed is lost: 300 typed characters go out as 254 and a newline, then 46
+ * and a newline. Returns the length including the newline (1 to
  * 255): Enter alone gives a lone newline of length 1.
  *
  * End of standard input: characters typed before it are still returned as

@@ -4,17 +4,34 @@
 #include "serial/test02/serial.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-// The port; the test build points it at a pseudo-terminal.
+// The built-in port, a build-time constant; the test build points it at a
+// pseudo-terminal.
 #ifndef SERIAL_LINE_PORT
 #define SERIAL_LINE_PORT "/dev/ttyAMA0"
 #endif
+
+namespace {
+
+// The environment variable that names the port at run time.
+constexpr const char *kPortVariable = "SERIAL_LINE_PORT";
+
+// The port named in the environment, or the built-in one when the variable
+// is unset or empty.
+const char *line_port()
+{
+    const char *named = std::getenv(kPortVariable);
+    return named != nullptr && named[0] != '\0' ? named : SERIAL_LINE_PORT;
+}
+
+} // namespace
 
 extern "C" {
 
 int line_session_start(struct termios *options)
 {
-    int fd = serial_open(SERIAL_LINE_PORT, 0);
+    int fd = serial_open(line_port(), 0);
     if (fd < 0)
         return -1;
     tcgetattr(fd, options);

@@ -1,10 +1,12 @@
 /*
  * line_session.h - the common start and end of send and recv.
  *
- * Both programs work on one fixed port, a build-time constant (the test
- * build points it at a pseudo-terminal). The start opens the port, saves
- * its settings and applies the raw line configuration; the end applies the
- * saved settings again and closes the port.
+ * Both programs work on one port: /dev/ttyAMA0, the build-time constant
+ * SERIAL_LINE_PORT (the test build points it at a pseudo-terminal), unless
+ * the environment variable SERIAL_LINE_PORT names another one at run time;
+ * an empty or unset variable leaves the built-in port. The start opens the
+ * port, saves its settings and applies the raw line configuration; the end
+ * applies the saved settings again and closes the port.
  */
 #ifndef SERIAL_TEST02_LINE_SESSION_H
 #define SERIAL_TEST02_LINE_SESSION_H
@@ -15,8 +17,9 @@
 extern "C" {
 #endif
 
-/* Opens the port blocking, saves its settings into *options (a failure to
- * read them is ignored), applies the raw configuration and prints
+/* Opens the port (the variable's, else the built-in one) blocking, saves
+ * its settings into *options (a failure to read them is ignored), applies
+ * the raw configuration and prints
  * "sizeof buffer=%d\n" with the line buffer size. Returns the descriptor,
  * or -1 when the port cannot be opened (the library has printed
  * "serial_open(%s) error!\n"; no settings were touched). */

@@ -7,6 +7,13 @@
 // typed before the end is sent, and send still waits for its answer and
 // shows it, which completes its turn. The port's saved settings are
 // applied again before it is closed.
+//
+// The port is /dev/ttyAMA0 (the build-time constant SERIAL_LINE_PORT). The
+// environment variable SERIAL_LINE_PORT, when set and not empty, names
+// another port at run time, so that send and recv can talk over the two
+// ends of a pseudo-terminal pair; an empty or unset variable leaves the
+// built-in port. A typed line of more than 254 characters goes out as
+// lines of 254 and the rest, nothing lost. The program reads no arguments.
 #include "serial/test02/input_line.h"
 #include "serial/test02/line_session.h"
 #include "serial/test02/serial.h"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -206,9 +207,15 @@ TEST(ChatWaitFailures, SelectFailsOnABadDescriptor)
     int bad = closed_descriptor();
     EXPECT_LT(serial_read_select(bad, buf, 1), 0);
     EXPECT_LT(serial_write_select(bad, "x", 1), 0);
-    EXPECT_LT(serial_read_select(-1, buf, 5), 0); // at once, not after the timeout
+    // A negative descriptor: refused at once, not after the timeout.
+    errno = 0;
+    EXPECT_LT(serial_read_select(-1, buf, 5), 0);
+    EXPECT_EQ(errno, EBADF);
+    errno = 0;
+    EXPECT_LT(serial_write_select(-1, "x", 5), 0);
+    EXPECT_EQ(errno, EBADF);
     EXPECT_EQ(out.text(), "reading(select) failed.\nwriting(select) failed.\n"
-                          "reading(select) failed.\n");
+                          "reading(select) failed.\nwriting(select) failed.\n");
     EXPECT_STREQ(buf, "XXXXXXX");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -109,19 +110,25 @@ TEST_F(PortSpeed, MissingPathCannotBeOpened)
     EXPECT_EQ(out, read_name(path) + "Error unable to open port: " + path + "\n");
 }
 
-// A regular file opens but has no line settings: success is reported all
-// the same, and the file is left as it was.
-TEST_F(PortSpeed, RegularFileStillReportsSuccess)
+// A name that opens but holds no terminal has no settings to read: nothing
+// is applied, the failure is told with the system's reason, and the status
+// is 255; a regular file keeps its content.
+TEST_F(PortSpeed, NameWithoutLineSettingsFails)
 {
-    const std::string path = ::testing::TempDir() + "portspeed-file-" + std::to_string(getpid());
-    std::ofstream(path) << "not a port";
-    EXPECT_EQ(run({path}), 0);
-    EXPECT_EQ(out, read_name(path) + done(path));
-    std::ifstream in(path);
+    const std::string file = ::testing::TempDir() + "portspeed-file-" + std::to_string(getpid());
+    std::ofstream(file) << "not a port";
+    const std::string reason = std::strerror(ENOTTY);
+    for (const std::string &path : {file, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(run({path}), 255);
+        EXPECT_EQ(out, read_name(path) + "Error unable to read port settings: " + path + " (" +
+                           reason + ")\n");
+    }
+    std::ifstream in(file);
     std::string content;
     std::getline(in, content);
     EXPECT_EQ(content, "not a port");
-    unlink(path.c_str());
+    unlink(file.c_str());
 }
 
 // The name array holds 1023 characters: a path of that length is used, a

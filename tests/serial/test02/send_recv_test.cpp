@@ -1,6 +1,7 @@
 // send and recv end to end: both programs, their ports pointed at two
 // pseudo-terminals joined into one line by a relay, driven on standard
 // input; their transcripts and the bytes on the line are checked.
+#include "tests/serial/port_variable.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/console_harness/line_relay.h"
 #include "tools/console_harness/pty_pair.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,10 +21,22 @@ const std::string kStart = "sizeof buffer=256\n";
 const std::string kWaiting = "waiting...\n";
 const std::string kPrompt = "\nSend: ";
 
+// The programs' run-time port.
+constexpr const char *kPortVariable = "SERIAL_LINE_PORT";
+
 // What a program prints for a received line, which keeps its line end.
 std::string shown(const std::string &line)
 {
     return "Recv: " + line + "\n";
+}
+
+// A typed line of 300 characters that tell their places apart.
+std::string long_line(char first)
+{
+    std::string line;
+    for (int i = 0; i < 300; ++i)
+        line += char(first + i % 26);
+    return line;
 }
 
 class LineExchange : public ::testing::Test {
@@ -31,6 +45,10 @@ public:
     PtyPair recv_port;
 
 protected:
+    // The programs use their built-in ports (the links) unless a test names
+    // another.
+    PortVariable port_variable_{kPortVariable};
+
     void SetUp() override
     {
         prepare(send_port, SEND_PORT_LINK, held_[0]);
@@ -98,15 +116,18 @@ private:
 TEST_F(LineExchange, SendAndRecvTalkUntilTheirInputEnds)
 {
     LineRelay line(send_port.master(), recv_port.master());
-    // 300 characters: 254 go as one line, the 255th is dropped, the other 45
-    // are the next line.
-    const std::string first = std::string(254, 'a');
-    const std::string rest = std::string(45, 'c');
-    const std::string typed_long = first + "B" + rest;
+    // 300 typed characters: 254 go as one line, the other 46 (the 255th
+    // first) are the next, on either side.
+    const std::string typed_long = long_line('a');
+    const std::string first = typed_long.substr(0, 254);
+    const std::string rest = typed_long.substr(254);
+    const std::string answer_long = long_line('A');
+    const std::string answer_first = answer_long.substr(0, 254);
+    const std::string answer_rest = answer_long.substr(254);
 
     // recv's last answer and send's last line have no newline: the end of
     // input sends them as lines all the same.
-    auto recv = start(RECV_BIN, "hi\nok\ngot long\ngot rest\nbye");
+    auto recv = start(RECV_BIN, "hi\nok\n" + answer_long + "\nbye");
     ASSERT_TRUE(configured(recv_port));
     auto send = start(SEND_BIN, "hello\n\n" + typed_long + "\npartial");
 
@@ -117,17 +138,99 @@ TEST_F(LineExchange, SendAndRecvTalkUntilTheirInputEnds)
     line.stop();
 
     EXPECT_EQ(line.a_to_b(), "hello\n\n" + first + "\n" + rest + "\npartial\n");
-    EXPECT_EQ(line.b_to_a(), "hi\nok\ngot long\ngot rest\nbye\n");
+    EXPECT_EQ(line.b_to_a(), "hi\nok\n" + answer_first + "\n" + answer_rest + "\nbye\n");
 
     EXPECT_EQ(send->output(), kStart + kPrompt + shown("hi\n") + kPrompt + shown("ok\n") +
-                                  kPrompt + shown("got long\n") + kPrompt + shown("got rest\n") +
-                                  kPrompt + shown("bye\n") + kPrompt);
+                                  kPrompt + shown(answer_first + "\n") + kPrompt +
+                                  shown(answer_rest + "\n") + kPrompt + shown("bye\n") + kPrompt);
     EXPECT_EQ(recv->output(), kStart + kWaiting + shown("hello\n") + kPrompt + shown("\n") +
                                   kPrompt + shown(first + "\n") + kPrompt + shown(rest + "\n") +
                                   kPrompt + shown("partial\n") + kPrompt);
     expect_restored(send_port);
     expect_restored(recv_port);
 }
+
+// The same exchange with the built-in ports gone: each program finds its
+// end of the line through the environment variable alone.
+TEST_F(LineExchange, PortsNamedByTheEnvironment)
+{
+    unlink(SEND_PORT_LINK);
+    unlink(RECV_PORT_LINK);
+    LineRelay line(send_port.master(), recv_port.master());
+
+    port_variable_.set(recv_port.slave_path());
+    auto recv = start(RECV_BIN, "hi"); // its last answer: recv then ends
+    ASSERT_TRUE(configured(recv_port));
+    port_variable_.set(send_port.slave_path());
+    auto send = start(SEND_BIN, "hello\n");
+    port_variable_.unset();
+
+    ASSERT_EQ(recv->wait(60000), 0);
+    ASSERT_EQ(send->wait(60000), 0);
+    line.stop();
+
+    EXPECT_EQ(line.a_to_b(), "hello\n");
+    EXPECT_EQ(line.b_to_a(), "hi\n");
+    EXPECT_EQ(send->output(), kStart + kPrompt + shown("hi\n") + kPrompt);
+    EXPECT_EQ(recv->output(), kStart + kWaiting + shown("hello\n") + kPrompt);
+    expect_restored(send_port);
+    expect_restored(recv_port);
+}
+
+// Exactly the typed lines and their newlines go out, not a byte more: each
+// program alone, the test playing the far end turn by turn, with a typed
+// line of 300 characters.
+struct WireTurn {
+    std::string far_says;      // before the program's line ("" for none)
+    std::string program_sends; // its line on the wire ("" when it ends)
+};
+
+struct WireCase {
+    const char *name;
+    const char *program;
+    PtyPair LineExchange::*port;
+    std::vector<WireTurn> turns;
+    std::string transcript;
+};
+
+void PrintTo(const WireCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LineOnTheWire : public LineExchange, public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(LineOnTheWire, CarriesExactlyTheTypedLines)
+{
+    const WireCase &c = GetParam();
+    PtyPair &port = this->*c.port;
+    auto program = start(c.program, "hello\n" + long_line('a') + "\n");
+    ASSERT_TRUE(configured(port));
+    for (const WireTurn &turn : c.turns) {
+        port.send(turn.far_says);
+        EXPECT_EQ(port.receive(turn.program_sends.size()), turn.program_sends);
+    }
+    ASSERT_EQ(program->wait(60000), 0);
+    EXPECT_EQ(port.receive(1, 100), "") << "bytes after the last line";
+    EXPECT_EQ(program->output(), c.transcript);
+}
+
+const std::string kTyped = long_line('a');
+const std::string kFirst = kTyped.substr(0, 254) + "\n";
+const std::string kRest = kTyped.substr(254) + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    LineExchange, LineOnTheWire,
+    ::testing::Values(
+        WireCase{"send", SEND_BIN, &LineExchange::send_port,
+                 {{"", "hello\n"}, {"r1\n", kFirst}, {"r2\n", kRest}, {"r3\n", ""}},
+                 kStart + kPrompt + shown("r1\n") + kPrompt + shown("r2\n") + kPrompt +
+                     shown("r3\n") + kPrompt},
+        WireCase{"recv", RECV_BIN, &LineExchange::recv_port,
+                 {{"q1\n", "hello\n"}, {"q2\n", kFirst}, {"q3\n", kRest}, {"q4\n", ""}},
+                 kStart + kWaiting + shown("q1\n") + kPrompt + shown("q2\n") + kPrompt +
+                     shown("q3\n") + kPrompt + shown("q4\n") + kPrompt}),
+    [](const ::testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LineExchange, LineStartingWithNulEndsEachSideWithoutSending)
 {
@@ -236,18 +339,31 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// The port that cannot be opened is the one used: the built-in one while
+// the variable is unset or empty, else the variable's.
 TEST(LinePrograms, MissingPortEndsAtOnce)
 {
+    const std::string named = ::testing::TempDir() + "line-port-absent-" + std::to_string(getpid());
     const struct {
         const char *program;
         const char *link;
-    } cases[] = {{SEND_BIN, SEND_PORT_LINK}, {RECV_BIN, RECV_PORT_LINK}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.program);
-        unlink(c.link);
-        std::string out;
-        EXPECT_EQ(run_program({c.program}, "hello\n", out), 255);
-        EXPECT_EQ(out, std::string("serial_open(") + c.link + ") error!\n");
+    } programs[] = {{SEND_BIN, SEND_PORT_LINK}, {RECV_BIN, RECV_PORT_LINK}};
+    const struct {
+        const char *variable; // nullptr: unset
+        bool builtin;
+    } settings[] = {{nullptr, true}, {"", true}, {named.c_str(), false}};
+    for (const auto &p : programs) {
+        for (const auto &v : settings) {
+            SCOPED_TRACE(std::string(p.program) + " with " + (v.variable ? v.variable : "(unset)"));
+            PortVariable variable(kPortVariable);
+            if (v.variable)
+                variable.set(v.variable);
+            unlink(p.link);
+            std::string out;
+            EXPECT_EQ(run_program({p.program}, "hello\n", out), 255);
+            EXPECT_EQ(out, std::string("serial_open(") + (v.builtin ? p.link : named) +
+                               ") error!\n");
+        }
     }
 }
 
