@@ -2,21 +2,9 @@
 // in file order.
 #include "content/chapter_list.h"
 #include "content/record_text.h"
+#include "content/study_keys.h"
 
 using namespace quizdeck;
-
-namespace {
-
-constexpr RecordKey<wp_chapter> kChapterKeys[] = {
-    {"space=", store_field<&wp_chapter::space>},
-    {"title=", store_field<&wp_chapter::title>},
-    {"path=", store_field<&wp_chapter::path>},
-    {"file=", store_field<&wp_chapter::file>},
-};
-// A record is added once it has its "space=" and "title=" lines.
-constexpr std::size_t kValuesNeeded = 2;
-
-} // namespace
 
 extern "C" List *wp_chapter_create(const char *name)
 {
@@ -34,7 +22,7 @@ extern "C" List *wp_chapter_create(const char *name)
 
     int32_t numbered = 0;
     auto close_record = [&](std::size_t values_read) {
-        if (values_read < kValuesNeeded)
+        if (values_read < kChapterValuesNeeded)
             return true; // dropped without a number; its storage serves the next
         record->index = ++numbered;
         switch (add_chapter(list.get(), record.get())) {

@@ -2,6 +2,7 @@
 // by the number at the start of each line.
 #include "content/chapter_list.h"
 #include "content/field_text.h"
+#include "content/study_keys.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,7 @@ namespace {
 // LF that ended the line before) and its title (the CR included), each cut
 // to what it may hold.
 struct TsvEntry {
-    char index_text[16];
+    char index_text[kIndexTextBytes + 1];
     char title[sizeof(wp_chapter::title)];
 };
 

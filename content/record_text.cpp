@@ -5,11 +5,6 @@
 
 namespace quizdeck {
 
-namespace {
-constexpr std::size_t kLineEnd = 2;  // CR LF, cut from every line
-constexpr std::size_t kShortLine = 3; // a record mark needs '#' and CR LF
-} // namespace
-
 // The file belongs to this reader alone for the whole read, so the bytes are
 // taken with getc_unlocked: an inline step through the stdio buffer instead
 // of a library call per byte.

@@ -16,8 +16,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace quizdeck {
+
+// The line rules in numbers. A line is read into a buffer of kLineBytes + 1
+// bytes, so it holds at most kLineBytes with its CR LF; the last kLineEnd
+// bytes (the CR LF) are cut from every line; a line of fewer than
+// kShortLine bytes is skipped ('#' and CR LF make the shortest record mark).
+constexpr std::size_t kLineBytes = 127;
+constexpr std::size_t kLineEnd = 2;
+constexpr std::size_t kShortLine = 3;
 
 struct RecordLine {
     enum Kind { RecordMark, Value } kind;
@@ -38,15 +48,17 @@ private:
     std::size_t read_line();
 
     std::FILE *file_;
-    char buffer_[128];
+    char buffer_[kLineBytes + 1];
 };
 
 // One entry of a key table: the key, whose length says where the value
-// starts, and how its value is stored.
+// starts, how its value is stored, and the size of its field (0 for a
+// number; a text keeps field - 1 bytes and its NUL).
 template <typename Record>
 struct RecordKey {
     const char *key;
     void (*store)(Record &record, std::string_view value);
+    std::size_t field;
 };
 
 namespace detail {
@@ -75,6 +87,27 @@ void store_field(typename detail::MemberOf<decltype(Field)>::record &record,
                  std::string_view value)
 {
     detail::store_value(record.*Field, value);
+}
+
+namespace detail {
+template <typename Field>
+struct FieldSize {
+    static constexpr std::size_t value = 0; // a number
+};
+template <std::size_t N>
+struct FieldSize<char[N]> {
+    static constexpr std::size_t value = N;
+};
+template <auto Field>
+using FieldOf = std::remove_reference_t<
+    decltype(std::declval<typename MemberOf<decltype(Field)>::record &>().*Field)>;
+} // namespace detail
+
+// The key table entry of key for Field: stored by store_field<Field>.
+template <auto Field>
+constexpr RecordKey<typename detail::MemberOf<decltype(Field)>::record> keyed(const char *key)
+{
+    return {key, store_field<Field>, detail::FieldSize<detail::FieldOf<Field>>::value};
 }
 
 // The value of a value line under a key: what follows as many bytes as the

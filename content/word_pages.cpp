@@ -2,25 +2,13 @@
 // that empties such a queue.
 #include "content/quizdeck.h"
 #include "content/record_text.h"
+#include "content/study_keys.h"
 
 #include <cstdio>
 
 using namespace quizdeck;
 
 namespace {
-
-// The n-th value line of a record carries the n-th key.
-constexpr RecordKey<wp_page> kPageKeys[] = {
-    {"query=", store_field<&wp_page::query>},
-    {"path=", store_field<&wp_page::path>},
-    {"pic1=", store_field<&wp_page::pic1>},
-    {"pic2=", store_field<&wp_page::pic2>},
-    {"pic3=", store_field<&wp_page::pic3>},
-    {"pic4=", store_field<&wp_page::pic4>},
-    {"ans=", store_field<&wp_page::ans>},
-    {"timeout=", store_field<&wp_page::timeout>},
-};
-constexpr std::size_t kPageKeyCount = sizeof kPageKeys / sizeof kPageKeys[0];
 
 void report_out_of_memory()
 {

@@ -4,8 +4,10 @@
 #include "tools/page_renderer/screen_painter.h"
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
+#include "gx/glyphtext/glyph_walk.h"
 #include "tools/image_loader/image_loader.h"
 
+#include <algorithm>
 #include <string>
 
 #include <sys/stat.h>
@@ -72,15 +74,21 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
                   y + (cell - picture.dc->height) / 2);
 }
 
+void text_at(ScreenPainter &paint, PageText which, const std::string &text, gx_rgba c, int k = 0)
+{
+    const TextPlace place = text_place(which, k);
+    paint.text(place.x, place.baseline, text, c);
+}
+
 void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
 {
-    paint.text(150, answer_box(0).y0 + 28, "Answer", kInk);
+    text_at(paint, PageText::AnswerLabel, "Answer", kInk);
     for (int k = 0; k < 4; ++k) {
         const Rect b = answer_box(k);
         if (k + 1 == r.page->ans)
             paint.fill_rect(b.x0, b.y0, b.x1, b.y1, kAnswer);
         paint.frame(b.x0, b.y0, b.x1, b.y1, 2, kInk);
-        paint.text(b.x0 + 18, b.y0 + 28, std::to_string(k + 1), kInk);
+        text_at(paint, PageText::AnswerDigit, std::to_string(k + 1), kInk, k);
         if (k + 1 == r.page->ans)
             icon(paint, r.icons, kIconCheck, b.x0 + 6, b.y0 - 36);
     }
@@ -91,6 +99,47 @@ void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
 const char *page_font()
 {
     return PAGE_FONT;
+}
+
+TextPlace text_place(PageText which, int k)
+{
+    constexpr int kCounterX = 500;
+    constexpr int kHeaderBaseline = 42;
+    const Rect band = query_band();
+    const Rect box = answer_box(k < 0 || k > 3 ? 0 : k);
+    constexpr int kLabelX = 150;
+    switch (which) {
+    case PageText::Title:
+        return {60, kHeaderBaseline, kCounterX - 1, "the page counter"};
+    case PageText::Counter:
+        return {kCounterX, kHeaderBaseline, band.x1, "the end of the rule under the header"};
+    case PageText::Query:
+        return {band.x0 + 12, band.y0 + 27, band.x1 - 12, "the right margin of the query's band"};
+    case PageText::TimeOut:
+        return {58, 768, kLabelX - 1, "the label \"Answer\""};
+    case PageText::AnswerLabel:
+        return {kLabelX, answer_box(0).y0 + 28, answer_box(0).x0 - 1, "the first answer box"};
+    case PageText::AnswerDigit:
+        return {box.x0 + 18, box.y0 + 28, box.x1 - 2, "the edge of its answer box"};
+    }
+    return {0, 0, kScreenWidth - 1, "the edge of the screen"};
+}
+
+std::string timeout_text(int32_t timeout)
+{
+    return std::to_string(timeout) + " s";
+}
+
+int text_width(const std::string &utf8)
+{
+    if (gx_fontfile == nullptr)
+        return 0;
+    int64_t right = 0;
+    const int64_t pen_end = glyphtext::walk_glyphs(utf8.c_str(), 0, [&](const FontGlyph &glyph, int64_t pen) {
+        if (glyph.width > 0)
+            right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
+    });
+    return static_cast<int>(std::max(right, pen_end));
 }
 
 std::string picture_name(const wp_page &page, int k)
@@ -109,21 +158,21 @@ gx_dc *render_page(const PageRequest &r)
 
     // Header: icon, chapter title, page number, a rule under them.
     icon(paint, r.icons, kIconStar, 16, 18);
-    paint.text(60, 42, r.chapter->title, kAccent);
-    paint.text(500, 42, std::to_string(r.number) + " / " + std::to_string(r.total), kInk);
+    text_at(paint, PageText::Title, r.chapter->title, kAccent);
+    text_at(paint, PageText::Counter, std::to_string(r.number) + " / " + std::to_string(r.total), kInk);
     paint.fill_rect(16, 66, 583, 68, kAccent);
 
     // The query on a pale band.
     const Rect band = query_band();
     paint.fill_rect(band.x0, band.y0, band.x1, band.y1, kPale);
-    paint.text(band.x0 + 12, band.y0 + 27, r.page->query, kInk);
+    text_at(paint, PageText::Query, r.page->query, kInk);
 
     for (int k = 0; k < 4; ++k)
         draw_picture_cell(paint, r, k);
 
     draw_answer_boxes(paint, r);
     icon(paint, r.icons, kIconClock, 20, 746);
-    paint.text(58, 768, std::to_string(r.page->timeout) + " s", kInk);
+    text_at(paint, PageText::TimeOut, timeout_text(r.page->timeout), kInk);
     icon(paint, r.icons, kIconHeart, 548, 746);
     return screen;
 }

@@ -46,6 +46,31 @@ constexpr Rect answer_box(int k)
 // The font of the page's text (a build-time constant: Debian's unifont).
 const char *page_font();
 
+// The texts of a page: the three that come from the study data, and the
+// page's own labels.
+enum class PageText { Title, Query, TimeOut, Counter, AnswerLabel, AnswerDigit };
+
+// Where a text is drawn: the pen's start (column x, baseline row) and the
+// columns it may take, up to the next element of the page (the counter
+// after the title, the margin of the query's band, the answer label after
+// the time-out, the edge of an answer box after its digit). Ink right of
+// last_column runs over that element, or off the screen.
+struct TextPlace {
+    int x, baseline;
+    int last_column;
+    const char *beyond; // what lies past last_column, for a message
+};
+// k = 0..3 chooses the answer box of an AnswerDigit; ignored otherwise.
+TextPlace text_place(PageText which, int k = 0);
+
+// The text drawn for the time-out: "30 s".
+std::string timeout_text(int32_t timeout);
+
+// The columns text takes when drawn with the current font from column 0:
+// one past the rightmost ink (or the pen's end, whichever is further).
+// 0 for no text or no current font.
+int text_width(const std::string &utf8);
+
 // The picture names of a page, pic1 to pic4.
 inline const char *picture_slot(const wp_page &page, int k)
 {

@@ -1,30 +1,41 @@
 // Checks of the chapter index in both of its forms, and the walk through
 // everything the index names.
 #include "tools/studycheck/page_checks.h"
+
+#include "content/field_text.h"
+#include "content/study_keys.h"
 #include "tools/studycheck/device_readers.h"
+#include "tools/studycheck/file_causes.h"
 #include "tools/studycheck/record_checks.h"
 #include "tools/studycheck/study_checks.h"
 #include "tools/studycheck/tsv_lines.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace studycheck {
 
 namespace {
 
-const KeySpec kChapterKeys[] = {
-    {"space=", 0},
-    {"title=", sizeof(wp_chapter::title)},
-    {"path=", sizeof(wp_chapter::path)},
-    {"file=", sizeof(wp_chapter::file)},
-};
 enum ChapterLine { kTitle = 1, kFile = 3 };
-constexpr std::size_t kChapterValuesNeeded = 2; // space= and title=
+
+// Why the reader refused an index file: a symbolic link to nothing is named
+// as such, since the name itself is there to see.
+std::string index_refusal(const char *name, const std::string &said)
+{
+    struct stat facts;
+    char target[4096];
+    ssize_t length;
+    if (lstat(name, &facts) == 0 && S_ISLNK(facts.st_mode) && stat(name, &facts) != 0 &&
+        (length = readlink(name, target, sizeof target - 1)) >= 0) {
+        target[length] = '\0';
+        return "the file is a symbolic link to " + std::string(target) +
+               ", which does not exist: " + refusal(said) + ", and no chapter of it is shown";
+    }
+    return "the reader refuses the file: " + refusal(said);
+}
 
 // A chapter of chapters.idx with the lines of its record.
 struct IndexedChapter {
@@ -32,16 +43,38 @@ struct IndexedChapter {
     const TextRecord *record;
 };
 
-std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &lines)
+// Sets told when a problem of the whole file was reported: comparing its
+// chapters with the other form would only repeat it.
+std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &lines, bool &told)
 {
+    told = true;
     std::vector<IndexedChapter> chapters;
     const ChapterRead read = read_chapters(kChapterIndex, false);
-    if (!read.ok || !read_record_file(kChapterIndex, lines)) {
-        report.error(kChapterIndex, 1,
-                     "the reader refuses the file: " + refusal(read.said));
+    std::string bytes;
+    if (!read.ok || !read_whole_file(kChapterIndex, bytes)) {
+        report.error(kChapterIndex, 1, index_refusal(kChapterIndex, read.said));
         return chapters;
     }
-    const RecordRules rules{kChapterKeys, 4, kChapterValuesNeeded, "a chapter"};
+    scan_record_text(bytes, lines);
+    const LayoutCause layout = layout_cause(bytes);
+    if (layout.found) {
+        RecordFile meant;
+        scan_record_text(layout.repaired, meant);
+        std::size_t complete = 0;
+        for (const TextRecord &record : meant.records)
+            complete += record.closed && record.values.size() >= quizdeck::kChapterValuesNeeded;
+        const int lost = complete > read.chapters.size()
+                             ? static_cast<int>(complete - read.chapters.size())
+                             : 0;
+        report.error(kChapterIndex, layout.line, layout_error(layout, lost, "chapter", "chapters"));
+        return chapters;
+    }
+    const EncodingCause encoding = encoding_cause(bytes);
+    if (encoding.found)
+        report.error(kChapterIndex, encoding.line, encoding_error(encoding));
+    told = false;
+    const RecordRules rules{key_specs(quizdeck::kChapterKeys), quizdeck::kChapterValuesNeeded,
+                            "a chapter"};
     const std::vector<const TextRecord *> added =
         check_record_lines(report, kChapterIndex, lines, rules);
     if (added.size() != read.chapters.size()) {
@@ -49,15 +82,26 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, RecordFile &line
                      "studycheck and the device's reader do not read the same chapters here (" +
                          std::to_string(added.size()) + " and " +
                          std::to_string(read.chapters.size()) + "): its checks are not to be trusted");
+        told = true;
         return chapters;
     }
     for (std::size_t i = 0; i < added.size(); ++i) {
         const TextRecord &record = *added[i];
-        check_drawn_text(report, kChapterIndex, record.values[kTitle]->number, "title",
-                         read.chapters[i].title);
+        const pages::TextPlace place = pages::text_place(pages::PageText::Title);
+        check_drawn_text(report, kChapterIndex, record.values[kTitle]->number,
+                         {"title", read.chapters[i].title, encoding.found, &place});
         chapters.push_back({read.chapters[i], added[i]});
     }
     return chapters;
+}
+
+// Whether strtol finds digits in text: after white space and a sign.
+bool holds_number(const std::string &text)
+{
+    std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i != std::string::npos && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
 std::string without_cr(std::string title)
@@ -67,18 +111,41 @@ std::string without_cr(std::string title)
     return title;
 }
 
-// The tab-separated form; its chapters by index, with their lines.
-std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
+// The tab-separated form; its chapters by index, with their lines. Sets
+// told as check_chapter_index does.
+std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report, bool &told)
 {
+    told = true;
     std::map<int, std::pair<std::string, int>> seen; // index -> title, line
     const ChapterRead read = read_chapters(kChapterTable, true);
     std::vector<TsvEntry> entries;
-    if (!read.ok || !read_tsv_file(kChapterTable, entries)) {
-        report.error(kChapterTable, 1,
-                     "the reader refuses the file: " + refusal(read.said));
+    std::string bytes;
+    if (!read.ok || !read_whole_file(kChapterTable, bytes)) {
+        report.error(kChapterTable, 1, index_refusal(kChapterTable, read.said));
         return seen;
     }
-    constexpr std::size_t kTitleBytes = sizeof(wp_chapter::title) - 1;
+    scan_tsv_text(bytes, entries);
+    const LayoutCause layout = layout_cause(bytes);
+    if (layout.found) {
+        std::vector<TsvEntry> meant;
+        scan_tsv_text(layout.repaired, meant);
+        std::set<int> indexes;
+        for (const TsvEntry &entry : meant)
+            if (entry.kind == TsvEntry::Entry)
+                indexes.insert(quizdeck::decimal_value(
+                    entry.index_text.substr(0, quizdeck::kIndexTextBytes)));
+        const int lost = indexes.size() > read.chapters.size()
+                             ? static_cast<int>(indexes.size() - read.chapters.size())
+                             : 0;
+        report.error(kChapterTable, layout.line, layout_error(layout, lost, "chapter", "chapters"));
+        return seen;
+    }
+    told = false;
+    const EncodingCause encoding = encoding_cause(bytes);
+    if (encoding.found)
+        report.error(kChapterTable, encoding.line, encoding_error(encoding));
+    const std::size_t kTitleBytes = quizdeck::kTsvTitleBytes;
+    const std::size_t kIndexTextBytes = quizdeck::kIndexTextBytes;
     for (const TsvEntry &entry : entries) {
         if (entry.kind == TsvEntry::NoTab) {
             report.error(kChapterTable, entry.line,
@@ -107,15 +174,13 @@ std::map<int, std::pair<std::string, int>> check_chapter_table(Report &report)
                              std::to_string(kTitleBytes) + ": " +
                              std::to_string(entry.title.size() - kTitleBytes) + " bytes are lost");
         const std::string kept_index = entry.index_text.substr(0, kIndexTextBytes);
-        char *end = nullptr;
-        const long number = std::strtol(kept_index.c_str(), &end, 10);
-        if (end == kept_index.c_str())
-            report.warning(kChapterTable, entry.line,
-                           "index text holds no number: the reader takes 0");
-        // Held within the range of the record's index, as the reader holds it.
-        const int index = static_cast<int>(std::clamp<long>(number, INT32_MIN, INT32_MAX));
+        if (!holds_number(kept_index))
+            report.error(kChapterTable, entry.line,
+                         "index text holds no number: the reader takes 0");
+        // The number as the reader converts it.
+        const int index = quizdeck::decimal_value(kept_index);
         const std::string title = without_cr(entry.title.substr(0, kTitleBytes));
-        check_drawn_text(report, kChapterTable, entry.line, "title", title);
+        check_drawn_text(report, kChapterTable, entry.line, {"title", title, encoding.found, nullptr});
         const auto first = seen.find(index);
         if (first != seen.end()) {
             report.error(kChapterTable, entry.line,
@@ -166,8 +231,11 @@ void compare_forms(Report &report, const std::vector<IndexedChapter> &indexed,
 StudySet check_study_data(Report &report)
 {
     StudySet set;
-    const bool has_index = access(kChapterIndex, F_OK) == 0;
-    const bool has_table = access(kChapterTable, F_OK) == 0;
+    // A name that is there, even as a link to nothing, is a file the
+    // author meant the device to read.
+    struct stat facts;
+    const bool has_index = lstat(kChapterIndex, &facts) == 0;
+    const bool has_table = lstat(kChapterTable, &facts) == 0;
     if (has_index)
         report.add_file(kChapterIndex);
     if (has_table)
@@ -175,11 +243,13 @@ StudySet check_study_data(Report &report)
 
     RecordFile index_lines;
     std::vector<IndexedChapter> indexed;
+    bool index_told = false;
     if (has_index)
-        indexed = check_chapter_index(report, index_lines);
+        indexed = check_chapter_index(report, index_lines, index_told);
     if (has_table) {
-        const auto tabled = check_chapter_table(report);
-        if (has_index)
+        bool table_told = false;
+        const auto tabled = check_chapter_table(report, table_told);
+        if (has_index && !index_told && !table_told)
             compare_forms(report, indexed, tabled);
     }
 

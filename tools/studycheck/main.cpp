@@ -38,8 +38,22 @@ const char kUsage[] =
     "usage: studycheck DATA_DIR [--render OUTDIR]\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
     "  files and pictures they name) as the device reads it, and reports each\n"
-    "  problem as FILE:LINE: error|warning: TEXT. With --render, writes every word\n"
-    "  page as page-N.png, overview sheets chapter-C-S.png and index.html into OUTDIR.\n"
+    "  problem once, where it starts, as FILE:LINE: error|warning: TEXT, then a\n"
+    "  summary line.\n"
+    "  error:   the device drops, cuts, alters or does not show what was written:\n"
+    "           a byte order mark, line ends other than CR LF, text not in UTF-8,\n"
+    "           lines the reader ignores, a key other than its position's, values\n"
+    "           and lines too long, incomplete or unclosed records, a chapter\n"
+    "           without pages, text wider than its room on the page, missing,\n"
+    "           refused, cut or damaged pictures and files, answers and time-outs\n"
+    "           out of range, tab-separated entries the reader drops or changes.\n"
+    "  warning: the device shows it as written, but it may not be meant: a key in\n"
+    "           other capitals, an empty picture slot, a picture larger than its\n"
+    "           place, a JPEG named .bmp, chapters the two index forms differ on.\n"
+    "  Status: 0 no error (warnings allowed), 1 an error or DATA_DIR cannot be\n"
+    "  checked or a preview file cannot be written, 2 a wrong command line.\n"
+    "  With --render, writes every word page as page-N.png, overview sheets\n"
+    "  chapter-C-S.png and index.html into OUTDIR.\n"
     "  studycheck --help | --version\n";
 
 struct Options {
@@ -114,7 +128,8 @@ int main(int argc, char **argv)
     }
     if (chdir(options.data_dir.c_str()) != 0)
         return fail(options.data_dir + ": " + std::strerror(errno));
-    if (access(studycheck::kChapterIndex, F_OK) != 0 && access(studycheck::kChapterTable, F_OK) != 0)
+    struct stat link;
+    if (lstat(studycheck::kChapterIndex, &link) != 0 && lstat(studycheck::kChapterTable, &link) != 0)
         return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
                     " or " + studycheck::kChapterTable + ")");
 

@@ -2,9 +2,12 @@
 #include "tools/studycheck/picture_checks.h"
 
 #include "tools/page_renderer/page_renderer.h"
+#include "tools/picture_facts/picture_facts.h"
+#include "tools/studycheck/name_hints.h"
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 
@@ -24,28 +27,64 @@ std::string lower_extension(const std::string &name)
     return extension;
 }
 
+// The distinct lines of text, without their line ends.
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 void PictureChecks::check(Report &report, const std::string &file, int line,
                           const std::string &picture)
 {
     auto found = found_.find(picture);
-    if (found == found_.end()) {
+    const bool first = found == found_.end();
+    if (first) {
         std::vector<Finding> findings;
         struct stat facts;
         const std::string shown = "picture " + picture;
         if (stat(picture.c_str(), &facts) != 0) {
-            findings.push_back({true, shown + " not found"});
+            findings.push_back({true, shown + " not found" + did_you_mean(picture)});
         } else if (!S_ISREG(facts.st_mode)) {
             findings.push_back({true, shown + " is not a file"});
         } else {
             const images::ImageKind kind = images::image_kind(picture.c_str());
+            // What the device's reader prints (libjpeg's warnings) is held
+            // back: the examination below reports each with its picture.
+            picture_facts::CapturedStderr quiet;
             gx_dc *dc = images::load_image(picture.c_str());
+            const int code = gx_error_code;
+            const std::string said = quiet.text();
+            std::vector<std::string> damage =
+                picture_facts::picture_problems(picture_facts::examine_picture(picture.c_str()));
+            // Should the reader have been warned of what the examination was
+            // not, its words are still told, never dropped.
+            if (damage.empty())
+                for (const std::string &line : lines_of(said))
+                    damage.push_back("the reader's decoder warns \"" + line +
+                                     "\": the device shows what it makes of the damaged data");
             if (dc == nullptr) {
+                // The reader's refusal and, when the file ends early, why.
                 findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
-                                              " reader: error " + std::to_string(gx_error_code) +
-                                              " (" + images::error_text(gx_error_code) + ")"});
-            } else if (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom) {
+                                              " reader: error " + std::to_string(code) + " (" +
+                                              images::error_text(code) + ")" +
+                                              (damage.empty() ? "" : ": " + damage.front())});
+            } else {
+                for (const std::string &problem : damage)
+                    findings.push_back({true, shown + ": " + problem, true});
+            }
+            if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
                 findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
                                                std::to_string(dc->height) + " pixels, larger than "
                                                "its place on the page (" +
@@ -64,6 +103,8 @@ void PictureChecks::check(Report &report, const std::string &file, int line,
         found = found_.emplace(picture, std::move(findings)).first;
     }
     for (const Finding &finding : found->second) {
+        if (finding.in_file && !first)
+            continue; // told at the first line that names the picture
         if (finding.error)
             report.error(file, line, finding.text);
         else

@@ -1,6 +1,8 @@
 // picture_checks.h - the pictures word pages name, loaded once each with
 // the device's readers (chosen by the file's first bytes, as the demo and
-// gxtool do) and checked against their place on the page.
+// gxtool do), read to their end (picture_facts) and checked against their
+// place on the page. A name not found gets a "did you mean" when its folder
+// holds a name close to it.
 #ifndef TOOLS_STUDYCHECK_PICTURE_CHECKS_H
 #define TOOLS_STUDYCHECK_PICTURE_CHECKS_H
 
@@ -23,6 +25,7 @@ private:
     struct Finding {
         bool error;
         std::string text;
+        bool in_file = false; // a fault of the file, not of the name: told once
     };
     std::map<std::string, std::vector<Finding>> found_;
 };

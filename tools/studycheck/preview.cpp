@@ -4,6 +4,7 @@
 #include "tools/page_renderer/overview.h"
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/dibfile/dibfile.h"
+#include "tools/picture_facts/picture_facts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,7 +132,10 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
                 const CheckedPage &p = c.pages[first + i];
                 ++number;
                 pages::PageRequest request{&c.chapter, &p.page, number, set.word_pages, "", nullptr};
+                // libjpeg's warnings were reported with their pictures.
+                picture_facts::CapturedStderr quiet;
                 gx_dc *screen = pages::render_page(request);
+                quiet.text();
                 if (screen == nullptr || !out.write_png(page_file(number), screen)) {
                     std::fprintf(stderr, "studycheck: %s\n",
                                  screen == nullptr ? "out of memory rendering a page"

@@ -1,8 +1,10 @@
 // Line-level checks of the record text format.
 #include "tools/studycheck/record_checks.h"
 
+#include "content/field_text.h"
 #include "tools/studycheck/text_checks.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace studycheck {
@@ -15,23 +17,75 @@ std::string key_name(const char *key)
     return name;
 }
 
-void check_drawn_text(Report &report, const std::string &name, int line, const std::string &what,
-                      const std::string &text)
+std::string kept_value(const TextLine &line, const KeySpec &key)
 {
-    for (const std::string &problem : text_problems(text))
-        report.error(name, line, what + " " + problem);
+    const std::string_view after = quizdeck::value_after_key(line.kept, key.key);
+    const std::string value(after.begin(), after.end());
+    if (key.field == 0)
+        return std::to_string(quizdeck::decimal_value(value));
+    return value.substr(0, key.field - 1);
+}
+
+void check_drawn_text(Report &report, const std::string &name, int line, const DrawnText &drawn)
+{
+    for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told))
+        report.error(name, line, drawn.what + " " + problem);
+    if (drawn.place == nullptr)
+        return;
+    const pages::TextPlace &place = *drawn.place;
+    const int width = pages::text_width(drawn.text);
+    const int room = place.last_column - place.x + 1;
+    if (width <= room)
+        return;
+    std::string text = drawn.what + " is " + std::to_string(width) + " pixels wide, its room on the "
+                       "page " + std::to_string(room) + ": its last " +
+                       std::to_string(width - room) + " pixels run over " + place.beyond;
+    const int off_screen = place.x + width - pages::kScreenWidth;
+    if (off_screen > 0)
+        text += ", " + std::to_string(off_screen) + " of them off the screen, where the device cuts them";
+    report.error(name, line, text + "; shorten it");
 }
 
 namespace {
+
+// The key as written: the line up to and including its first '='.
+std::string written_key(const std::string &line)
+{
+    const std::size_t equals = line.find('=');
+    return equals == std::string::npos ? line.substr(0, 12) : line.substr(0, equals + 1);
+}
+
+bool same_ignoring_case(const std::string &a, const char *b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 void check_value_line(Report &report, const std::string &name, const TextLine &line,
                       const KeySpec &spec)
 {
     const std::size_t key_length = std::strlen(spec.key);
-    if (line.written.compare(0, key_length, spec.key) != 0)
-        report.warning(name, line.number,
-                       "expected the key \"" + std::string(spec.key) + "\" here: the reader takes "
-                       "this line's value as " + key_name(spec.key) + " whatever its key says");
+    const std::string key = written_key(line.written);
+    if (key != spec.key) {
+        const std::string value = spec.field == 0 ? kept_value(line, spec)
+                                                  : "\"" + kept_value(line, spec) + "\"";
+        if (same_ignoring_case(key, spec.key))
+            report.warning(name, line.number,
+                           "the key \"" + key + "\" is written in other letters than \"" +
+                               spec.key + "\": the device takes its value all the same");
+        else
+            report.error(name, line.number,
+                         "expected the key \"" + std::string(spec.key) +
+                             "\" here: the device takes what follows the first " +
+                             std::to_string(key_length) + " bytes of the line as the " +
+                             key_name(spec.key) + ", " + value + "; write \"" + spec.key +
+                             "\" and its value here");
+    }
     if (!line.crlf)
         report.error(name, line.number,
                      "line does not end in CR LF: the reader cuts its last two bytes all the same");
@@ -41,10 +95,10 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
                      key_name(spec.key) + " is " + std::to_string(value) + " bytes long, its field "
                      "holds " + std::to_string(spec.field - 1) + ": " +
                      std::to_string(value - (spec.field - 1)) + " bytes are lost");
-    } else if (line.length > kReaderLineBytes) {
+    } else if (line.length > quizdeck::kLineBytes) {
         report.error(name, line.number,
                      "line is " + std::to_string(line.length) + " bytes long: the reader takes " +
-                     std::to_string(kReaderLineBytes) + " and skips the rest");
+                     std::to_string(quizdeck::kLineBytes) + " and skips the rest");
     }
 }
 
@@ -54,29 +108,34 @@ std::vector<const TextRecord *> check_record_lines(Report &report, const std::st
                                                    const RecordFile &file, const RecordRules &rules)
 {
     if (!file.stray.empty())
-        report.warning(name, file.stray.front()->number,
-                       std::to_string(file.stray.size()) +
-                           (file.stray.size() == 1 ? " value line" : " value lines") +
-                           " before the first record mark: the reader ignores them");
+        report.error(name, file.stray.front()->number,
+                     std::to_string(file.stray.size()) +
+                         (file.stray.size() == 1 ? " value line" : " value lines") +
+                         " before the first record mark: the reader ignores " +
+                         (file.stray.size() == 1 ? "it" : "them") + "; put a \"#\" line above");
     for (const TextLine &line : file.lines)
         if (line.kind == LineKind::Short && !line.written.empty() && line.written[0] == '#')
             report.error(name, line.number,
                          "record mark without CR LF is too short: the reader ignores it");
 
+    const std::size_t key_count = rules.keys.size();
     std::vector<const TextRecord *> added;
     for (const TextRecord &record : file.records) {
         const std::size_t n = record.values.size();
-        for (std::size_t i = 0; i < n && i < rules.key_count; ++i)
+        for (std::size_t i = 0; i < n && i < key_count; ++i)
             check_value_line(report, name, *record.values[i], rules.keys[i]);
-        if (n > rules.key_count)
-            report.warning(name, record.values[rules.key_count]->number,
-                           "value line beyond the " + std::to_string(rules.key_count) + " keys of " +
-                               rules.what + ": the reader ignores it");
+        if (n > key_count)
+            report.error(name, record.values[key_count]->number,
+                         std::to_string(n - key_count) +
+                             (n - key_count == 1 ? " value line" : " value lines") + " beyond the " +
+                             std::to_string(key_count) + " keys of " + rules.what +
+                             ": the reader ignores " + (n - key_count == 1 ? "it" : "them"));
         if (n == 0)
             continue; // an empty record, such as the mark that ends a file
         if (!record.closed) {
             report.error(name, record.mark_line,
-                         "record is not closed by a record mark: the reader drops it");
+                         "record is not closed by a record mark: the reader drops it; end the "
+                         "file with a \"#\" line");
         } else if (n < rules.needed) {
             report.error(name, record.mark_line,
                          "record has " + std::to_string(n) + " of the " +

@@ -1,10 +1,13 @@
 // record_checks.h - the problems of a record text file that lie in its
-// lines: line ends, keys, values longer than their fields, lines longer than
-// the reader takes, value lines outside any record, records the reader
-// drops. Shared by the word page and key=value chapter index checks.
+// lines: keys, values longer than their fields, lines longer than the
+// reader takes, value lines the reader ignores, records it drops. Shared by
+// the word page and key=value chapter index checks. The key tables and
+// sizes are the readers' own (content/study_keys.h).
 #ifndef TOOLS_STUDYCHECK_RECORD_CHECKS_H
 #define TOOLS_STUDYCHECK_RECORD_CHECKS_H
 
+#include "content/study_keys.h"
+#include "tools/page_renderer/page_renderer.h"
 #include "tools/studycheck/record_lines.h"
 #include "tools/studycheck/report.h"
 
@@ -14,16 +17,24 @@
 
 namespace studycheck {
 
-// A key of the reader's table: its text and the size of its text field, 0
+// A key of a reader's table: its text and the size of its text field, 0
 // for a number.
 struct KeySpec {
     const char *key;
     std::size_t field;
 };
 
+template <typename Record, std::size_t N>
+std::vector<KeySpec> key_specs(const quizdeck::RecordKey<Record> (&keys)[N])
+{
+    std::vector<KeySpec> specs;
+    for (const auto &key : keys)
+        specs.push_back({key.key, key.field});
+    return specs;
+}
+
 struct RecordRules {
-    const KeySpec *keys;
-    std::size_t key_count;
+    std::vector<KeySpec> keys;
     std::size_t needed; // value lines that make a record complete
     const char *what;   // "a word page", "a chapter"
 };
@@ -36,9 +47,21 @@ std::vector<const TextRecord *> check_record_lines(Report &report, const std::st
 // "query" for "query=".
 std::string key_name(const char *key);
 
-// Adds one problem per text problem of text (text_checks.h), at line.
-void check_drawn_text(Report &report, const std::string &name, int line, const std::string &what,
-                      const std::string &text);
+// The value the reader takes from a value line under key (field bytes at
+// most, as the field keeps it; field 0 for a number).
+std::string kept_value(const TextLine &line, const KeySpec &key);
+
+// A text the page draws, for check_drawn_text.
+struct DrawnText {
+    std::string what; // "query", "title"
+    std::string text;
+    bool encoding_told = false; // its file was reported as not UTF-8
+    const pages::TextPlace *place = nullptr; // where the page draws it; null: not measured
+};
+
+// Adds one error per problem of the text (text_checks.h), and one when it
+// is wider than its room on the page, at line.
+void check_drawn_text(Report &report, const std::string &name, int line, const DrawnText &text);
 
 } // namespace studycheck
 

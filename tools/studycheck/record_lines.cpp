@@ -1,6 +1,8 @@
 // Classifying the lines of a record text file as the reader does.
 #include "tools/studycheck/record_lines.h"
 
+#include "content/record_text.h"
+
 #include <memory>
 
 namespace studycheck {
@@ -20,38 +22,49 @@ TextLine classify(int number, const std::string &whole)
     } else if (!whole.empty() && whole.back() == '\n') {
         line.written.pop_back();
     }
-    const std::string view = whole.substr(0, kReaderLineBytes);
+    const std::string view = whole.substr(0, quizdeck::kLineBytes);
     if (view.size() >= 2 && view[0] == '/' && view[1] == '/')
         line.kind = LineKind::Comment;
-    else if (view.size() < 3)
+    else if (view.size() < quizdeck::kShortLine)
         line.kind = LineKind::Short;
     else if (view[0] == '#')
         line.kind = LineKind::Mark;
     else
-        line.kept = view.substr(0, view.size() - 2);
+        line.kept = view.substr(0, view.size() - quizdeck::kLineEnd);
     return line;
 }
 
 } // namespace
 
-bool read_record_file(const char *path, RecordFile &file)
+bool read_whole_file(const char *path, std::string &bytes)
 {
     std::unique_ptr<std::FILE, CloseFile> in(std::fopen(path, "rb"));
     if (!in)
         return false;
-    std::string whole;
-    int number = 0;
-    for (int c = 0; c != EOF;) {
-        c = std::getc(in.get());
-        if (c != EOF)
-            whole.push_back(static_cast<char>(c));
-        if ((c == '\n' || c == EOF) && !whole.empty()) {
-            file.lines.push_back(classify(++number, whole));
-            whole.clear();
-        }
-    }
-    if (std::ferror(in.get()))
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
+        bytes.append(buffer, n);
+    return !std::ferror(in.get());
+}
+
+bool read_record_file(const char *path, RecordFile &file)
+{
+    std::string bytes;
+    if (!read_whole_file(path, bytes))
         return false;
+    scan_record_text(bytes, file);
+    return true;
+}
+
+void scan_record_text(const std::string &bytes, RecordFile &file)
+{
+    int number = 0;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t lf = bytes.find('\n', start);
+        const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+        file.lines.push_back(classify(++number, bytes.substr(start, end - start)));
+        start = end;
+    }
     for (const TextLine &line : file.lines) {
         if (line.kind == LineKind::Mark) {
             if (!file.records.empty())
@@ -69,7 +82,6 @@ bool read_record_file(const char *path, RecordFile &file)
     for (TextRecord &record : file.records)
         if (record.last_line == 0)
             record.last_line = record.mark_line;
-    return true;
 }
 
 } // namespace studycheck

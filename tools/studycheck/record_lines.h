@@ -3,7 +3,8 @@
 // its lines, with what the reader does not keep: line numbers, whole lines
 // however long, and their line ends.
 //
-// The rules mirror the reader's: a line is read into 127 bytes (the rest of
+// The rules mirror the reader's (its numbers from content/record_text.h):
+// a line is read into 127 bytes (the rest of
 // a longer line up to its LF is skipped); "//" first is a comment; fewer
 // than 3 bytes is a short line; the last two bytes are cut whatever they
 // are; '#' first is a record mark; anything else is a value line. studycheck
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace studycheck {
-
-// The reader's line buffer takes lines of this many bytes, line end included.
-constexpr std::size_t kReaderLineBytes = 127;
 
 enum class LineKind { Comment, Short, Mark, Value };
 
@@ -49,6 +47,11 @@ struct RecordFile {
 
 // Reads the whole file. Returns false when it cannot be read.
 bool read_record_file(const char *path, RecordFile &file);
+// The same from the file's bytes.
+void scan_record_text(const std::string &bytes, RecordFile &file);
+
+// The whole of a file, or false when it cannot be read.
+bool read_whole_file(const char *path, std::string &bytes);
 
 } // namespace studycheck
 

@@ -1,5 +1,5 @@
-// UTF-8 and glyph checks of drawn text, through the device's text codec and
-// glyph cache.
+// UTF-8 and glyph checks of drawn text; glyphs through the device's glyph
+// cache with the page font.
 #include "tools/studycheck/text_checks.h"
 
 #include "gx/core/font_cache.h"
@@ -56,7 +56,19 @@ std::string code_name(std::uint32_t code)
 
 } // namespace
 
-std::vector<std::string> text_problems(const std::string &text)
+std::size_t utf8_error_at(const std::string &text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t code = 0;
+        const std::size_t length = sequence_at(text, i, &code);
+        if (length == 0)
+            return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
+std::vector<std::string> text_problems(const std::string &text, bool encoding_told)
 {
     std::vector<std::string> problems;
     std::string beyond, missing;
@@ -64,6 +76,8 @@ std::vector<std::string> text_problems(const std::string &text)
         std::uint32_t code = 0;
         const std::size_t length = sequence_at(text, i, &code);
         if (length == 0) {
+            if (encoding_told)
+                return problems;
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[i]));
             problems.push_back("is not valid UTF-8 at byte " + std::to_string(i + 1) + " (" + byte +

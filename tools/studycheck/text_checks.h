@@ -3,6 +3,7 @@
 #ifndef TOOLS_STUDYCHECK_TEXT_CHECKS_H
 #define TOOLS_STUDYCHECK_TEXT_CHECKS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,13 @@ namespace studycheck {
 // name: ill-formed UTF-8, characters beyond U+FFFF, characters without a
 // glyph. Empty when nothing is; the glyphs are not looked at when no font
 // is current.
-std::vector<std::string> text_problems(const std::string &text);
+// With encoding_told, text that is not UTF-8 is not named again (its file
+// was reported as a whole), and the rest of the checks stop there as well.
+std::vector<std::string> text_problems(const std::string &text, bool encoding_told = false);
+
+// Where the first byte that does not begin a well-formed UTF-8 sequence
+// lies; npos when every byte does.
+std::size_t utf8_error_at(const std::string &text);
 
 } // namespace studycheck
 

@@ -1,24 +1,23 @@
 // Reading a tab-separated chapter index byte by byte as the reader does.
 #include "tools/studycheck/tsv_lines.h"
 
-#include <cstdio>
-#include <memory>
+#include "tools/studycheck/record_lines.h"
 
 namespace studycheck {
 
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
+constexpr int kEnd = -1;
 
-// getc that counts the lines it has passed.
+// The bytes one by one, counting the lines passed; kEnd after the last.
 class Bytes {
 public:
-    explicit Bytes(std::FILE *file) : file_(file) {}
+    explicit Bytes(const std::string &text) : text_(text) {}
     int get()
     {
-        const int c = std::getc(file_);
+        if (at_ == text_.size())
+            return kEnd;
+        const int c = static_cast<unsigned char>(text_[at_++]);
         if (c == '\n')
             ++line_;
         return c;
@@ -26,7 +25,8 @@ public:
     int line() const { return line_; }
 
 private:
-    std::FILE *file_;
+    const std::string &text_;
+    std::size_t at_ = 0;
     int line_ = 1;
 };
 
@@ -42,10 +42,16 @@ bool blank(const std::string &index_text)
 
 bool read_tsv_file(const char *path, std::vector<TsvEntry> &entries)
 {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path, "rb"));
-    if (!file)
+    std::string bytes;
+    if (!read_whole_file(path, bytes))
         return false;
-    Bytes in(file.get());
+    scan_tsv_text(bytes, entries);
+    return true;
+}
+
+void scan_tsv_text(const std::string &bytes, std::vector<TsvEntry> &entries)
+{
+    Bytes in(bytes);
     for (;;) {
         TsvEntry entry{TsvEntry::Entry, in.line(), 0, {}, {}};
         int c = in.get();
@@ -57,44 +63,43 @@ bool read_tsv_file(const char *path, std::vector<TsvEntry> &entries)
         if (c == '/') {
             const int second = in.get();
             if (second == '/') {
-                while (c != '\n' && c != EOF)
+                while (c != '\n' && c != kEnd)
                     c = in.get();
-                if (c == EOF)
+                if (c == kEnd)
                     break;
                 continue;
             }
             entry.index_text.push_back('/');
             c = second;
         }
-        while (c != '\t' && c != '\n' && c != EOF) {
+        while (c != '\t' && c != '\n' && c != kEnd) {
             entry.index_text.push_back(static_cast<char>(c));
             c = in.get();
         }
         if (c != '\t') {
             if (!blank(entry.index_text)) {
-                entry.kind = c == EOF ? TsvEntry::Unended : TsvEntry::NoTab;
+                entry.kind = c == kEnd ? TsvEntry::Unended : TsvEntry::NoTab;
                 entry.end_line = entry.line;
                 entries.push_back(entry);
             }
-            if (c == EOF)
+            if (c == kEnd)
                 break;
             continue;
         }
         entry.index_text.push_back('\t');
         for (c = 0; c != '\r';) {
-            if ((c = in.get()) == EOF)
+            if ((c = in.get()) == kEnd)
                 break;
             entry.title.push_back(static_cast<char>(c));
         }
         entry.end_line = in.line();
-        if (c == EOF) {
+        if (c == kEnd) {
             entry.kind = TsvEntry::Unended;
             entries.push_back(entry);
             break;
         }
         entries.push_back(entry);
     }
-    return !std::ferror(file.get());
 }
 
 } // namespace studycheck

@@ -11,10 +11,6 @@
 
 namespace studycheck {
 
-// The reader keeps this many bytes of an index text (the LF before it and
-// its TAB included).
-constexpr std::size_t kIndexTextBytes = 15;
-
 struct TsvEntry {
     enum Kind {
         Entry,    // an index and a title ending in CR
@@ -30,6 +26,8 @@ struct TsvEntry {
 // Reads the whole file. Returns false when it cannot be read. Blank lines
 // (nothing but their line end) and comments give no entry.
 bool read_tsv_file(const char *path, std::vector<TsvEntry> &entries);
+// The same from the file's bytes.
+void scan_tsv_text(const std::string &bytes, std::vector<TsvEntry> &entries);
 
 } // namespace studycheck
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -84,6 +85,12 @@ std::string crlf(const std::vector<std::string> &lines)
     return text;
 }
 
+Bytes cut_file(Bytes bytes, size_t keep)
+{
+    bytes.resize(keep);
+    return bytes;
+}
+
 Bytes bmp_picture(int width, int height)
 {
     BmpParts parts;
@@ -93,7 +100,8 @@ Bytes bmp_picture(int width, int height)
     return image_writers::bmp_file(parts);
 }
 
-// The data set: one of each problem, each commented where it lies.
+// The end-to-end data set: problems in all three files, each commented
+// where it lies, found in another order than they are printed.
 void write_problem_data(const std::string &data)
 {
     std::filesystem::create_directories(data + "/pics");
@@ -124,7 +132,7 @@ void write_problem_data(const std::string &data)
                "00000000000002xx\tMissing \u2603\r\n" // 5: index text too long (after a
                                                       // line without TAB, no LF before it)
                "3\t" + std::string(70, 'T') + "\r\n"  // 6: title cut, differs
-               "4\tNo CR\n"                     // 7: runs on into line 8
+               "4\tFour\r\n"                    // 7: not in chapters.idx
                "5\tFive\r\n"
                "6\tUnended");                   // 9: no CR before the end
     write_text(data + "/pages.wp",
@@ -149,32 +157,31 @@ void write_problem_data(const std::string &data)
                      "#",
                      "query=Glyph \ue000 \U0001F600", // 31: no glyph; beyond U+FFFF
                      "PATH=pics",                     // 32: another key
-                     "pic1=ok.bmp", "pic2=ok.bmp", "pic3=ok.bmp"}) +
-                   "pic4=ok.bmp\n" + // 36: LF alone
-                   crlf({"ans=2", "timeout=10",
-                         "extra=1", // 39: a ninth value line
-                         "#",       // 40: a record of two lines
-                         "query=Short", "path=pics"}) +
-                   "#\n" + // 43: a record mark without CR
-                   crlf({"#", "query=Unclosed", "path=pics", "pic1=ok.bmp", "pic2=ok.bmp",
+                     "pic1=ok.bmp", "pic2=ok.bmp", "pic3=ok.bmp", "pic4=ok.bmp", "ans=2",
+                     "timeout=10",
+                     "extra=1", // 39: a ninth value line
+                     "#",       // 40: a record of two lines
+                     "query=Short", "path=pics",
+                     "// no mark here",
+                     "#", "query=Unclosed", "path=pics", "pic1=ok.bmp", "pic2=ok.bmp",
                          "pic3=ok.bmp", "pic4=ok.bmp", "ans=1", "timeout=9"}));
 }
 
 const char *const kProblemReport[] = {
-    "chapters.idx:2: warning: 1 value line before the first record mark: the reader ignores them",
+    "chapters.idx:2: error: 1 value line before the first record mark: the reader ignores it; put a \"#\" line above",
     "chapters.idx:12: error: word page file missing.wp cannot be read: the reader says \"missing.wp not found!!\"",
     "chapters.idx:13: error: record has 1 of the 2 value lines a chapter needs: the reader drops it",
     "chapters.idx:15: error: chapter 3 names no word page file",
-    "chapters.idx:17: error: title is not valid UTF-8 at byte 5 (0xFF): the device shows U+FFFD there",
+    "chapters.idx:17: error: the file is not UTF-8: its text looks like Latin-1 (1 line from here): the device shows U+FFFD in place of each such character; save the file as UTF-8",
     "chapters.tsv:3: error: duplicate chapter index 1 (first on line 2): the reader skips this chapter",
     "chapters.tsv:4: error: line has no TAB between index and title: the reader drops it",
     "chapters.tsv:5: error: index text is 17 bytes long: the reader converts its first 15",
     "chapters.tsv:6: error: title is 71 bytes long with its CR, its field holds 59: 12 bytes are lost",
     "chapters.tsv:6: warning: the title differs from that of chapter 3 in chapters.idx",
-    "chapters.tsv:7: error: line does not end in CR LF: the reader runs its title on to line 8",
     "chapters.tsv:7: warning: chapter 4 is not in chapters.idx",
+    "chapters.tsv:8: warning: chapter 5 is not in chapters.idx",
     "chapters.tsv:9: error: entry is cut short by the end of the file (its title has no CR): the reader drops it",
-    "pages.wp:2: warning: 1 value line before the first record mark: the reader ignores them",
+    "pages.wp:2: error: 1 value line before the first record mark: the reader ignores it; put a \"#\" line above",
     "pages.wp:7: warning: picture pics/wide.bmp is 300 x 10 pixels, larger than its place on the page (260 x 260)",
     "pages.wp:8: warning: picture pics/photo.bmp holds a JPEG file under a .bmp name",
     "pages.wp:15: error: picture pics/missing.bmp not found",
@@ -182,19 +189,17 @@ const char *const kProblemReport[] = {
     "pages.wp:19: error: answer 4 names pic4, which is empty",
     "pages.wp:20: error: time-out 0 is not above 0",
     "pages.wp:22: error: query is 85 bytes long, its field holds 79: 6 bytes are lost",
+    "pages.wp:22: error: query is 632 pixels wide, its room on the page 544: its last 88 pixels run over the right margin of the query's band, 60 of them off the screen, where the device cuts them; shorten it",
     "pages.wp:27: warning: pic4 is empty: the page shows an empty place",
     "pages.wp:28: error: answer 7 is outside 1..4",
     "pages.wp:29: error: line is 141 bytes long: the reader takes 127 and skips the rest",
     "pages.wp:29: error: time-out 0 is not above 0",
     "pages.wp:31: error: query has characters beyond U+FFFF, which the device's 16-bit codes cannot hold (it shows U+FFFD): U+1F600 \U0001F600",
     "pages.wp:31: error: query has characters the page font has no glyph for: U+E000 \ue000",
-    "pages.wp:32: warning: expected the key \"path=\" here: the reader takes this line's value as path whatever its key says",
-    "pages.wp:36: error: line does not end in CR LF: the reader cuts its last two bytes all the same",
-    "pages.wp:36: error: picture pics/ok.bm not found",
-    "pages.wp:39: warning: value line beyond the 8 keys of a word page: the reader ignores it",
+    "pages.wp:32: warning: the key \"PATH=\" is written in other letters than \"path=\": the device takes its value all the same",
+    "pages.wp:39: error: 1 value line beyond the 8 keys of a word page: the reader ignores it",
     "pages.wp:40: error: record has 2 of the 8 value lines a word page needs: the reader drops it",
-    "pages.wp:43: error: record mark without CR LF is too short: the reader ignores it",
-    "pages.wp:44: error: record is not closed by a record mark: the reader drops it",
+    "pages.wp:44: error: record is not closed by a record mark: the reader drops it; end the file with a \"#\" line",
 };
 
 class ProblemData : public ::testing::Test {
@@ -212,11 +217,235 @@ TEST_F(ProblemData, ReportsEachProblemInFileOrder)
     std::vector<std::string> expected;
     for (const char *line : kProblemReport)
         expected.push_back(data_ + "/" + line);
-    expected.push_back("3 chapters, 4 word pages, 6 pictures: 25 errors, 9 warnings");
+    expected.push_back("3 chapters, 4 word pages, 5 pictures: 25 errors, 7 warnings");
     const std::vector<std::string> got = lines_of(run.out);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)")
             << "line " << i + 1;
+}
+
+// A small clean data set: one chapter in both index forms, a word page file
+// of two pages, three BMP pictures and a JPEG. Line numbers of pages.wp: 1
+// '#', 2 query, 3 path, 4 pic1, 5 pic2, 6 pic3, 7 pic4, 8 ans, 9 timeout, 10
+// '#', then the second page on 11 to 18 and its '#' on 19.
+std::vector<std::string> clean_pages()
+{
+    return {"#", "query=Find the apple", "path=pics", "pic1=a.bmp", "pic2=b.bmp", "pic3=c.bmp",
+            "pic4=d.jpg", "ans=1", "timeout=30", "#",
+            "query=Find the pear", "path=pics", "pic1=a.bmp", "pic2=b.bmp", "pic3=c.bmp",
+            "pic4=d.jpg", "ans=2", "timeout=20", "#"};
+}
+std::vector<std::string> clean_index()
+{
+    return {"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#"};
+}
+
+Bytes jpeg_picture()
+{
+    return image_writers::jpeg_file(image_writers::pattern_image(64, 256, 3), JCS_RGB, JpegForm{});
+}
+
+void write_clean_data(const std::string &data)
+{
+    std::filesystem::create_directories(data + "/pics");
+    for (const char *name : {"a.bmp", "b.bmp", "c.bmp"})
+        write_file(data + "/pics/" + name, bmp_picture(8, 8));
+    write_file(data + "/pics/d.jpg", jpeg_picture());
+    write_text(data + "/chapters.idx", crlf(clean_index()));
+    write_text(data + "/chapters.tsv", "1\tFruit\r\n");
+    write_text(data + "/pages.wp", crlf(clean_pages()));
+}
+
+// clean_pages with line `number` (1-based) replaced.
+std::string pages_with(int number, const std::string &line)
+{
+    std::vector<std::string> lines = clean_pages();
+    lines[number - 1] = line;
+    return crlf(lines);
+}
+
+std::string joined(const std::vector<std::string> &lines, const char *end)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + end;
+    return text;
+}
+
+struct OneProblem {
+    const char *name;
+    std::function<void(const std::string &data)> change;
+    std::vector<std::string> report; // without the data folder's prefix
+    std::string summary;
+};
+
+const std::string kCleanSummary = "1 chapter, 2 word pages, 4 pictures: ";
+
+const OneProblem kOneProblem[] = {
+    {"clean", [](const std::string &) {}, {}, kCleanSummary + "0 errors, 0 warnings"},
+    {"byte order mark",
+     [](const std::string &d) { write_text(d + "/pages.wp", "\xEF\xBB\xBF" + crlf(clean_pages())); },
+     {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
+      "text: 1 word page is lost; save it without the mark"},
+     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+    {"CR alone", [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\r")); },
+     {"pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
+      "pages are lost"},
+     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"LF alone", [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\n")); },
+     {"pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
+      "pages are lost"},
+     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"one record mark with LF alone",
+     [](const std::string &d) {
+         std::string text = crlf(clean_pages());
+         text.replace(text.find("#\r\nquery=Find the pear"), 3, "#\n");
+         write_text(d + "/pages.wp", text);
+     },
+     {"pages.wp:10: error: the file mixes line ends (1 line ends in LF alone, the first here); the "
+      "device needs CR LF: 1 word page is lost"},
+     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+    {"chapter index with LF alone",
+     [](const std::string &d) { write_text(d + "/chapters.idx", joined(clean_index(), "\n")); },
+     {"chapters.idx:1: error: the file ends its lines with LF alone; the device needs CR LF: 1 "
+      "chapter is lost"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"EUC-KR text",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=\xBB\xE7\xB0\xFA")); },
+     {"pages.wp:2: error: the file is not UTF-8: its text looks like EUC-KR (1 line from here): the "
+      "device shows U+FFFD in place of each such character; save the file as UTF-8"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"Latin-1 text",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(11, "query=Caf\xE9")); },
+     {"pages.wp:11: error: the file is not UTF-8: its text looks like Latin-1 (1 line from here): "
+      "the device shows U+FFFD in place of each such character; save the file as UTF-8"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"key typo",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "qury=Find the bird")); },
+     {"pages.wp:2: error: expected the key \"query=\" here: the device takes what follows the first "
+      "6 bytes of the line as the query, \"ind the bird\"; write \"query=\" and its value here"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"key in capitals",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(3, "PATH=pics")); },
+     {"pages.wp:3: warning: the key \"PATH=\" is written in other letters than \"path=\": the device "
+      "takes its value all the same"},
+     kCleanSummary + "0 errors, 1 warning"},
+    {"value line before the first record mark",
+     [](const std::string &d) { write_text(d + "/pages.wp", "title=Stray\r\n" + crlf(clean_pages())); },
+     {"pages.wp:1: error: 1 value line before the first record mark: the reader ignores it; put a "
+      "\"#\" line above"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"ninth value line",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(10, "extra=1\r\n#")); },
+     {"pages.wp:10: error: 1 value line beyond the 8 keys of a word page: the reader ignores it"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"query wider than its band",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=" + std::string(77, 'W'))); },
+     {"pages.wp:2: error: query is 616 pixels wide, its room on the page 544: its last 72 pixels run "
+      "over the right margin of the query's band, 44 of them off the screen, where the device cuts "
+      "them; shorten it"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"title over the page counter",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[2] = "title=" + std::string(56, 'T');
+         write_text(d + "/chapters.idx", crlf(index));
+         write_text(d + "/chapters.tsv", "1\t" + std::string(56, 'T') + "\r\n");
+     },
+     {"chapters.idx:3: error: title is 448 pixels wide, its room on the page 440: its last 8 pixels "
+      "run over the page counter; shorten it"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"time-out over the answer label",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(9, "timeout=1234567890")); },
+     {"pages.wp:9: error: time-out is 96 pixels wide, its room on the page 92: its last 4 pixels run "
+      "over the label \"Answer\"; shorten it"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"chapter without a page",
+     [](const std::string &d) { write_text(d + "/pages.wp", "// nothing yet\r\n"); },
+     {"chapters.idx:5: error: word page file pages.wp holds no complete word page: the chapter shows "
+      "no page"},
+     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"chapter index a link to nothing",
+     [](const std::string &d) {
+         std::filesystem::remove(d + "/chapters.idx");
+         std::filesystem::create_symlink("gone.idx", d + "/chapters.idx");
+     },
+     {"chapters.idx:1: error: the file is a symbolic link to gone.idx, which does not exist: the "
+      "reader says \"chapters.idx not found!!\", and no chapter of it is shown"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"picture name in other case",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(4, "pic1=A.bmp")); },
+     {"pages.wp:4: error: picture pics/A.bmp not found: did you mean a.bmp?"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+    {"picture name one letter off",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(5, "pic2=bb.bmp")); },
+     {"pages.wp:5: error: picture pics/bb.bmp not found: did you mean b.bmp?"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+    {"word page file name in other case",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[4] = "file=Pages.wp";
+         write_text(d + "/chapters.idx", crlf(index));
+     },
+     {"chapters.idx:5: error: word page file Pages.wp cannot be read: the reader says \"Pages.wp not "
+      "found!!\": did you mean pages.wp?"},
+     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"BMP cut short",
+     [](const std::string &d) { write_file(d + "/pics/a.bmp", cut_file(bmp_picture(8, 8), 100)); },
+     {"pages.wp:4: error: picture pics/a.bmp: the file ends after 100 of the 246 bytes its header "
+      "declares: the top 7 of its 8 rows are missing, and the device shows them black"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"JPEG cut short",
+     [](const std::string &d) {
+         const Bytes whole = jpeg_picture();
+         write_file(d + "/pics/d.jpg", cut_file(whole, whole.size() / 3));
+     },
+     {"pages.wp:7: error: picture pics/d.jpg: the file ends before its picture data does (libjpeg: "
+      "\"Premature end of JPEG file\"): the bottom 192 of its 256 rows are missing, and the device "
+      "shows them grey"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"JPEG with stray bytes",
+     [](const std::string &d) {
+         Bytes jpeg = jpeg_picture();
+         for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+             if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+                 jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(i), {1, 2, 3});
+                 break;
+             }
+         write_file(d + "/pics/d.jpg", jpeg);
+     },
+     {"pages.wp:7: error: picture pics/d.jpg: libjpeg warns \"Corrupt JPEG data: 3 extraneous bytes "
+      "before marker 0xda\": the device shows what libjpeg makes of the damaged data"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"tab-separated line without its CR",
+     [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tTwo\n3\tThree\r\n"); },
+     {"chapters.tsv:2: error: the file mixes line ends (1 line ends in LF alone, the first here); "
+      "the device needs CR LF: 1 chapter is lost"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"tab-separated index text without a number",
+     [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },
+     {"chapters.tsv:2: error: index text holds no number: the reader takes 0",
+      "chapters.tsv:2: warning: chapter 0 is not in chapters.idx"},
+     kCleanSummary + "1 error, 1 warning"},
+};
+
+TEST(OneProblem, EachGivesItsReportAndStatus)
+{
+    for (const OneProblem &c : kOneProblem) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string data = dir.file("data");
+        write_clean_data(data);
+        c.change(data);
+        const Outcome run = studycheck(dir, {data});
+        std::vector<std::string> expected;
+        for (const std::string &line : c.report)
+            expected.push_back(data + "/" + line);
+        expected.push_back(c.summary);
+        EXPECT_EQ(lines_of(run.out), expected);
+        EXPECT_EQ(run.status, c.summary.find(": 0 errors") == std::string::npos ? 1 : 0);
+        EXPECT_EQ(run.err, "") << "nothing bare on standard error";
+    }
 }
 
 TEST(Samples, CheckClean)
@@ -370,10 +599,10 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
                      "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
     const std::string out = dir.file("out");
     const Outcome run = studycheck(dir, {data, "--render", out});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.status, 1) << run.out << run.err; // the stray line is an error
     const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
-    const std::string stray = "pages.wp:1: warning: 1 value line before the first record mark";
+    const std::string stray = "pages.wp:1: error: 1 value line before the first record mark";
     const size_t first = html.find(stray);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(html.find(stray, first + 1), std::string::npos) << "listed twice";
