@@ -1,9 +1,10 @@
 /*
  * context_png.h - a device context as a PNG file.
  *
- * Writes the colours the context's get_pixel reports as an 8-bit RGB PNG
- * (libpng), pixel (0, 0) being the top-left one, a row at a time. Works for
- * every kind and depth of context.
+ * Writes the context's colours as an 8-bit RGB PNG (libpng), pixel (0, 0)
+ * being the top-left one, a row at a time (context_rows.h: the channels of
+ * 16- and 32-bit pixels at full range, everything else as get_pixel reports
+ * it). Works for every kind and depth of context.
  */
 #ifndef TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
 #define TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
