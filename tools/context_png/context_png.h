@@ -25,10 +25,11 @@ extern "C" {
  * call) or when dc has no pixels to read (EINVAL). */
 int context_write_png(gx_dc *dc, const char *path);
 
-/* Writes the PNG to an open stream, which stays open. Returns 0, or -1 when
- * libpng or the stream failed (errno as the stream left it) or dc has no
- * pixels (EINVAL). */
-int context_write_png_stream(gx_dc *dc, FILE *stream);
+/* As context_write_png, but a file written through a temporary file is
+ * renamed into place without being flushed to the disk first: for a caller
+ * that writes many files and then flushes their file system once (syncfs),
+ * as gxtool tiles does. */
+int context_write_png_unsynced(gx_dc *dc, const char *path);
 
 #ifdef __cplusplus
 }
