@@ -85,12 +85,10 @@ void print_bmp_facts(FILE *file)
         return;
     const uint32_t info_size = h.le32(info);
     std::printf("bmp_header: %u (%s)\n", static_cast<unsigned>(info_size), header_name(info_size));
-    // The core header holds 16-bit sizes and no compression or colour count.
-    if (info_size == 12) {
-        if (h.has(info + 10, 2) && h.le16(info + 10) <= 8)
-            std::printf("bmp_palette_size: %u\n", 1u << h.le16(info + 10));
+    // The core header holds 16-bit sizes and no compression or colour count;
+    // the library reads no such file.
+    if (info_size == 12)
         return;
-    }
     if (info_size < 40 || !h.has(info, 40))
         return;
     const uint16_t bit_count = h.le16(info + 14);
@@ -99,10 +97,19 @@ void print_bmp_facts(FILE *file)
     // In OS/2 headers 3 and 4 mean other compressions, not bit fields.
     if ((compression == kBitFields || compression == kAlphaBitFields) && info_size != 64)
         print_bit_fields(h, info_size, compression);
-    uint32_t palette = colours_used;
+    uint64_t palette = colours_used;
     if (palette == 0 && bit_count >= 1 && bit_count <= 8)
         palette = 1u << bit_count;
-    std::printf("bmp_palette_size: %u\n", static_cast<unsigned>(palette));
+    // No more than the file holds between its headers and its pixels.
+    const uint64_t data_offset = h.le32(10);
+    uint64_t table_start = kFileHeaderBytes + uint64_t{info_size};
+    if (info_size == 40 && compression == kBitFields)
+        table_start += 12;
+    else if (info_size == 40 && compression == kAlphaBitFields)
+        table_start += 16;
+    const uint64_t room = data_offset > table_start ? (data_offset - table_start) / 4 : 0;
+    std::printf("bmp_palette_size: %llu\n",
+                static_cast<unsigned long long>(palette < room ? palette : room));
 }
 
 } // namespace gxtool

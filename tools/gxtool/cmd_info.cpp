@@ -109,7 +109,7 @@ void help_info(FILE *out)
         "palette_size. Then what the file is:\n"
         "  format (BMP, JPEG, PNG), file_size (bytes);\n"
         "  BMP: bmp_header (size and version), bmp_bit_fields (the file's masks),\n"
-        "       bmp_palette_size (colour table entries the header declares);\n"
+        "       bmp_palette_size (colour table entries in the file);\n"
         "  JPEG: jpeg_process (baseline, extended, progressive), jpeg_components,\n"
         "       jpeg_colour_space (gray, YCbCr, RGB, CMYK, YCCK);\n"
         "  PNG: png_bit_depth, png_colour_type, png_interlace (none, Adam7).\n"

@@ -14,6 +14,8 @@
 //   bmp_bit_fields: red 0x... green 0x... blue 0x... [alpha 0x...]
 //                                    of a bit-field file, as the file has them
 //   bmp_palette_size: N              colour table entries the header declares
+//                                    (all the depth can index when it says 0),
+//                                    at most as many as fit before the pixels
 //   jpeg_process: baseline | extended | progressive
 //   jpeg_components: N
 //   jpeg_colour_space: gray | YCbCr | RGB | CMYK | YCCK | unknown
