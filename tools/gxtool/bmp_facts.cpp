@@ -28,7 +28,8 @@ public:
     }
     uint32_t le32(size_t offset) const
     {
-        return static_cast<uint32_t>(bytes_[offset]) | static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
+        return static_cast<uint32_t>(bytes_[offset]) |
+               static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
                static_cast<uint32_t>(bytes_[offset + 2]) << 16 |
                static_cast<uint32_t>(bytes_[offset + 3]) << 24;
     }

@@ -90,7 +90,8 @@ TEST(GxtoolUsage, WrongCommandLinesSayWhyAndExitTwo)
             EXPECT_EQ(r.err.find(kUsageStart), r.err.find('\n') + 1) << r.err;
         } else {
             const RunResult command_help = run_gxtool({"help", c.usage_of});
-            const std::string usage_line = command_help.out.substr(0, command_help.out.find('\n') + 1);
+            const std::string usage_line =
+                command_help.out.substr(0, command_help.out.find('\n') + 1);
             EXPECT_EQ(r.err, "error: " + c.problem + "\n" + usage_line);
             EXPECT_EQ(usage_line.rfind("usage: gxtool " + c.usage_of + " ", 0), 0u) << usage_line;
         }
