@@ -18,7 +18,7 @@ using namespace dibfile;
 namespace {
 
 // Prints "<to be implemented>: dibfile -> <operation>" with puts; the prefix
-// is Korean text in EUC-KR.
+// is Korean text in EUC-KR. Each operation passes its own __func__.
 void print_unfinished(const char *operation)
 {
     static constexpr char prefix[] = "\xB1\xB8\xC7\xF6\xC7\xD8\xBE\xDF\x20\xC7\xD4\x3A\x20"
@@ -36,37 +36,23 @@ void write_rgb(uint8_t *out, uint8_t red, uint8_t green, uint8_t blue)
     out[3] = 255;
 }
 
-// 1, 4 and 8 bits: the leftmost pixel sits in the most significant bits of
-// its byte. The palette block has room for every index (setup_bitmap), so
-// the lookup needs no check.
+// 1, 4 and 8 bits. The palette block has room for every index
+// (setup_bitmap), so the lookup needs no check.
 template <int Bits>
 void indexed_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     constexpr int per_byte = 8 / Bits;
-    constexpr unsigned index_mask = (1u << Bits) - 1;
     const uint8_t byte = pixel_row(dc, y)[x / per_byte];
-    const int shift = (per_byte - 1 - x % per_byte) * Bits;
-    const uint8_t *entry = dc->palette + 4 * ((byte >> shift) & index_mask);
+    const uint8_t *entry = palette_entry(dc, index_in_byte(byte, Bits, x % per_byte));
     write_rgb(out, entry[2], entry[1], entry[0]);
-}
-
-// One channel of a masked pixel scaled to 8 bits: the channel's value is
-// placed at the top of a 32-bit word and its top 8 bits are taken. A
-// channel of fewer than 8 bits thus reads as value << (8 - bits), a wider one
-// as its top 8 bits, an empty one as 0.
-inline uint8_t masked_channel(uint32_t pixel, uint32_t mask, int32_t shift, int32_t bits)
-{
-    const uint64_t value = static_cast<uint64_t>(pixel & mask) >> shift;
-    return static_cast<uint8_t>((value << (32 - bits)) >> 24);
 }
 
 template <typename Word>
 void masked_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     const uint32_t p = load_word<Word>(pixel_row(dc, y) + sizeof(Word) * x);
-    write_rgb(out, masked_channel(p, channel_mask(dc, 0), dc->red_shift, dc->red_bits),
-              masked_channel(p, channel_mask(dc, 1), dc->green_shift, dc->green_bits),
-              masked_channel(p, channel_mask(dc, 2), dc->blue_shift, dc->blue_bits));
+    write_rgb(out, masked_channel(p, channel_of(dc, 0)), masked_channel(p, channel_of(dc, 1)),
+              masked_channel(p, channel_of(dc, 2)));
 }
 
 // Writes count 16-bit pixels of value v from p on.
@@ -92,28 +78,28 @@ uint32_t b24_color(gx_rgba c)
 
 uint8_t b4_color(gx_rgba)
 {
-    print_unfinished("b4_color");
+    print_unfinished(__func__);
     return 0;
 }
 
 uint8_t b8_color(gx_rgba)
 {
-    print_unfinished("b8_color");
+    print_unfinished(__func__);
     return 0;
 }
 
 // 1 bit per pixel: reading only.
-void b1_clear(gx_dc *, gx_rgba) { print_unfinished("b1_clear"); }
+void b1_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 void b1_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     indexed_get_pixel<1>(dc, x, y, out);
 }
-void b1_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished("b1_set_pixel"); }
-void b1_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b1_hline"); }
-void b1_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b1_vline"); }
+void b1_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+void b1_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+void b1_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 
 // 4 bits per pixel: reading only; set_pixel is silent.
-void b4_clear(gx_dc *, gx_rgba) { print_unfinished("b4_clear"); }
+void b4_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 void b4_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     indexed_get_pixel<4>(dc, x, y, out);
@@ -121,24 +107,24 @@ void b4_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 void b4_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) {}
 void b4_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba colour)
 {
-    print_unfinished("b4_hline");
+    print_unfinished(__func__);
     b4_color(colour);
 }
-void b4_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b4_vline"); }
+void b4_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 
 // 8 bits per pixel: reading only.
-void b8_clear(gx_dc *, gx_rgba) { print_unfinished("b8_clear"); }
+void b8_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 void b8_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     indexed_get_pixel<8>(dc, x, y, out);
 }
-void b8_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished("b8_set_pixel"); }
+void b8_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 void b8_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba colour)
 {
-    print_unfinished("b8_hline");
+    print_unfinished(__func__);
     b8_color(colour);
 }
-void b8_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b8_vline"); }
+void b8_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 
 // 16 bits per pixel: complete. Every write stores the 5-5-5 value of the
 // colour, whatever masks the context reads with.
@@ -185,7 +171,7 @@ void b16_vline(gx_dc *dc, int32_t x, int32_t y1, int32_t y2, gx_rgba colour)
 }
 
 // 24 bits per pixel: reading and set_pixel.
-void b24_clear(gx_dc *, gx_rgba) { print_unfinished("b24_clear"); }
+void b24_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 
 void b24_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
@@ -202,18 +188,18 @@ void b24_set_pixel(gx_dc *dc, int32_t x, int32_t y, gx_rgba colour)
     p[2] = static_cast<uint8_t>(v >> 16);
 }
 
-void b24_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b24_hline"); }
-void b24_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b24_vline"); }
+void b24_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+void b24_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 
 // 32 bits per pixel: reading only.
-void b32_clear(gx_dc *, gx_rgba) { print_unfinished("b32_clear"); }
+void b32_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 void b32_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 {
     masked_get_pixel<uint32_t>(dc, x, y, out);
 }
-void b32_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished("b32_set_pixel"); }
-void b32_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b32_hline"); }
-void b32_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished("b32_vline"); }
+void b32_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+void b32_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+void b32_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 
 } // extern "C"
 

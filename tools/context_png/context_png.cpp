@@ -41,14 +41,10 @@ bool write_png_rows(png_structp png, png_infop info, FILE *file, gx_dc *dc, png_
     return true;
 }
 
-} // namespace
-
-extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
+// Writes the PNG to an open stream, which stays open. Returns false when
+// libpng or the stream failed, errno as the stream left it.
+bool write_png_stream(gx_dc *dc, FILE *stream)
 {
-    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
-        errno = EINVAL;
-        return -1;
-    }
     std::vector<png_byte> row(3 * static_cast<size_t>(dc->width));
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
@@ -59,10 +55,10 @@ extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
     png_destroy_write_struct(&png, &info);
     if (!ok)
         errno = saved != 0 ? saved : EIO;
-    return ok ? 0 : -1;
+    return ok;
 }
 
-extern "C" int context_write_png(gx_dc *dc, const char *path)
+int write_png(gx_dc *dc, const char *path, bool sync)
 {
     if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
         errno = EINVAL;
@@ -70,7 +66,19 @@ extern "C" int context_write_png(gx_dc *dc, const char *path)
     }
     OutputFile out;
     FILE *stream = out.open(path);
-    if (stream == nullptr || context_write_png_stream(dc, stream) != 0)
+    if (stream == nullptr || !write_png_stream(dc, stream))
         return -1; // out's destructor removes its temporary file, keeping errno
-    return out.commit() ? 0 : -1;
+    return out.commit(sync) ? 0 : -1;
+}
+
+} // namespace
+
+extern "C" int context_write_png(gx_dc *dc, const char *path)
+{
+    return write_png(dc, path, true);
+}
+
+extern "C" int context_write_png_unsynced(gx_dc *dc, const char *path)
+{
+    return write_png(dc, path, false);
 }

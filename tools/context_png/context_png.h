@@ -1,9 +1,10 @@
 /*
  * context_png.h - a device context as a PNG file.
  *
- * Writes the colours the context's get_pixel reports as an 8-bit RGB PNG
- * (libpng), pixel (0, 0) being the top-left one, a row at a time. Works for
- * every kind and depth of context.
+ * Writes the context's colours as an 8-bit RGB PNG (libpng), pixel (0, 0)
+ * being the top-left one, a row at a time (context_rows.h: the channels of
+ * 16- and 32-bit pixels at full range, everything else as get_pixel reports
+ * it). Works for every kind and depth of context.
  */
 #ifndef TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
 #define TOOLS_CONTEXT_PNG_CONTEXT_PNG_H
@@ -24,10 +25,11 @@ extern "C" {
  * call) or when dc has no pixels to read (EINVAL). */
 int context_write_png(gx_dc *dc, const char *path);
 
-/* Writes the PNG to an open stream, which stays open. Returns 0, or -1 when
- * libpng or the stream failed (errno as the stream left it) or dc has no
- * pixels (EINVAL). */
-int context_write_png_stream(gx_dc *dc, FILE *stream);
+/* As context_write_png, but a file written through a temporary file is
+ * renamed into place without being flushed to the disk first: for a caller
+ * that writes many files and then flushes their file system once (syncfs),
+ * as gxtool tiles does. */
+int context_write_png_unsynced(gx_dc *dc, const char *path);
 
 #ifdef __cplusplus
 }

@@ -1,71 +1,89 @@
 // Converting a context's rows to 8-bit RGB by depth: one function per kind
-// of pixel, chosen once per row. Each reads pixels exactly as the bitmap
-// context's get_pixel of its depth does; a test compares the two on every
-// depth.
+// of pixel, chosen once per row from dibfile's depth table, each reading
+// pixels through dibfile's own pixel access (gx/dibfile/pixel_access.h), so
+// that the layout arithmetic exists once.
 #include "tools/context_png/context_rows.h"
+
+#include "gx/dibfile/depth_table.h"
+#include "gx/dibfile/pixel_access.h"
 
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
-const uint8_t *stored_row(const gx_dc *dc, int32_t y)
-{
-    return dc->pixels + static_cast<ptrdiff_t>(dc->height - 1 - y) * dc->stride;
-}
+using dibfile::Channel;
 
-// 1, 4 and 8 bits: palette indexes, the leftmost pixel in the most
-// significant bits. Indexed contexts own a palette entry for every index.
-// Each byte value's pixels are expanded once per row into a table, so that
-// a whole byte becomes its RGB triples with one copy.
-template <int Bits>
+// Indexed depths: palette indexes of dc->bpp (1, 4 or 8) bits. Each byte
+// value's pixels are expanded once per row into a table, so that a whole
+// byte becomes its RGB triples with one copy.
 void indexed_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 {
-    constexpr int per_byte = 8 / Bits;
-    constexpr unsigned index_mask = (1u << Bits) - 1;
-    uint8_t expanded[256][3 * per_byte];
+    const int bits = dc->bpp;
+    const int per_byte = 8 / bits;
+    const size_t byte_rgb = 3 * static_cast<size_t>(per_byte); // RGB bytes of one byte
+    uint8_t expanded[256][3 * 8];
     for (unsigned byte = 0; byte < 256; ++byte)
         for (int i = 0; i < per_byte; ++i) {
-            const unsigned index = (byte >> ((per_byte - 1 - i) * Bits)) & index_mask;
-            const uint8_t *entry = dc->palette + 4 * index;
+            const unsigned index = dibfile::index_in_byte(static_cast<uint8_t>(byte), bits, i);
+            const uint8_t *entry = dibfile::palette_entry(dc, index);
             expanded[byte][3 * i] = entry[2];
             expanded[byte][3 * i + 1] = entry[1];
             expanded[byte][3 * i + 2] = entry[0];
         }
     const int32_t whole_bytes = dc->width / per_byte;
     for (int32_t b = 0; b < whole_bytes; ++b)
-        std::memcpy(rgb + 3 * per_byte * b, expanded[row[b]], 3 * per_byte);
+        std::memcpy(rgb + byte_rgb * b, expanded[row[b]], byte_rgb);
     const int32_t rest = dc->width % per_byte; // pixels of a last, partial byte
     if (rest != 0)
-        std::memcpy(rgb + 3 * per_byte * whole_bytes, expanded[row[whole_bytes]], 3 * rest);
+        std::memcpy(rgb + byte_rgb * whole_bytes, expanded[row[whole_bytes]], 3 * rest);
 }
 
-// A channel of a masked pixel scaled to 8 bits as get_pixel scales it: the
-// value moved to the top of a 32-bit word, its top 8 bits taken.
-struct Channel {
-    uint32_t mask;
-    int32_t shift;
-    int32_t bits;
+// A masked channel scaled to the full 8-bit range: a channel of fewer than
+// 8 bits has its bits repeated downwards (5 bits abcde become abcdeabc, so
+// 0x1F is 255 and 0 stays 0), a wider one gives its top 8 bits, an empty
+// one 0. The narrow channels' values are looked up in a table.
+class FullRange {
+public:
+    explicit FullRange(const Channel &channel) : channel_(channel)
+    {
+        if (channel.bits == 0 || channel.bits >= 8)
+            return;
+        for (uint32_t value = 0; value < (1u << channel.bits); ++value)
+            table_[value] = widen(value, channel.bits);
+    }
+
     uint8_t of(uint32_t pixel) const
     {
-        const uint64_t value = static_cast<uint64_t>(pixel & mask) >> shift;
-        return static_cast<uint8_t>((value << (32 - bits)) >> 24);
+        const uint32_t value = dibfile::channel_value(pixel, channel_);
+        if (channel_.bits >= 8)
+            return static_cast<uint8_t>(value >> (channel_.bits - 8));
+        return channel_.bits == 0 ? 0 : table_[value];
     }
+
+private:
+    static uint8_t widen(uint32_t value, int32_t bits)
+    {
+        uint32_t repeated = 0;
+        int32_t filled = 0;
+        for (; filled < 8; filled += bits)
+            repeated = repeated << bits | value;
+        return static_cast<uint8_t>(repeated >> (filled - 8));
+    }
+
+    Channel channel_;
+    uint8_t table_[256] = {};
 };
 
-// 16 and 32 bits: little-endian words read through the three channel masks
-// kept in the palette block (red, green, blue).
+// 16 and 32 bits: little-endian words read through the three channel masks.
 template <typename Word>
 void masked_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 {
-    uint32_t masks[3];
-    std::memcpy(masks, dc->palette, sizeof masks);
-    const Channel red{masks[0], dc->red_shift, dc->red_bits};
-    const Channel green{masks[1], dc->green_shift, dc->green_bits};
-    const Channel blue{masks[2], dc->blue_shift, dc->blue_bits};
+    const FullRange red(dibfile::channel_of(dc, 0));
+    const FullRange green(dibfile::channel_of(dc, 1));
+    const FullRange blue(dibfile::channel_of(dc, 2));
     for (int32_t x = 0; x < dc->width; ++x) {
-        Word word;
-        std::memcpy(&word, row + sizeof(Word) * x, sizeof word);
+        const uint32_t word = dibfile::load_word<Word>(row + sizeof(Word) * x);
         rgb[3 * x] = red.of(word);
         rgb[3 * x + 1] = green.of(word);
         rgb[3 * x + 2] = blue.of(word);
@@ -84,20 +102,23 @@ void bgr_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 
 using RowConverter = void (*)(const gx_dc *, const uint8_t *, uint8_t *);
 
+// The converter for the context's depth as the depth table describes it:
+// indexed by its number of indexes, masked by its word size, else 24-bit
+// bytes. Null for a context this cannot read directly.
 RowConverter converter_of(const gx_dc *dc)
 {
-    if ((dc->kind != GX_KIND_BITMAP && dc->kind != GX_KIND_JPEG) || dc->pixels == nullptr ||
-        (dc->palette == nullptr && dc->bpp != 24))
+    if ((dc->kind != GX_KIND_BITMAP && dc->kind != GX_KIND_JPEG) || dc->pixels == nullptr)
         return nullptr;
-    switch (dc->bpp) {
-    case 1: return indexed_row<1>;
-    case 4: return indexed_row<4>;
-    case 8: return indexed_row<8>;
-    case 16: return masked_row<uint16_t>;
-    case 24: return bgr_row;
-    case 32: return masked_row<uint32_t>;
-    default: return nullptr;
-    }
+    const dibfile::DepthFormat *format = dibfile::find_depth_format(dc->bpp);
+    if (format == nullptr)
+        return nullptr;
+    if ((format->index_count > 0 || format->masked) && dc->palette == nullptr)
+        return nullptr;
+    if (format->index_count > 0)
+        return indexed_row;
+    if (format->masked)
+        return format->bpp == 16 ? masked_row<uint16_t> : masked_row<uint32_t>;
+    return bgr_row;
 }
 
 } // namespace
@@ -105,7 +126,7 @@ RowConverter converter_of(const gx_dc *dc)
 void context_row_rgb(const gx_dc *dc, int32_t y, uint8_t *rgb)
 {
     if (const RowConverter convert = converter_of(dc)) {
-        convert(dc, stored_row(dc, y), rgb);
+        convert(dc, dibfile::pixel_row(dc, y), rgb);
         return;
     }
     gx_dc *context = const_cast<gx_dc *>(dc);

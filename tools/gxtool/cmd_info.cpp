@@ -1,7 +1,12 @@
 // gxtool info FILE...: the facts of each image, one "name: value" line each,
-// one block per file, blocks separated by an empty line.
+// one block per file, blocks separated by an empty line. A block holds, in
+// this order: the lines scripts have always read (file, width, height,
+// bits_per_pixel, kind, compression, the masks, palette_size); what the
+// file is (format, file_size and its format's lines, file_facts.h); what
+// the library made of it (context_bits_per_pixel, context_palette_size).
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
+#include "tools/gxtool/file_facts.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_loader/image_loader.h"
 
@@ -52,6 +57,15 @@ void print_facts(const char *name, const gx_dc *dc)
     std::printf("palette_size: %d\n", dc->palette_count);
 }
 
+// What the library made of the file: the context's depth and palette. For
+// a JPEG file these are the decoded form (8-bit indexes into a palette of
+// gray levels or quantised colours), for a PNG a 24-bit context.
+void print_context_facts(const gx_dc *dc)
+{
+    std::printf("context_bits_per_pixel: %d\ncontext_palette_size: %d\n", dc->bpp,
+                dc->palette_count);
+}
+
 } // namespace
 
 int run_info(int count, char **operands)
@@ -64,8 +78,9 @@ int run_info(int count, char **operands)
             status = kExitFailure;
             continue;
         }
+        const images::FileFormat format = images::file_format(input.path());
         errno = 0;
-        gx_dc *dc = images::load_image(input.path());
+        gx_dc *dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
         if (dc == nullptr) {
             status = report_library_error(input.name());
             continue;
@@ -74,11 +89,35 @@ int run_info(int count, char **operands)
             std::putchar('\n');
         first = false;
         print_facts(input.name(), dc);
+        print_file_facts(input.path(), format);
+        print_context_facts(dc);
         images::close_image(dc);
     }
     if (std::fflush(stdout) != 0)
         status = report_tool_error("cannot write standard output: %s", std::strerror(errno));
     return status;
+}
+
+void help_info(FILE *out)
+{
+    std::fputs(
+        "Prints the facts of each image file (BMP: uncompressed, bit fields or 8-bit\n"
+        "run-length; JPEG; PNG; recognised by their first bytes), one block per file,\n"
+        "blocks separated by an empty line. First file, width, height,\n"
+        "bits_per_pixel, kind (2 bitmap, 4 JPEG), compression (0 none, 1 RLE8,\n"
+        "3 bit fields), the red, green and blue masks of bit-field images, and\n"
+        "palette_size. Then what the file is:\n"
+        "  format (BMP, JPEG, PNG), file_size (bytes);\n"
+        "  BMP: bmp_header (size and version), bmp_bit_fields (the file's masks),\n"
+        "       bmp_palette_size (colour table entries in the file);\n"
+        "  JPEG: jpeg_process (baseline, extended, progressive), jpeg_components,\n"
+        "       jpeg_colour_space (gray, YCbCr, RGB, CMYK, YCCK);\n"
+        "  PNG: png_bit_depth, png_colour_type, png_interlace (none, Adam7).\n"
+        "Last what the library made of it: context_bits_per_pixel and\n"
+        "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
+        "a 24-bit context). A file that fails is reported and the others are\n"
+        "still printed.\n",
+        out);
 }
 
 } // namespace gxtool

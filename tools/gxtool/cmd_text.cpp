@@ -67,9 +67,13 @@ int run_text(int count, char **operands)
     char *text = operands[1];
     const char *out = operands[2];
     int width = 0, height = 0;
-    if (count == 4 || (count == 5 && !(parse_positive(operands[3], width) &&
-                                       parse_positive(operands[4], height))))
-        return usage_error();
+    if (count == 4)
+        return usage_error("text", "text: WIDTH needs HEIGHT after it");
+    static const char *const kSizeNames[2] = {"WIDTH", "HEIGHT"};
+    if (count == 5) {
+        if (const int status = parse_size("text", kSizeNames, operands + 3, width, height))
+            return status;
+    }
     if (text[0] == '\0')
         return report_tool_error("the text is empty");
 
@@ -87,6 +91,17 @@ int run_text(int count, char **operands)
     gx_set_font(nullptr); // closes the font file
     FontCacheDeInit(&gx_fontcache);
     return status;
+}
+
+void help_text(FILE *out)
+{
+    std::fprintf(out,
+                 "Draws the UTF-8 TEXT (its first %d bytes) with FONT (BDF or PCF, also\n"
+                 "gzip-compressed; TrueType or OpenType at 16 pixels) in black on white\n"
+                 "and writes it as a PNG. Without a size the image just holds the glyphs\n"
+                 "and the pen's travel; with one, the text keeps its place at the top left\n"
+                 "and what does not fit is cut off. Characters the font lacks are skipped.\n",
+                 GX_TEXT_MAX_BYTES);
 }
 
 } // namespace gxtool

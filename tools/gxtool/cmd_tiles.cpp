@@ -1,15 +1,21 @@
 // gxtool tiles SHEET W H OUTDIR: a sprite sheet cut into W x H tiles, each
 // written as OUTDIR/tile-N.png (N from 0, in the list's row-major order).
 // OUTDIR is made with its parents when missing. Prints "tiles: N" with the
-// number of tiles. A sheet that yields no tile, or more than kMaxTiles (the
-// image list holds every tile at once), is refused before it is cut.
+// number of tiles. A sheet that is no PNG file, or yields no tile or more
+// than kMaxTiles (the image list holds every tile at once), is refused
+// before it is cut. Each tile replaces its name only once complete; the
+// tiles are flushed to the disk together at the end (one syncfs rather than
+// an fsync per tile), and a failure there is reported like a failed write.
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
 #include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/image_loader/image_loader.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -58,6 +64,32 @@ bool check_tile_count(const InputFile &sheet, int width, int height)
     return true;
 }
 
+// Refuses a sheet whose first bytes say it is something else.
+bool check_is_png(const InputFile &sheet)
+{
+    const images::FileFormat format = images::file_format(sheet.path());
+    if (format == images::FileFormat::Png || format == images::FileFormat::Unreadable)
+        return true; // the library reads it or names why it cannot
+    if (format == images::FileFormat::Other)
+        report_tool_error("%s is no PNG file: tiles cuts PNG sheets", sheet.name());
+    else
+        report_tool_error("%s is a %s file: tiles cuts PNG sheets", sheet.name(),
+                          images::format_name(format));
+    return false;
+}
+
+// Flushes the file system holding folder: the tiles were renamed into
+// place unsynced. Returns 0 or an errno value.
+int flush_folder(const std::string &folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = syncfs(fd) == 0 ? 0 : errno;
+    close(fd);
+    return result;
+}
+
 int write_tiles(gx_imagelist *list, const std::string &folder)
 {
     std::error_code error;
@@ -69,9 +101,11 @@ int write_tiles(gx_imagelist *list, const std::string &folder)
                                  error.message().c_str());
     for (int i = 0; i < list->count; ++i) {
         const std::string path = folder + "/tile-" + std::to_string(i) + ".png";
-        if (context_write_png(gx_imagelist_get(list, i), path.c_str()) != 0)
+        if (context_write_png_unsynced(gx_imagelist_get(list, i), path.c_str()) != 0)
             return report_tool_error("cannot write %s: %s", path.c_str(), std::strerror(errno));
     }
+    if (const int reason = flush_folder(folder))
+        return report_tool_error("cannot write %s: %s", folder.c_str(), std::strerror(reason));
     std::printf("tiles: %d\n", list->count);
     return kExitOk;
 }
@@ -80,13 +114,17 @@ int write_tiles(gx_imagelist *list, const std::string &folder)
 
 int run_tiles(int, char **operands)
 {
+    static const char *const kSizeNames[2] = {"W", "H"};
     int width = 0, height = 0;
-    if (!parse_positive(operands[1], width) || !parse_positive(operands[2], height))
-        return usage_error();
+    if (const int status = parse_size("tiles", kSizeNames, operands + 1, width, height))
+        return status;
+    if (std::strcmp(operands[3], "-") == 0)
+        return usage_error("tiles", "tiles: OUTDIR \"-\" would be standard output, which holds "
+                                    "no files; ./- names a folder called -");
     InputFile sheet;
     if (!sheet.open(operands[0]))
         return kExitFailure;
-    if (!check_tile_count(sheet, width, height))
+    if (!check_is_png(sheet) || !check_tile_count(sheet, width, height))
         return kExitFailure;
     errno = 0;
     gx_imagelist *list = gx_imagelist_create(sheet.path(), width, height);
@@ -100,6 +138,18 @@ int run_tiles(int, char **operands)
     const int status = write_tiles(list, operands[3]);
     gx_imagelist_close(list);
     return status;
+}
+
+void help_tiles(FILE *out)
+{
+    std::fprintf(out,
+                 "Cuts a PNG sprite sheet into W x H tiles (a narrower strip at the right\n"
+                 "or bottom is dropped) and writes them as OUTDIR/tile-0.png, tile-1.png,\n"
+                 "... in row-major order, making OUTDIR and its parents when missing.\n"
+                 "Prints \"tiles: N\". A sheet that is no PNG file, one smaller than one\n"
+                 "tile, or one that would give more than %ld tiles, is refused. OUTDIR \"-\"\n"
+                 "is refused too: standard output holds no files.\n",
+                 kMaxTiles);
 }
 
 } // namespace gxtool

@@ -1,40 +1,32 @@
-// The table of gxtool's commands: one row per command, with its help text.
+// The table of gxtool's commands, the usage texts and the reading of
+// numeric operands.
 #include "tools/gxtool/commands.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 namespace gxtool {
 
+namespace {
+
 const Command kCommands[] = {
-    {"info", "FILE...", 1, INT_MAX, run_info,
-     "Prints the facts of each image file (BMP: uncompressed, bit fields or 8-bit\n"
-     "run-length; JPEG, recognised by its first bytes), one block per file:\n"
-     "file, width, height, bits_per_pixel, kind (2 bitmap, 4 JPEG),\n"
-     "compression (0 none, 1 RLE8, 3 bit fields), the red, green and blue masks\n"
-     "of bit-field images, and palette_size. Blocks are separated by an empty\n"
-     "line. A file that fails is reported and the others are still printed.\n"},
-    {"topng", "FILE OUT.png", 2, 2, run_topng,
-     "Writes a BMP or JPEG image (recognised by its first bytes) as an 8-bit\n"
-     "RGB PNG of the colours the library reads, the top row first.\n"},
-    {"text", "FONT TEXT OUT.png [WIDTH HEIGHT]", 3, 5, run_text,
-     "Draws the UTF-8 TEXT (its first 1024 bytes) with FONT (BDF or PCF, also\n"
-     "gzip-compressed; TrueType or OpenType at 16 pixels) in black on white\n"
-     "and writes it as a PNG. Without a size the image just holds the glyphs\n"
-     "and the pen's travel; with one, the text keeps its place at the top left\n"
-     "and what does not fit is cut off. Characters the font lacks are skipped.\n"},
-    {"tiles", "SHEET W H OUTDIR", 4, 4, run_tiles,
-     "Cuts a PNG sprite sheet into W x H tiles (a narrower strip at the right\n"
-     "or bottom is dropped) and writes them as OUTDIR/tile-0.png, tile-1.png,\n"
-     "... in row-major order, making OUTDIR and its parents when missing.\n"
-     "Prints \"tiles: N\". A sheet smaller than one tile, or one that would give\n"
-     "more than 65536 tiles, is refused.\n"},
+    {"info", "FILE...", "FILE", 1, INT_MAX, run_info, help_info},
+    {"topng", "FILE OUT.png", "FILE and OUT.png", 2, 2, run_topng, help_topng},
+    {"text", "FONT TEXT OUT.png [WIDTH HEIGHT]", "FONT, TEXT and OUT.png", 3, 5, run_text,
+     help_text},
+    {"tiles", "SHEET W H OUTDIR", "SHEET, W, H and OUTDIR", 4, 4, run_tiles, help_tiles},
 };
 
-const size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+void print_usage_line(FILE *out, const Command &c)
+{
+    std::fprintf(out, "usage: gxtool %s %s\n", c.name, c.operands);
+}
+
+} // namespace
 
 const Command *find_command(const char *name)
 {
@@ -58,26 +50,71 @@ void print_usage(FILE *out)
 
 void print_command_help(FILE *out, const Command &c)
 {
-    std::fprintf(out, "usage: gxtool %s %s\n\n%s", c.name, c.operands, c.help);
+    print_usage_line(out, c);
+    std::fputc('\n', out);
+    c.print_help(out);
 }
 
-int usage_error()
+int usage_error(const char *command, const char *format, ...)
 {
-    print_usage(stderr);
+    std::fputs("error: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    const Command *c = command != nullptr ? find_command(command) : nullptr;
+    if (c != nullptr)
+        print_usage_line(stderr, *c);
+    else
+        print_usage(stderr);
     return kExitUsage;
 }
 
-bool parse_positive(const char *text, int &value)
+namespace {
+
+enum class Number { Ok, BelowOne, TooLarge, NotANumber };
+
+// A whole number from 1 to INT_MAX in decimal digits, nothing before or
+// after them; a minus sign before the digits reads as below one.
+Number read_positive(const char *text, int &value)
 {
-    if (!std::isdigit(static_cast<unsigned char>(text[0])))
-        return false; // no sign, no leading space
+    const bool negative = text[0] == '-';
+    const char *digits = negative ? text + 1 : text;
+    if (!std::isdigit(static_cast<unsigned char>(digits[0])))
+        return Number::NotANumber; // no other sign, no leading space
     char *end = nullptr;
     errno = 0;
-    const long parsed = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < 1 || parsed > INT_MAX)
-        return false;
+    const long parsed = std::strtol(digits, &end, 10);
+    if (*end != '\0')
+        return Number::NotANumber;
+    if (negative || parsed < 1)
+        return Number::BelowOne;
+    if (errno == ERANGE || parsed > INT_MAX)
+        return Number::TooLarge;
     value = static_cast<int>(parsed);
-    return true;
+    return Number::Ok;
+}
+
+} // namespace
+
+int parse_size(const char *command, const char *const names[2], char *const texts[2],
+               int &width, int &height)
+{
+    int *const values[2] = {&width, &height};
+    for (int i = 0; i < 2; ++i) {
+        switch (read_positive(texts[i], *values[i])) {
+        case Number::Ok: break;
+        case Number::BelowOne:
+            return usage_error(command, "%s: width and height must be at least 1", command);
+        case Number::TooLarge:
+            return usage_error(command, "%s: %s must be at most %d", command, names[i], INT_MAX);
+        case Number::NotANumber:
+            return usage_error(command, "%s: %s must be a whole number in digits, not \"%s\"",
+                               command, names[i], texts[i]);
+        }
+    }
+    return kExitOk;
 }
 
 } // namespace gxtool

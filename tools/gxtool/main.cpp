@@ -5,9 +5,10 @@
 //
 // This is the one place that reads the command line: it answers the help
 // and version requests on standard output, finds the command in the table,
-// checks the number of operands and hands them over (numbers among them are
-// read with parse_positive of commands.cpp). Anything else prints the usage
-// on standard error and exits with status 2.
+// checks the number of operands and hands them over (sizes among them are
+// read with parse_size of commands.cpp). Anything else is a wrong command
+// line: one line on standard error naming the problem, then the usage of
+// the command concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
 
 #include <csignal>
@@ -32,31 +33,43 @@ int main(int argc, char **argv)
     // instead of the signal ending the program with them left behind.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc == 2 && is_help(argv[1])) {
+    if (argc < 2)
+        return usage_error(nullptr, "no command given");
+    const char *word = argv[1];
+    const bool version = std::strcmp(word, "--version") == 0;
+    if (argc == 2 && is_help(word)) {
         print_usage(stdout);
         return kExitOk;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (argc == 2 && version) {
         std::printf("gxtool %s\n", GXTOOL_VERSION);
         return kExitOk;
     }
-    if (argc == 3 && std::strcmp(argv[1], "help") == 0) {
+    if (std::strcmp(word, "help") == 0) {
+        if (argc > 3)
+            return usage_error(nullptr, "help takes one COMMAND, not \"%s\" too", argv[3]);
         const Command *c = find_command(argv[2]);
         if (c == nullptr)
-            return usage_error();
+            return usage_error(nullptr, "unknown command \"%s\"", argv[2]);
         print_command_help(stdout, *c);
         return kExitOk;
     }
-    if (argc >= 2) {
-        const Command *c = find_command(argv[1]);
-        const int operands = argc - 2;
-        if (c != nullptr && operands == 1 &&
-            (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-            print_command_help(stdout, *c);
-            return kExitOk;
-        }
-        if (c != nullptr && operands >= c->min_operands && operands <= c->max_operands)
-            return c->run(operands, argv + 2);
+    if (version || is_help(word))
+        return usage_error(nullptr, "%s takes no operands (a command's help: gxtool help COMMAND)",
+                           word);
+    const Command *c = find_command(word);
+    if (c == nullptr)
+        return usage_error(nullptr, "unknown %s \"%s\"", word[0] == '-' ? "option" : "command",
+                           word);
+    const int operands = argc - 2;
+    if (operands == 1 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+        print_command_help(stdout, *c);
+        return kExitOk;
     }
-    return usage_error();
+    if (operands < c->min_operands)
+        return usage_error(c->name, "%s needs %s", c->name, c->needs);
+    if (operands > c->max_operands)
+        return usage_error(c->name, "%s: too many operands, from \"%s\" on", c->name,
+                           argv[2 + c->max_operands]);
+    return c->run(operands, argv + 2);
 }

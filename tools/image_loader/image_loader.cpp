@@ -2,32 +2,71 @@
 // readers' error codes mean.
 #include "tools/image_loader/image_loader.h"
 
+#include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "gx/photofile/photofile.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace images {
 
-ImageKind image_kind(const char *path)
+FileFormat file_format(const char *path)
 {
+    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     FILE *file = std::fopen(path, "rb");
     if (file == nullptr)
-        return ImageKind::Bmp; // the reader reports the open failure
-    const int first = std::fgetc(file);
-    const int second = std::fgetc(file);
+        return FileFormat::Unreadable;
+    unsigned char head[sizeof kPngSignature];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return first == 0xFF && second == 0xD8 ? ImageKind::Jpeg : ImageKind::Bmp;
+    if (failed)
+        return FileFormat::Unreadable;
+    if (got >= 2 && head[0] == 'B' && head[1] == 'M')
+        return FileFormat::Bmp;
+    if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8)
+        return FileFormat::Jpeg;
+    if (got == sizeof head && std::memcmp(head, kPngSignature, sizeof head) == 0)
+        return FileFormat::Png;
+    return FileFormat::Other;
+}
+
+const char *format_name(FileFormat format)
+{
+    switch (format) {
+    case FileFormat::Bmp: return "BMP";
+    case FileFormat::Jpeg: return "JPEG";
+    case FileFormat::Png: return "PNG";
+    default: return "unknown";
+    }
+}
+
+ImageKind image_kind(const char *path, Readers readers)
+{
+    switch (file_format(path)) {
+    case FileFormat::Jpeg: return ImageKind::Jpeg;
+    case FileFormat::Png: return readers == Readers::DeviceAndPng ? ImageKind::Png : ImageKind::Bmp;
+    default: return ImageKind::Bmp;
+    }
 }
 
 const char *reader_name(ImageKind kind)
 {
-    return kind == ImageKind::Jpeg ? "JPEG" : "BMP";
+    switch (kind) {
+    case ImageKind::Jpeg: return "JPEG";
+    case ImageKind::Png: return "PNG";
+    default: return "BMP";
+    }
 }
 
-gx_dc *load_image(const char *path)
+gx_dc *load_image(const char *path, Readers readers)
 {
-    return image_kind(path) == ImageKind::Jpeg ? gx_jpg_open(path) : gx_bmp_open(path);
+    switch (image_kind(path, readers)) {
+    case ImageKind::Jpeg: return gx_jpg_open(path);
+    case ImageKind::Png: return gx_png_open(path);
+    default: return gx_bmp_open(path);
+    }
 }
 
 void close_image(gx_dc *dc)

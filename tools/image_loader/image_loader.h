@@ -1,9 +1,11 @@
-// image_loader.h - opening a picture file with the device's reader for it.
+// image_loader.h - opening a picture file with the reader for it.
 //
-// The reader is chosen by the file's first bytes, never by its name: JPEG
-// for FF D8, BMP for anything else (the BMP reader then names what is wrong
-// with a file that is neither). gxtool, the demo and studycheck load every
-// picture through here, so all three accept exactly the same files.
+// The reader is chosen by the file's first bytes, never by its name. The
+// device reads BMP and JPEG: JPEG for FF D8, BMP for anything else (the BMP
+// reader then names what is wrong with a file that is neither). The demo
+// and studycheck load pictures that way, as the device would; gxtool, which
+// works on people's own files, also reads PNG (the graphics core's
+// gx_png_open) when its signature is there.
 #ifndef TOOLS_IMAGE_LOADER_IMAGE_LOADER_H
 #define TOOLS_IMAGE_LOADER_IMAGE_LOADER_H
 
@@ -11,18 +13,33 @@
 
 namespace images {
 
-enum class ImageKind { Bmp, Jpeg };
+// What a file's first bytes say it is: "BM", FF D8, the PNG signature,
+// something else, or nothing, when the file cannot be opened or read.
+enum class FileFormat { Unreadable, Bmp, Jpeg, Png, Other };
+FileFormat file_format(const char *path);
 
-// The reader path's first bytes call for; Bmp when the file cannot be read
-// (the BMP reader reports the open failure).
-ImageKind image_kind(const char *path);
+// "BMP", "JPEG", "PNG"; "unknown" for the others.
+const char *format_name(FileFormat format);
 
-// "BMP" or "JPEG".
+// The readers a loader may choose from.
+enum class Readers {
+    Device,       // BMP and JPEG, as on the device
+    DeviceAndPng, // those and PNG
+};
+
+enum class ImageKind { Bmp, Jpeg, Png };
+
+// The reader path's first bytes call for among readers; Bmp when the file
+// cannot be read (the BMP reader reports the open failure) or is none of
+// the others.
+ImageKind image_kind(const char *path, Readers readers = Readers::Device);
+
+// "BMP", "JPEG" or "PNG".
 const char *reader_name(ImageKind kind);
 
 // Opens path with the reader image_kind chooses. Returns null with
 // gx_error_code set on failure.
-gx_dc *load_image(const char *path);
+gx_dc *load_image(const char *path, Readers readers = Readers::Device);
 
 // Releases a context from load_image through its own release operation,
 // which every kind of context provides; null is ignored.

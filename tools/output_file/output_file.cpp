@@ -148,7 +148,7 @@ FILE *OutputFile::open(const char *path)
     return stream_;
 }
 
-bool OutputFile::commit()
+bool OutputFile::commit(bool sync)
 {
     if (stream_ == nullptr) {
         errno = EBADF;
@@ -161,7 +161,7 @@ bool OutputFile::commit()
         errno = saved;
         return ok;
     }
-    if (!temp_path_.empty() && ok && fsync(fileno(stream_)) != 0) {
+    if (sync && !temp_path_.empty() && ok && fsync(fileno(stream_)) != 0) {
         ok = false;
         saved = errno;
     }

@@ -32,7 +32,9 @@ public:
     // Flushes and closes the stream and puts the temporary file in place.
     // Returns false (errno set) when any of it failed; the path is then as
     // it was before open (a non-regular one may have taken some bytes).
-    bool commit();
+    // sync false skips the temporary file's fsync: for a caller that writes
+    // many files and flushes their file system once at the end.
+    bool commit(bool sync = true);
 
 private:
     void discard();

@@ -1,0 +1,294 @@
+// What every gxtool command shares: library failures with their codes,
+// open failures that say why, "-" for standard input and output, FIFOs,
+// symbolic links and devices as inputs and outputs, and failed writes that
+// leave what was there.
+#include "tests/tools/gxtool/gxtool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace gxtest;
+using namespace image_writers;
+
+namespace {
+
+TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
+{
+    Bytes not_bmp = rgb_fixture();
+    not_bmp[1] = 'A';
+    Bytes compression2 = rgb_fixture();
+    compression2[30] = 2;
+    const std::string not_bmp_path = fixture("ba.bmp", not_bmp);
+    const std::string missing = file("missing.bmp");
+    const std::string compression2_path = fixture("c2.bmp", compression2);
+    const std::string jpeg = fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+    const struct {
+        const char *what;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"not_bmp", not_bmp_path, "error 7: " + not_bmp_path + ": not a BMP file\n"},
+        {"missing", missing, "error 6: cannot open " + missing + ": No such file or directory\n"},
+        {"compression", compression2_path,
+         "error 8: " + compression2_path + ": unsupported compression or image format\n"},
+        // A JPEG stream with no image: start and end of image only.
+        {"jpeg", jpeg, "error 14: " + jpeg + ": JPEG decoding failed\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult info = run_gxtool({"info", c.input});
+        EXPECT_EQ(info.status, 1);
+        EXPECT_EQ(info.out, "");
+        EXPECT_EQ(info.err, c.err);
+
+        const std::string png = file(std::string(c.what) + ".png");
+        const RunResult topng = run_gxtool({"topng", c.input, png});
+        EXPECT_EQ(topng.status, 1);
+        EXPECT_EQ(topng.err, c.err);
+        EXPECT_FALSE(file_exists(png));
+
+        // An output that existed keeps what it held.
+        write_file(png, {'k', 'e', 'p', 't'});
+        EXPECT_EQ(run_gxtool({"topng", c.input, png}).status, 1);
+        EXPECT_EQ(read_file(png), (Bytes{'k', 'e', 'p', 't'}));
+    }
+}
+
+// A file the process may not read: the message says why it failed.
+TEST_F(Gxtool, OpenFailuresSayWhy)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read every file";
+    const std::string bmp = fixture("unreadable.bmp", rgb_fixture());
+    ASSERT_EQ(chmod(bmp.c_str(), 0), 0);
+    const RunResult r = run_gxtool({"info", bmp});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
+}
+
+TEST_F(Gxtool, UnwritableOutputExitsOne)
+{
+    const std::string out = file("no-such-folder/out.png");
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": No such file or directory\n");
+}
+
+// "-" reads standard input and writes standard output.
+TEST_F(Gxtool, DashIsStandardInputAndOutput)
+{
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    RunOptions from_stdin;
+    from_stdin.stdin_path = bmp;
+    const RunResult info = run_gxtool({"info", "-"}, from_stdin);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: standard input\nwidth: 3\n", 0), 0u) << info.out;
+
+    const RunResult topng = run_gxtool({"topng", "-", "-"}, from_stdin);
+    EXPECT_EQ(topng.status, 0) << topng.err;
+    const std::string png = file("stdout.png");
+    write_file(png, Bytes(topng.out.begin(), topng.out.end()));
+    EXPECT_EQ(read_png(png).rgb,
+              (Bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // /dev/stdout is standard output too, here a regular file, written in place.
+    const RunResult dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
+    EXPECT_EQ(dev_stdout.status, 0) << dev_stdout.err;
+    EXPECT_EQ(dev_stdout.out, topng.out);
+
+    RunOptions empty; // standard input is /dev/null
+    const RunResult nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
+}
+
+// Standard output closed by its reader, or the copy of standard input cut
+// by the file size limit: reported, and the copy is removed.
+TEST_F(Gxtool, WriteFailuresRemoveTheInputCopy)
+{
+    const std::string tmp = file("tmp");
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    RunOptions closed;
+    closed.stdin_path = fixture("rgb.bmp", rgb_fixture());
+    closed.closed_stdout = true;
+    closed.tmpdir = tmp;
+    BmpParts large; // 3 KB, more than the limit below allows the copy
+    large.width = 32, large.height = 32, large.bit_count = 24;
+    large.data.assign(32 * 32 * 3, 0);
+    RunOptions limited;
+    limited.stdin_path = fixture("large.bmp", bmp_file(large));
+    limited.file_size_limit = 1024;
+    limited.tmpdir = tmp;
+    const struct {
+        const char *name;
+        RunOptions options;
+        std::string err;
+    } cases[] = {
+        {"closed pipe", closed, "error: cannot write -: Broken pipe\n"},
+        {"size limit", limited, "error: cannot read standard input: File too large\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run_gxtool({"topng", "-", "-"}, c.options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    }
+}
+
+// A FIFO as the input is read once, its first bytes included, and named in
+// messages by its own path.
+TEST_F(Gxtool, FifoInputIsReadWhole)
+{
+    const std::string fifo = file("in.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Bytes bmp = rgb_fixture();
+    std::thread writer([&] { write_file(fifo, bmp); });
+    const RunResult info = run_gxtool({"info", fifo});
+    writer.join();
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
+}
+
+// A FIFO as the output is written in place and stays a FIFO, also when the
+// command fails before writing.
+TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
+{
+    const std::string fifo = file("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Bytes received;
+    std::thread reader([&] { received = read_file(fifo); });
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(received.size(), 8u);
+    EXPECT_EQ(Bytes(received.begin() + 1, received.begin() + 4), (Bytes{'P', 'N', 'G'}));
+
+    const RunResult failed = run_gxtool({"topng", file("missing.bmp"), fifo});
+    EXPECT_EQ(failed.status, 1);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A symbolic link as the output stays a link: the PNG replaces its target,
+// or becomes its target when that does not exist yet.
+TEST_F(Gxtool, SymbolicLinkOutputIsKept)
+{
+    const std::string bmp = fixture("rgb.bmp", rgb_fixture());
+    write_file(file("old.png"), {'o', 'l', 'd'});
+    ASSERT_EQ(mkdir(file("sub").c_str(), 0700), 0);
+    const struct {
+        const char *link, *points_to, *target;
+    } cases[] = {
+        {"to-old.png", "old.png", "old.png"},
+        {"dangling.png", "new.png", "new.png"},
+        {"sub/relative.png", "../sub-new.png", "sub-new.png"},
+        {"twice.png", "sub/link.png", "twice-new.png"}, // a link to a dangling link
+    };
+    ASSERT_EQ(symlink("../twice-new.png", file("sub/link.png").c_str()), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_EQ(symlink(c.points_to, file(c.link).c_str()), 0);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const RunResult r = run_gxtool({"topng", bmp, file(c.link)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st;
+        ASSERT_EQ(lstat(file(c.link).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(read_png(file(c.target)).width, 3u);
+    }
+}
+
+// A name of 255 bytes, the longest a file system takes, is written like any
+// other: its temporary file beside it gets a shorter name.
+TEST_F(Gxtool, LongestOutputNameIsWritten)
+{
+    const std::string out = file(std::string(251, 'n') + ".png");
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_png(out).width, 3u);
+}
+
+// A regular file under /dev that names no open file (in /dev/shm) is an
+// ordinary output: replaced whole, not overwritten in place over a longer
+// old content.
+TEST_F(Gxtool, RegularFileInDevShmIsReplacedWhole)
+{
+    std::string folder = "/dev/shm/gxtool-test-XXXXXX";
+    if (mkdtemp(&folder[0]) == nullptr)
+        GTEST_SKIP() << "no writable /dev/shm here";
+    const std::string out = folder + "/old.png";
+    write_file(out, Bytes(64 * 1024, 'x'));
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(read_file(out).size(), 1024u);
+    EXPECT_EQ(read_png(out).width, 3u);
+    std::filesystem::remove_all(folder);
+}
+
+// A write that fails part way (the file size limit) leaves an existing
+// output as it was and no temporary file beside it.
+TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
+{
+    const std::string bmp = file("wide.bmp");
+    BmpParts big;
+    big.width = 400, big.height = 400, big.bit_count = 24;
+    std::mt19937 random(7); // noise, which compresses poorly
+    for (uint32_t i = 0; i < 400 * 1200; ++i)
+        big.data.push_back(static_cast<uint8_t>(random()));
+    write_file(bmp, bmp_file(big));
+    const std::string out = file("kept.png");
+    write_file(out, {'o', 'l', 'd'});
+    RunOptions limited;
+    limited.file_size_limit = 64 * 1024; // the BMP is larger; the PNG would be too
+    const RunResult r = run_gxtool({"topng", bmp, out}, limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(read_file(out), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_path()),
+                            std::filesystem::directory_iterator()),
+              2); // wide.bmp and kept.png
+
+    // The same output written without the limit.
+    const RunResult ok = run_gxtool({"topng", bmp, out});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(read_png(out).width, 400u);
+}
+
+// A device that fails every write (a private node of /dev/full's numbers)
+// is written in place and never removed.
+TEST_F(Gxtool, FailingDeviceOutputIsReportedAndKept)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const std::string full = file("full");
+    if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here: " << std::strerror(errno);
+    const int probe = open(full.c_str(), O_WRONLY);
+    if (probe < 0)
+        GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
+    close(probe);
+    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: cannot write " + full + ": No space left on device\n");
+    struct stat st;
+    ASSERT_EQ(lstat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+} // namespace
