@@ -68,7 +68,7 @@ extern "C" int context_write_png(gx_dc *dc, const char *path)
         errno = EINVAL;
         return -1;
     }
-    OutputFile out;
+    output_file::OutputFile out;
     FILE *stream = out.open(path);
     if (stream == nullptr || context_write_png_stream(dc, stream) != 0)
         return -1; // out's destructor removes its temporary file, keeping errno

@@ -4,6 +4,7 @@
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_loader/image_loader.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,7 +36,7 @@ const char *compression_name(uint32_t compression)
 void print_facts(const char *name, const gx_dc *dc)
 {
     const uint32_t compression = dc->file_header.compression;
-    std::printf("file: %s\n", name);
+    std::printf("file: %s\n", terminal_text::escaped(name).c_str());
     std::printf("width: %d\n", dc->width);
     std::printf("height: %d\n", dc->height);
     std::printf("bits_per_pixel: %d\n", dc->bpp);
@@ -76,9 +77,7 @@ int run_info(int count, char **operands)
         print_facts(input.name(), dc);
         images::close_image(dc);
     }
-    if (std::fflush(stdout) != 0)
-        status = report_tool_error("cannot write standard output: %s", std::strerror(errno));
-    return status;
+    return status; // main checks that standard output took it all
 }
 
 } // namespace gxtool

@@ -9,6 +9,7 @@
 // read with parse_positive of commands.cpp). Anything else prints the usage
 // on standard error and exits with status 2.
 #include "tools/gxtool/commands.h"
+#include "tools/output_file/standard_streams.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,10 @@ bool is_help(const char *word)
 int main(int argc, char **argv)
 {
     using namespace gxtool;
+    // A closed standard descriptor is never reused for a file; what gxtool
+    // prints on standard output is checked once, at exit.
+    output_file::guard_standard_streams();
+    output_file::check_standard_output_at_exit("error", kExitFailure);
     // A write to a closed pipe or past the file size limit fails with EPIPE
     // or EFBIG, which is reported, and the temporary files are removed,
     // instead of the signal ending the program with them left behind.

@@ -16,6 +16,7 @@
 // OUTDIR is created and resolved before that.
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
+#include "tools/output_file/standard_streams.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/preview.h"
 #include "tools/studycheck/study_checks.h"
@@ -96,6 +97,9 @@ int fail(const std::string &text)
 
 int main(int argc, char **argv)
 {
+    // A report that cannot be written all ends with status 2.
+    output_file::guard_standard_streams();
+    output_file::check_standard_output_at_exit("studycheck", kExitUsage);
     Options options;
     const int status = parse(argc, argv, options);
     if (status >= 0)
