@@ -17,13 +17,14 @@ namespace {
 bool g_closed[3] = {false, false, false};
 const char *g_prefix = "";
 int g_status = 1;
+int g_reason = 0; // why an earlier flush failed
 
 extern "C" void check_standard_output()
 {
     const bool pending = std::ferror(stdout) != 0;
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int reason = errno;
+    const int reason = errno != 0 ? errno : g_reason;
     if (!pending && flushed)
         return;
     const char *why = g_closed[1]            ? "it is closed"
@@ -46,6 +47,13 @@ void guard_standard_streams()
             close(placeholder); // cannot happen; never keep a stray descriptor
         g_closed[fd] = true;
     }
+}
+
+void flush_standard_output()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && g_reason == 0)
+        g_reason = errno;
 }
 
 bool standard_stream_was_closed(int fd) { return fd >= 0 && fd <= 2 && g_closed[fd]; }

@@ -25,8 +25,13 @@ void guard_standard_streams();
 // True when descriptor fd (0, 1 or 2) was closed when the program started.
 bool standard_stream_was_closed(int fd);
 
+// flush_standard_output() flushes it now (before a long step, say), keeping
+// the reason of a failure for that message.
+//
 // prefix starts the message ("error" for gxtool, "studycheck").
 void check_standard_output_at_exit(const char *prefix, int status);
+
+void flush_standard_output();
 
 } // namespace output_file
 

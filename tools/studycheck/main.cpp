@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         counted(report.errors(), "error", "errors") + ", " +
         counted(report.warnings(), "warning", "warnings");
     std::printf("%s\n", summary.c_str());
-    std::fflush(stdout);
+    output_file::flush_standard_output();
 
     bool written = true;
     if (out)
