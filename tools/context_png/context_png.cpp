@@ -64,7 +64,7 @@ int write_png(gx_dc *dc, const char *path, bool sync)
         errno = EINVAL;
         return -1;
     }
-    OutputFile out;
+    output_file::OutputFile out;
     FILE *stream = out.open(path);
     if (stream == nullptr || !write_png_stream(dc, stream))
         return -1; // out's destructor removes its temporary file, keeping errno

@@ -9,6 +9,7 @@
 #include "tools/gxtool/file_facts.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_loader/image_loader.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,7 +41,7 @@ const char *compression_name(uint32_t compression)
 void print_facts(const char *name, const gx_dc *dc)
 {
     const uint32_t compression = dc->file_header.compression;
-    std::printf("file: %s\n", name);
+    std::printf("file: %s\n", terminal_text::escaped(name).c_str());
     std::printf("width: %d\n", dc->width);
     std::printf("height: %d\n", dc->height);
     std::printf("bits_per_pixel: %d\n", dc->bpp);
@@ -93,9 +94,7 @@ int run_info(int count, char **operands)
         print_context_facts(dc);
         images::close_image(dc);
     }
-    if (std::fflush(stdout) != 0)
-        status = report_tool_error("cannot write standard output: %s", std::strerror(errno));
-    return status;
+    return status; // main checks that standard output took it all
 }
 
 void help_info(FILE *out)

@@ -56,7 +56,7 @@ int draw_and_write(const char *font, char *text, const char *out, int width, int
     const int reason = errno;
     gx_bmp_close(dc);
     if (written != 0)
-        return report_tool_error("cannot write %s: %s", out, std::strerror(reason));
+        return report_write_error(out, reason);
     return kExitOk;
 }
 

@@ -102,7 +102,7 @@ int write_tiles(gx_imagelist *list, const std::string &folder)
     for (int i = 0; i < list->count; ++i) {
         const std::string path = folder + "/tile-" + std::to_string(i) + ".png";
         if (context_write_png_unsynced(gx_imagelist_get(list, i), path.c_str()) != 0)
-            return report_tool_error("cannot write %s: %s", path.c_str(), std::strerror(errno));
+            return report_write_error(path.c_str(), errno);
     }
     if (const int reason = flush_folder(folder))
         return report_tool_error("cannot write %s: %s", folder.c_str(), std::strerror(reason));

@@ -25,7 +25,7 @@ int run_topng(int, char **operands)
     const int reason = errno;
     images::close_image(dc);
     if (written != 0)
-        return report_tool_error("cannot write %s: %s", operands[1], std::strerror(reason));
+        return report_write_error(operands[1], reason);
     return kExitOk;
 }
 

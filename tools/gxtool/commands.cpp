@@ -2,6 +2,8 @@
 // numeric operands.
 #include "tools/gxtool/commands.h"
 
+#include "tools/gxtool/input_file.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -46,6 +48,11 @@ void print_usage(FILE *out)
                "output. Failures print \"error N: TEXT\" (N the library's error code) or\n"
                "\"error: TEXT\" and exit with 1; a wrong command line exits with 2.\n",
                out);
+    std::fprintf(out,
+                 "Standard input and pipes are copied for the readers up to %llu bytes (the\n"
+                 "largest BMP file they read); a longer one is refused. An output that is the\n"
+                 "same file as an input is refused; an existing one keeps its owner and links.\n",
+                 static_cast<unsigned long long>(kMaxStreamBytes));
 }
 
 void print_command_help(FILE *out, const Command &c)

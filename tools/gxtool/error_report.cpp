@@ -4,11 +4,15 @@
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
 #include "tools/image_loader/image_loader.h"
+#include "tools/output_file/output_file.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace gxtool {
 
@@ -18,29 +22,54 @@ namespace {
 // failures are told with errno's reason instead).
 const char *error_text(int code) { return images::error_text(code); }
 
+// Prints one message line, whatever it holds, as the terminal must show it.
+void print_line(const std::string &line)
+{
+    std::fprintf(stderr, "%s\n", terminal_text::escaped(line).c_str());
+}
+
+std::string formatted(const char *format, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::vector<char> text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size(), format, again);
+    va_end(again);
+    return text.data();
+}
+
 } // namespace
 
 int report_library_error(const char *file)
 {
     const int reason = errno;
     const int code = gx_error_code;
+    const std::string prefix = "error " + std::to_string(code) + ": ";
     if (code == GX_ERR_FILE_OPEN || code == GX_ERR_FONT_OPEN)
-        std::fprintf(stderr, "error %d: cannot open %s: %s\n", code, file,
-                     reason != 0 ? std::strerror(reason) : "unknown reason");
+        print_line(prefix + "cannot open " + file + ": " +
+                   (reason != 0 ? std::strerror(reason) : "unknown reason"));
     else
-        std::fprintf(stderr, "error %d: %s: %s\n", code, file, error_text(code));
+        print_line(prefix + file + ": " + error_text(code));
     return kExitFailure;
 }
 
 int report_tool_error(const char *format, ...)
 {
-    std::fputs("error: ", stderr);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    const std::string text = formatted(format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    print_line("error: " + text);
     return kExitFailure;
+}
+
+int report_write_error(const char *name, int reason)
+{
+    const std::string &why = output_file::last_failure();
+    return report_tool_error("cannot write %s: %s", name,
+                             why.empty() ? std::strerror(reason) : why.c_str());
 }
 
 } // namespace gxtool

@@ -6,7 +6,10 @@
 //                   "error 6: cannot open a.bmp: Permission denied";
 //   error: TEXT     gxtool itself failed (its output cannot be written, the
 //                   text has no glyph, ...); TEXT names the file and why.
-// The texts are part of the tool's stable output.
+// The texts are part of the tool's stable output. Every byte of a message
+// that a terminal would act on (a control character, ESC, a malformed UTF-8
+// sequence in a file name) is shown escaped, as \x1b, \r, ...
+// (tools/terminal_text/terminal_text.h).
 #ifndef TOOLS_GXTOOL_ERROR_REPORT_H
 #define TOOLS_GXTOOL_ERROR_REPORT_H
 
@@ -20,6 +23,12 @@ int report_library_error(const char *file);
 
 // Prints "error: " and the formatted text, returns kExitFailure.
 int report_tool_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Prints "error: cannot write NAME: REASON" for an output the writer could
+// not write: REASON is the writer's own account where it has one ("it is
+// the same file as the input a.bmp", a write that left the file partly
+// written), else strerror(reason). Returns kExitFailure.
+int report_write_error(const char *name, int reason);
 
 } // namespace gxtool
 

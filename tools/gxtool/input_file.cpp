@@ -1,8 +1,10 @@
 // Standard input and pipes copied to a temporary file for the library's
-// readers.
+// readers, at most kMaxStreamBytes of them.
 #include "tools/gxtool/input_file.h"
 
 #include "tools/gxtool/error_report.h"
+#include "tools/output_file/output_file.h"
+#include "tools/output_file/standard_streams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,23 +18,30 @@ namespace gxtool {
 
 namespace {
 
-// Copies everything readable from in to out; false with errno on failure.
-bool copy_all(int in, int out)
+enum class Copied { All, Failed, TooLong };
+
+// Copies what in holds to out, up to limit bytes; TooLong as soon as there
+// is more. Failed with errno set when a read or write fails.
+Copied copy_up_to(int in, int out, uint64_t limit)
 {
-    char buffer[64 * 1024];
+    static char buffer[64 * 1024];
+    uint64_t total = 0;
     for (;;) {
         const ssize_t got = read(in, buffer, sizeof buffer);
         if (got == 0)
-            return true;
+            return Copied::All;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return Copied::Failed;
         }
+        total += static_cast<uint64_t>(got);
+        if (total > limit)
+            return Copied::TooLong;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
             if (put < 0 && errno != EINTR)
-                return false;
+                return Copied::Failed;
             if (put > 0)
                 done += put;
         }
@@ -41,7 +50,7 @@ bool copy_all(int in, int out)
 
 // Input that cannot be read twice from its start: FIFOs, pipes named under
 // /dev/fd, sockets. Devices are left to the readers: one that never ends
-// (/dev/zero) would otherwise be copied until the disk is full.
+// (/dev/zero) would otherwise be copied up to the limit for nothing.
 bool is_stream(const struct stat &st)
 {
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
@@ -49,50 +58,58 @@ bool is_stream(const struct stat &st)
 
 } // namespace
 
-InputFile::~InputFile()
-{
-    if (temporary_)
-        unlink(path_.c_str());
-}
-
 bool InputFile::open(const char *operand)
 {
     const bool standard_input = std::strcmp(operand, "-") == 0;
     name_ = standard_input ? "standard input" : operand;
-    int in = STDIN_FILENO;
-    if (!standard_input) {
-        path_ = operand;
-        struct stat st;
-        if (stat(operand, &st) != 0 || !is_stream(st))
-            return true;
-        // A pipe is read once, here: gxtool would otherwise look at its
-        // first bytes and then have the library open it again, missing them.
-        in = ::open(operand, O_RDONLY | O_CLOEXEC);
-        if (in < 0)
-            return true; // the library's open says why
+    struct stat st;
+    if (standard_input) {
+        if (output_file::standard_stream_was_closed(STDIN_FILENO)) {
+            report_tool_error("cannot read standard input: it is closed");
+            return false;
+        }
+        if (fstat(STDIN_FILENO, &st) == 0)
+            output_file::note_input(st, name_);
+        return copy_to_temporary(STDIN_FILENO);
     }
+    path_ = operand;
+    if (stat(operand, &st) != 0)
+        return true; // the library's open says why
+    output_file::note_input(st, name_);
+    if (!is_stream(st))
+        return true;
+    // A pipe is read once, here: gxtool would otherwise look at its first
+    // bytes and then have the library open it again, missing them.
+    const int in = ::open(operand, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return true; // the library's open says why
     const bool copied = copy_to_temporary(in);
-    if (!standard_input)
-        close(in);
+    close(in);
     return copied;
 }
 
 bool InputFile::copy_to_temporary(int in)
 {
-    const char *folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder != nullptr && *folder ? folder : "/tmp") +
-                          "/gxtool-input.XXXXXX";
-    const int fd = mkstemp(&pattern[0]);
-    if (fd < 0) {
-        report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+    const char *tmpdir = std::getenv("TMPDIR");
+    const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    if (!copy_.create(folder + "/gxtool-input.XXXXXX")) {
+        report_tool_error("cannot copy %s to the temporary folder %s%s: %s", name(),
+                          folder.c_str(), tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "",
+                          std::strerror(errno));
         return false;
     }
-    path_ = pattern;
-    temporary_ = true;
-    const bool copied = copy_all(in, fd);
-    const int saved = errno;
-    if (close(fd) != 0 || !copied) {
-        report_tool_error("cannot read %s: %s", name(), std::strerror(copied ? errno : saved));
+    path_ = copy_.path();
+    const Copied copied = copy_up_to(in, copy_.fd(), kMaxStreamBytes);
+    if (copied == Copied::TooLong) {
+        report_tool_error("cannot read %s: longer than %llu bytes, more than any picture or font "
+                          "gxtool reads",
+                          name(), static_cast<unsigned long long>(kMaxStreamBytes));
+        copy_.remove();
+        return false;
+    }
+    if (copied == Copied::Failed) {
+        report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+        copy_.remove();
         return false;
     }
     return true;

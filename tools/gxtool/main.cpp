@@ -10,6 +10,7 @@
 // line: one line on standard error naming the problem, then the usage of
 // the command concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
+#include "tools/output_file/standard_streams.h"
 
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,10 @@ bool is_help(const char *word)
 int main(int argc, char **argv)
 {
     using namespace gxtool;
+    // A closed standard descriptor is never reused for a file; what gxtool
+    // prints on standard output is checked once, at exit.
+    output_file::guard_standard_streams();
+    output_file::check_standard_output_at_exit("error", kExitFailure);
     // A write to a closed pipe or past the file size limit fails with EPIPE
     // or EFBIG, which is reported, and the temporary files are removed,
     // instead of the signal ending the program with them left behind.

@@ -1,17 +1,51 @@
-// Writing an output path through a temporary file beside it, or in place
-// when it is not a regular file (see output_file.h).
+// Writing an output path so that what it held is never lost and never
+// changes hands (see output_file.h).
 #include "tools/output_file/output_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <linux/falloc.h>
+#include <stdio_ext.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+namespace output_file {
 
 namespace {
+
+struct Input {
+    dev_t device;
+    ino_t inode;
+    std::string name;
+};
+std::vector<Input> g_inputs;
+std::string g_last_failure;
+
+bool same_file(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when descriptor fd is open on the file facts describes.
+bool is_descriptor_of(int fd, const struct stat &facts)
+{
+    struct stat open_one;
+    return fstat(fd, &open_one) == 0 && same_file(open_one, facts);
+}
+
+const Input *input_like(const struct stat &facts)
+{
+    for (const Input &input : g_inputs)
+        if (input.device == facts.st_dev && input.inode == facts.st_ino)
+            return &input;
+    return nullptr;
+}
 
 // The folder part of path ("." for a bare name) and the name part.
 void split_path(const std::string &path, std::string &folder, std::string &name)
@@ -26,12 +60,32 @@ void split_path(const std::string &path, std::string &folder, std::string &name)
     }
 }
 
+// A temporary name beside name in folder. The name is shortened so that a
+// name near the file system's limit (255 bytes) leaves room for the rest.
+std::string temporary_pattern(const std::string &folder, const std::string &name)
+{
+    return folder + "/." + name.substr(0, 200) + ".XXXXXX";
+}
+
 // The permissions a new file gets from open(2) with mode 0666.
 mode_t new_file_mode()
 {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Moves a descriptor that took the number of a closed standard stream out
+// of the way, so that what the program prints never lands in the output.
+int above_standard_streams(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return moved;
 }
 
 // Where a new file for path goes: path itself, or, when path is a symbolic
@@ -64,88 +118,302 @@ bool dangling_link_target(const std::string &path, std::string &target)
     }
 }
 
+// True when the file has extended attributes (an access control list, a
+// user attribute) that a new file would not carry. An SELinux label does
+// not count: the new file beside it gets the folder's.
+bool has_extended_attributes(int fd)
+{
+    char names[1024];
+    const ssize_t length = flistxattr(fd, names, sizeof names);
+    if (length < 0)
+        return errno == ERANGE; // too many to list: surely some
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1)
+        if (std::strcmp(names + at, "security.selinux") != 0)
+            return true;
+    return false;
+}
+
+// Gives the new file at fd the owner, group and permission bits of facts
+// (never set-user-ID, set-group-ID or sticky). False when that is not
+// permitted.
+bool take_identity(int fd, const struct stat &facts)
+{
+    struct stat now;
+    if (fstat(fd, &now) != 0)
+        return false;
+    if (now.st_uid != facts.st_uid || now.st_gid != facts.st_gid) {
+        const uid_t owner = now.st_uid != facts.st_uid ? facts.st_uid : static_cast<uid_t>(-1);
+        if (fchown(fd, owner, facts.st_gid) != 0)
+            return false;
+    }
+    return fchmod(fd, facts.st_mode & 0777) == 0;
+}
+
+// Writes all of size bytes of from (from its start) over to (from its
+// start). False with errno set when a read or write fails.
+bool copy_file_content(int from, int to, off_t size)
+{
+    static char buffer[64 * 1024];
+    for (off_t done = 0; done < size;) {
+        const ssize_t got = pread(from, buffer, sizeof buffer, done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // the staged content shrank: it is ours alone, so never
+            return false;
+        }
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = pwrite(to, buffer + put, static_cast<size_t>(got - put), done + put);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                return false;
+            }
+            put += n;
+        }
+        done += got;
+    }
+    return true;
+}
+
 } // namespace
+
+void note_input(const struct stat &facts, const std::string &name)
+{
+    if (input_like(facts) == nullptr)
+        g_inputs.push_back({facts.st_dev, facts.st_ino, name});
+}
+
+const std::string &last_failure() { return g_last_failure; }
+
+bool make_folders(const std::string &path)
+{
+    for (size_t end = 1; end <= path.size(); ++end) {
+        if (end != path.size() && path[end] != '/')
+            continue;
+        const std::string folder = path.substr(0, end);
+        struct stat facts;
+        if (stat(folder.c_str(), &facts) == 0) {
+            if (!S_ISDIR(facts.st_mode)) {
+                errno = ENOTDIR;
+                return false;
+            }
+            continue;
+        }
+        if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
 
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard()
 {
     const int saved = errno;
-    if (stream_ != nullptr && !is_stdout_)
+    if (stream_ == stdout) {
+        // Standard output failed or was abandoned: the caller reports it,
+        // so the rest is dropped, and the program's check at exit
+        // (standard_streams.h) does not report it a second time.
+        __fpurge(stdout);
+        clearerr(stdout);
+    } else if (stream_ != nullptr) {
+        // An abandoned write: what is still buffered is dropped, not written.
+        __fpurge(stream_);
+        if (mode_ == Mode::Direct && lseek(fileno(stream_), 0, SEEK_CUR) > 0)
+            set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
         std::fclose(stream_);
+    }
     stream_ = nullptr;
-    if (!temp_path_.empty())
-        unlink(temp_path_.c_str());
-    temp_path_.clear();
+    temporary_.remove();
+    if (target_fd_ >= 0)
+        close(target_fd_);
+    target_fd_ = -1;
     errno = saved;
+}
+
+void OutputFile::set_failure(const std::string &why)
+{
+    failure_ = why;
+    g_last_failure = why;
+}
+
+bool OutputFile::refuse(int error, const std::string &why)
+{
+    discard();
+    refused_ = true;
+    set_failure(why);
+    errno = error;
+    return false;
+}
+
+FILE *OutputFile::stream_on(int fd)
+{
+    const int own = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    stream_ = own < 0 ? nullptr : fdopen(own, "wb");
+    if (stream_ == nullptr) {
+        const int saved = errno;
+        if (own >= 0)
+            close(own);
+        discard();
+        errno = saved;
+    }
+    return stream_;
 }
 
 FILE *OutputFile::open(const char *path)
 {
     discard();
-    // /dev/stdout is the process's own standard output, whatever it is
-    // connected to (a regular file included): written as "-" is.
-    if (std::strcmp(path, "-") == 0 || std::strcmp(path, "/dev/stdout") == 0) {
-        is_stdout_ = true;
+    failure_.clear();
+    g_last_failure.clear();
+    refused_ = false;
+    const bool in_place = non_regular_ == NonRegular::WriteInPlace;
+    if (std::strcmp(path, "-") == 0)
+        return open_standard(STDOUT_FILENO);
+    // Standard output and error are the program's own streams however they
+    // are named: judged on what the name leads to, before opening it.
+    struct stat named;
+    const bool exists = (in_place ? stat(path, &named) : lstat(path, &named)) == 0;
+    if (!exists && errno != ENOENT)
+        return nullptr;
+    if (exists && in_place) {
+        for (int fd : {STDOUT_FILENO, STDERR_FILENO})
+            if (is_descriptor_of(fd, named))
+                return open_standard(fd);
+    }
+    if (exists && !in_place && !S_ISREG(named.st_mode)) {
+        refuse(EEXIST, "exists and is not a regular file: left as it is");
+        return nullptr;
+    }
+    if (!exists)
+        return open_new(path);
+
+    // Judged again on what was opened: the name may have changed hands.
+    // Opening never creates or truncates; with Refuse it never follows a
+    // link nor waits for a FIFO's reader.
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (in_place ? 0 : O_NOFOLLOW | O_NONBLOCK);
+    const int fd = above_standard_streams(::open(path, flags));
+    if (fd < 0) {
+        if (!in_place && (errno == ELOOP || errno == ENXIO))
+            refuse(EEXIST, "exists and is not a regular file: left as it is");
+        return nullptr;
+    }
+    struct stat facts;
+    if (fstat(fd, &facts) != 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return nullptr;
+    }
+    if (in_place) {
+        for (int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+            if (is_descriptor_of(standard, facts)) {
+                close(fd);
+                return open_standard(standard);
+            }
+        }
+    }
+    if (!S_ISREG(facts.st_mode)) {
+        if (!in_place) {
+            close(fd);
+            refuse(EEXIST, "exists and is not a regular file: left as it is");
+            return nullptr;
+        }
+        mode_ = Mode::InPlace;
+        target_fd_ = fd;
+        return stream_on(fd);
+    }
+    return open_existing(path, fd, facts);
+}
+
+FILE *OutputFile::open_standard(int fd)
+{
+    struct stat facts;
+    if (fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode)) {
+        if (const Input *input = input_like(facts)) {
+            refuse(EINVAL, "it is the same file as the input " + input->name);
+            return nullptr;
+        }
+    }
+    mode_ = Mode::Standard;
+    if (fd == STDOUT_FILENO) {
         stream_ = stdout;
         return stream_;
     }
-    struct stat st;
-    const bool exists = stat(path, &st) == 0;
-    if (!exists && errno != ENOENT)
-        return nullptr;
-    // The names of open files (/dev/stderr, /dev/fd/N, /proc/...) are
-    // written in place even when they lead to a regular file, which is never
-    // replaced behind its opener's back. A regular file elsewhere under /dev
-    // (/dev/shm) is an ordinary file.
-    const bool special_name = std::strncmp(path, "/dev/fd/", 8) == 0 ||
-                              std::strcmp(path, "/dev/stderr") == 0 ||
-                              std::strcmp(path, "/dev/stdin") == 0 ||
-                              std::strncmp(path, "/proc/", 6) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || special_name)) {
-        if (S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return nullptr;
-        }
-        // Written in place: no O_CREAT, no O_TRUNC.
-        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            return nullptr;
-        stream_ = fdopen(fd, "wb");
-        if (stream_ == nullptr)
-            close(fd);
-        return stream_;
-    }
+    // A stream of its own on the same open file: the position and the
+    // append mode are shared, so a log opened with 2>> gets the output at
+    // its end.
+    return stream_on(fd);
+}
 
-    target_path_ = path;
-    struct stat link;
-    if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path, resolved) == nullptr)
-            return nullptr;
-        target_path_ = resolved; // replace the link's target, keep the link
-    } else if (!exists && !dangling_link_target(path, target_path_)) {
+FILE *OutputFile::open_new(const char *path)
+{
+    if (non_regular_ == NonRegular::Refuse) {
+        target_path_ = path;
+    } else if (!dangling_link_target(path, target_path_)) {
         return nullptr;
     }
     std::string folder, name;
     split_path(target_path_, folder, name);
-    // The name is shortened in the temporary one so that a name near the
-    // file system's limit (255 bytes) still leaves room for ". .XXXXXX".
-    std::string pattern = folder + "/." + name.substr(0, 200) + ".XXXXXX";
-    const int fd = mkstemp(&pattern[0]);
-    if (fd < 0)
+    if (!temporary_.create(temporary_pattern(folder, name)))
         return nullptr;
-    temp_path_ = pattern;
-    // The result gets the mode the file had, or the one a new file gets.
-    if (fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode()) != 0 ||
-        (stream_ = fdopen(fd, "wb")) == nullptr) {
-        const int saved = errno;
-        close(fd);
-        errno = saved;
+    if (fchmod(temporary_.fd(), new_file_mode()) != 0) {
         discard();
         return nullptr;
     }
-    return stream_;
+    mode_ = Mode::New;
+    return stream_on(temporary_.fd());
+}
+
+bool OutputFile::stage_beside(const std::string &real_path)
+{
+    std::string folder, name;
+    split_path(real_path, folder, name);
+    return temporary_.create(temporary_pattern(folder, name));
+}
+
+bool OutputFile::stage_in_tmpdir(const std::string &name)
+{
+    const char *tmpdir = std::getenv("TMPDIR");
+    const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    return temporary_.create(temporary_pattern(folder, name));
+}
+
+FILE *OutputFile::open_existing(const char *path, int fd, const struct stat &facts)
+{
+    target_fd_ = fd;
+    target_ = facts;
+    if (const Input *input = input_like(facts)) {
+        refuse(EINVAL, "it is the same file as the input " + input->name);
+        return nullptr;
+    }
+    // A rename keeps what cp keeps only when the name is the file's one
+    // link, leads to it through ordinary folders, and the new file can take
+    // its owner, group and mode.
+    char resolved[PATH_MAX];
+    struct stat at_name;
+    const bool one_name = facts.st_nlink == 1 && !has_extended_attributes(fd) &&
+                          realpath(path, resolved) != nullptr &&
+                          lstat(resolved, &at_name) == 0 && same_file(at_name, facts);
+    if (one_name) {
+        target_path_ = resolved;
+        if (stage_beside(target_path_))
+            mode_ = take_identity(temporary_.fd(), facts) ? Mode::Replace : Mode::CopyIn;
+    }
+    if (temporary_.fd() < 0) {
+        std::string folder, name;
+        split_path(one_name ? target_path_ : std::string(path), folder, name);
+        if (stage_in_tmpdir(name) || (!one_name && stage_beside(path)))
+            mode_ = Mode::CopyIn;
+        else
+            mode_ = Mode::Direct;
+    }
+    if (mode_ == Mode::CopyIn)
+        fchmod(temporary_.fd(), 0600); // the new content stays private until it is copied
+    return stream_on(mode_ == Mode::Direct ? target_fd_ : temporary_.fd());
 }
 
 bool OutputFile::commit(bool sync)
@@ -156,31 +424,85 @@ bool OutputFile::commit(bool sync)
     }
     bool ok = std::fflush(stream_) == 0;
     int saved = errno;
-    if (is_stdout_) {
-        stream_ = nullptr;
-        errno = saved;
-        return ok;
-    }
-    if (sync && !temp_path_.empty() && ok && fsync(fileno(stream_)) != 0) {
+    off_t written = 0;
+    if (ok && mode_ == Mode::Direct)
+        written = ftello(stream_);
+    if (sync && ok && (mode_ == Mode::New || mode_ == Mode::Replace) && fsync(fileno(stream_)) != 0) {
         ok = false;
         saved = errno;
+    }
+    if (!ok && stream_ == stdout) {
+        discard();
+        errno = saved;
+        return false;
     }
     FILE *stream = stream_;
     stream_ = nullptr;
-    if (std::fclose(stream) != 0 && ok) {
+    if (stream != stdout && std::fclose(stream) != 0 && ok) {
         ok = false;
         saved = errno;
     }
-    if (ok && !temp_path_.empty()) {
-        if (rename(temp_path_.c_str(), target_path_.c_str()) != 0) {
-            ok = false;
-            saved = errno;
-        } else {
-            temp_path_.clear();
+    if (ok) {
+        switch (mode_) {
+        case Mode::Standard:
+        case Mode::InPlace:
+            break;
+        case Mode::New:
+            ok = temporary_.rename_to(target_path_, false);
+            break;
+        case Mode::Replace:
+            ok = finish_replace();
+            break;
+        case Mode::CopyIn:
+            ok = copy_into_target();
+            break;
+        case Mode::Direct:
+            ok = ftruncate(target_fd_, written) == 0 && fsync(target_fd_) == 0;
+            if (!ok)
+                set_failure(std::string(std::strerror(errno)) + "; it now holds part of the new content");
+            break;
         }
+        if (!ok)
+            saved = errno;
+    } else if (mode_ == Mode::Direct) {
+        set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
     }
-    if (!ok)
-        discard();
+    discard(); // the temporary file is gone once renamed or copied
     errno = saved;
     return ok;
 }
+
+bool OutputFile::finish_replace()
+{
+    // The name must still lead to the file that was judged; when it changed
+    // hands meanwhile, that file is written as it would have been anyway.
+    struct stat at_name;
+    if (lstat(target_path_.c_str(), &at_name) != 0 || !same_file(at_name, target_))
+        return copy_into_target();
+    return temporary_.rename_to(target_path_, true);
+}
+
+bool OutputFile::copy_into_target()
+{
+    SignalHold hold; // the copy is never cut in two by an interrupt
+    struct stat staged;
+    if (fstat(temporary_.fd(), &staged) != 0)
+        return false;
+    // Reserve the space first where the file system can (the size stays as
+    // it is), so that a full disk is found while the old content is whole.
+    if (staged.st_size > 0 && fallocate(target_fd_, FALLOC_FL_KEEP_SIZE, 0, staged.st_size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return false;
+    if ((target_.st_mode & 07000) != 0)
+        fchmod(target_fd_, target_.st_mode & 0777); // best effort: the kernel drops them too
+    if (!copy_file_content(temporary_.fd(), target_fd_, staged.st_size) ||
+        ftruncate(target_fd_, staged.st_size) != 0 || fsync(target_fd_) != 0) {
+        const int saved = errno;
+        set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+} // namespace output_file

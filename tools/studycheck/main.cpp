@@ -16,6 +16,7 @@
 // OUTDIR is created and resolved before that.
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
+#include "tools/output_file/standard_streams.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/preview.h"
 #include "tools/studycheck/study_checks.h"
@@ -110,6 +111,9 @@ int fail(const std::string &text)
 
 int main(int argc, char **argv)
 {
+    // A report that cannot be written all ends with status 2.
+    output_file::guard_standard_streams();
+    output_file::check_standard_output_at_exit("studycheck", kExitUsage);
     Options options;
     const int status = parse(argc, argv, options);
     if (status >= 0)
@@ -150,7 +154,7 @@ int main(int argc, char **argv)
         counted(report.errors(), "error", "errors") + ", " +
         counted(report.warnings(), "warning", "warnings");
     std::printf("%s\n", summary.c_str());
-    std::fflush(stdout);
+    output_file::flush_standard_output();
 
     bool written = true;
     if (out)

@@ -1,7 +1,9 @@
 // output_dir.h - the folder --render writes into. studycheck writes nothing
-// outside it: each file is written to a new temporary file in the folder and
-// renamed over its name only when complete, and a name that holds anything
-// but a regular file is left as it is.
+// outside it: each file goes through the host tools' writer
+// (tools/output_file/output_file.h), so it replaces its name only when
+// complete, an existing file keeps its owner, group and links, and a name
+// that holds anything but a regular file (a symbolic link included) is left
+// as it is.
 #ifndef TOOLS_STUDYCHECK_OUTPUT_DIR_H
 #define TOOLS_STUDYCHECK_OUTPUT_DIR_H
 
@@ -29,7 +31,7 @@ public:
     bool write_text(const std::string &name, const std::string &text);
 
 private:
-    // Writes through `fill` into a temporary file, then renames it to name.
+    // Writes name through `fill`, which gets the stream to write.
     template <typename Fill>
     bool write(const std::string &name, Fill fill);
 

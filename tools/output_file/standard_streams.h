@@ -1,0 +1,38 @@
+// standard_streams.h - standard input, output and error as the host tools
+// find them, and standard output checked once everything is written.
+//
+// A program started with descriptor 0, 1 or 2 closed would hand that number
+// to the next file it opens: an input file opened for reading and writing
+// would then receive what the program prints. guard_standard_streams(),
+// called first thing in main, puts /dev/null on each closed one, opened
+// the wrong way round (reads of 0 and writes of 1 and 2 fail with EBADF),
+// and remembers which were closed, so that the tools can say so.
+//
+// check_standard_output_at_exit(prefix, status) makes the program end with
+// status and "PREFIX: cannot write standard output: REASON" (REASON "it is
+// closed" for a descriptor closed from the start) on standard error
+// when what it printed on standard output could not all be written (a full
+// disk, a closed pipe, a closed descriptor): the report is checked once, at
+// exit, after the last flush. A program that wrote nothing there is not
+// affected.
+#ifndef TOOLS_OUTPUT_FILE_STANDARD_STREAMS_H
+#define TOOLS_OUTPUT_FILE_STANDARD_STREAMS_H
+
+namespace output_file {
+
+void guard_standard_streams();
+
+// True when descriptor fd (0, 1 or 2) was closed when the program started.
+bool standard_stream_was_closed(int fd);
+
+// flush_standard_output() flushes it now (before a long step, say), keeping
+// the reason of a failure for that message.
+//
+// prefix starts the message ("error" for gxtool, "studycheck").
+void check_standard_output_at_exit(const char *prefix, int status);
+
+void flush_standard_output();
+
+} // namespace output_file
+
+#endif // TOOLS_OUTPUT_FILE_STANDARD_STREAMS_H
