@@ -73,6 +73,15 @@ int write_png(gx_dc *dc, const char *path, bool sync)
 
 } // namespace
 
+extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
+{
+    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
+        errno = EINVAL;
+        return -1;
+    }
+    return write_png_stream(dc, stream) ? 0 : -1;
+}
+
 extern "C" int context_write_png(gx_dc *dc, const char *path)
 {
     return write_png(dc, path, true);

@@ -31,6 +31,11 @@ int context_write_png(gx_dc *dc, const char *path);
  * as gxtool tiles does. */
 int context_write_png_unsynced(gx_dc *dc, const char *path);
 
+/* Writes the PNG to an open stream, which stays open: for a caller that
+ * opened its output itself (studycheck's preview folder). Returns 0, or -1
+ * with errno set. */
+int context_write_png_stream(gx_dc *dc, FILE *stream);
+
 #ifdef __cplusplus
 }
 #endif
