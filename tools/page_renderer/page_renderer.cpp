@@ -8,8 +8,6 @@
 
 #include <string>
 
-#include <sys/stat.h>
-
 #ifndef PAGE_FONT
 #error "PAGE_FONT must name the font of the page's text"
 #endif
@@ -24,21 +22,25 @@ const gx_rgba kPale = colour(225, 235, 250);
 const gx_rgba kAnswer = colour(200, 240, 200);
 const gx_rgba kMissing = colour(200, 60, 60);
 
-// A picture loaded for one cell, released when the cell is drawn. Only a
-// regular file is handed to the readers: on a FIFO they would wait for a
-// writer, or for data, for ever. Anything else fails as a file that cannot
-// be opened (GX_ERR_FILE_OPEN).
+// A picture for one cell: from the run's cache when the request has one,
+// else loaded for the cell and released when it is drawn.
 struct Picture {
     gx_dc *dc = nullptr;
-    explicit Picture(const std::string &path)
+    bool owned = false;
+    Picture(const std::string &path, PictureCache *cache)
     {
-        struct stat facts;
-        if (stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
-            dc = images::load_image(path.c_str());
-        else
-            gx_error_code = GX_ERR_FILE_OPEN;
+        if (cache != nullptr) {
+            dc = cache->get(path);
+        } else {
+            dc = load_picture(path);
+            owned = true;
+        }
     }
-    ~Picture() { images::close_image(dc); }
+    ~Picture()
+    {
+        if (owned)
+            images::close_image(dc);
+    }
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
 };
@@ -57,7 +59,7 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
     const std::string name = picture_name(*r.page, k);
-    Picture picture(r.data_dir + name);
+    Picture picture(r.data_dir + name, r.pictures);
     if (picture.dc == nullptr) {
         if (r.missing != nullptr)
             r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +

@@ -12,6 +12,7 @@
 #include "content/quizdeck.h"
 #include "gx/gx_dc.h"
 #include "gx/tilesheet/tilesheet.h"
+#include "tools/page_renderer/picture_cache.h"
 
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ struct PageRequest {
     // When not null, gets one line "NAME: error N (TEXT)" per picture that
     // cannot be loaded.
     std::vector<std::string> *missing = nullptr;
+    // When not null, pictures are decoded once for the run (picture_cache.h).
+    PictureCache *pictures = nullptr;
 };
 
 // Renders the page into a new screen context (release it with

@@ -3,6 +3,7 @@
 
 #include "tools/page_renderer/icon_sheet.h"
 #include "tools/page_renderer/overview.h"
+#include "tools/page_renderer/page_png.h"
 #include "tools/page_renderer/page_renderer.h"
 #include "tools/studycheck/preview_files.h"
 #include "tools/studycheck/preview_html.h"
@@ -86,6 +87,8 @@ public:
 
 private:
     bool write_file(const std::string &name, gx_dc *dc);
+    // A page: png is its encoding's buffer, kept from page to page.
+    bool write_file(const std::string &name, const pages::ScreenPixels &pixels, std::string &png);
     bool write_file(const std::string &name, const std::string &text);
     PartEntry render_part(const CheckedChapter &c, int first, int count);
 
@@ -95,6 +98,7 @@ private:
     PreviewFiles files_;
     Progress progress_;
     gx_imagelist *icons_;
+    pages::PictureCache pictures_;
     int number_ = 0;
     bool ok_ = true;
 };
@@ -111,6 +115,17 @@ bool PreviewWriter::write_file(const std::string &name, gx_dc *dc)
     }
     ok_ = false;
     return false;
+}
+
+bool PreviewWriter::write_file(const std::string &name, const pages::ScreenPixels &pixels,
+                               std::string &png)
+{
+    if (!pages::encode_page_png(pixels, png)) {
+        std::fprintf(stderr, "studycheck: out of memory for %s\n", name.c_str());
+        ok_ = false;
+        return false;
+    }
+    return write_file(name, png);
 }
 
 bool PreviewWriter::write_file(const std::string &name, const std::string &text)
@@ -133,10 +148,13 @@ PartEntry PreviewWriter::render_part(const CheckedChapter &c, int first, int cou
         const CheckedPage &p = c.pages[first + i];
         ++number_;
         pages::PageRequest request{&c.chapter, &p.page, number_, set_.word_pages, "", icons_};
+        request.pictures = &pictures_;
         gx_dc *screen = pages::render_page(request);
-        const bool written = write_file(page_png_name(number_), screen);
-        sheet.add(i, screen);
+        const pages::ScreenPixels pixels = pages::screen_pixels(screen);
         gx_bmp_close(screen);
+        std::string png;
+        const bool written = write_file(page_png_name(number_), pixels, png);
+        sheet.add(i, pixels);
         progress_.step();
         part.pages.push_back({number_, c.chapter.file, p.first_line, written,
                               problems_in(report_, c.chapter.file, p.first_line, p.last_line)});
