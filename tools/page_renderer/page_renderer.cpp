@@ -6,6 +6,7 @@
 #include "gx/dibfile/dibfile.h"
 #include "tools/image_loader/image_loader.h"
 
+#include <algorithm>
 #include <string>
 
 #ifndef PAGE_FONT
@@ -27,12 +28,14 @@ const gx_rgba kMissing = colour(200, 60, 60);
 struct Picture {
     gx_dc *dc = nullptr;
     bool owned = false;
-    Picture(const std::string &path, PictureCache *cache)
+    Picture(const std::string &name, const PageRequest &r)
     {
-        if (cache != nullptr) {
-            dc = cache->get(path);
+        if (!inside_data_folder(name)) {
+            gx_error_code = GX_ERR_FILE_OPEN; // never opened
+        } else if (r.pictures != nullptr) {
+            dc = r.pictures->get(r.data_dir + name);
         } else {
-            dc = load_picture(path);
+            dc = load_picture(r.data_dir + name);
             owned = true;
         }
     }
@@ -59,7 +62,7 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
     const std::string name = picture_name(*r.page, k);
-    Picture picture(r.data_dir + name, r.pictures);
+    Picture picture(name, r);
     if (picture.dc == nullptr) {
         if (r.missing != nullptr)
             r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +
@@ -93,6 +96,19 @@ void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
 const char *page_font()
 {
     return PAGE_FONT;
+}
+
+bool inside_data_folder(const std::string &name)
+{
+    if (name.empty() || name[0] == '/')
+        return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string picture_name(const wp_page &page, int k)

@@ -75,6 +75,11 @@ struct PageRequest {
     PictureCache *pictures = nullptr;
 };
 
+// Whether a picture name stays inside the data folder by its spelling: not
+// absolute, no ".." part. A name that does not is drawn as missing and
+// never opened.
+bool inside_data_folder(const std::string &name);
+
 // Renders the page into a new screen context (release it with
 // gx_bmp_close), or returns null when the screen cannot be made. Pictures
 // that cannot be loaded are drawn as an empty, crossed-out cell; a name
