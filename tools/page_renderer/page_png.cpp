@@ -79,7 +79,9 @@ bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const P
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(pixels.width) * (palette != nullptr ? 1 : 3);
-    const uint8_t *rows = palette != nullptr ? palette->indexes.data() : pixels.rgb.data();
+    const uint8_t *rows = palette == nullptr           ? pixels.rgb.data()
+                          : !palette->indexes.empty() ? palette->indexes.data()
+                                                      : pixels.indexes.data();
     for (int y = 0; y < pixels.height; ++y)
         png_write_row(png, const_cast<png_bytep>(rows + y * stride));
     png_write_end(png, info);
@@ -89,24 +91,49 @@ bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const P
 // A 16-bit screen, the device's, read word by word: the colour of each
 // word is asked of get_pixel once, at the first pixel that holds it, so
 // the colours are the context's own whatever its channel layout.
+// The palette is gathered on the way, by word (two words of one colour,
+// which a 16-bit layout cannot make, would only cost a palette entry).
 void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
 {
-    std::vector<uint32_t> colour_of(1u << 16, 0); // 0: not asked yet, else 0x01RRGGBB
+    struct Colour {
+        uint8_t rgb[3];
+        int16_t index; // -1: not asked yet
+    };
+    std::vector<Colour> colour_of(1u << 16, Colour{{0, 0, 0}, -1});
     gx_dc *dc = const_cast<gx_dc *>(screen);
+    const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
+    pixels.indexes.resize(count);
+    int colours = 0;
+    uint8_t *out = pixels.rgb.data();
+    uint8_t *index = pixels.indexes.data();
     for (int y = 0; y < pixels.height; ++y) {
         const uint8_t *row = screen->bits + static_cast<std::size_t>(pixels.height - 1 - y) * screen->stride;
-        uint8_t *out = &pixels.rgb[3 * static_cast<std::size_t>(y) * pixels.width];
-        for (int x = 0; x < pixels.width; ++x, out += 3) {
+        uint16_t last_word = 0;
+        const Colour *last = nullptr;
+        for (int x = 0; x < pixels.width; ++x, out += 3, ++index) {
             const uint16_t word = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
-            uint32_t &c = colour_of[word];
-            if (c == 0) {
+            if (last != nullptr && word == last_word) { // most of a page: runs of one colour
+                out[0] = last->rgb[0], out[1] = last->rgb[1], out[2] = last->rgb[2];
+                *index = static_cast<uint8_t>(last->index);
+                continue;
+            }
+            Colour &c = colour_of[word];
+            last_word = word;
+            last = &c;
+            if (c.index < 0) {
                 uint8_t rgba[4];
                 dc->get_pixel(dc, x, y, rgba);
-                c = 0x1000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+                c = {{rgba[0], rgba[1], rgba[2]}, static_cast<int16_t>(colours++)};
+                if (colours <= 256)
+                    pixels.palette.insert(pixels.palette.end(), rgba, rgba + 3);
             }
-            out[0] = static_cast<uint8_t>(c >> 16), out[1] = static_cast<uint8_t>(c >> 8),
-            out[2] = static_cast<uint8_t>(c);
+            out[0] = c.rgb[0], out[1] = c.rgb[1], out[2] = c.rgb[2];
+            *index = static_cast<uint8_t>(c.index);
         }
+    }
+    if (colours > 256) {
+        pixels.palette.clear();
+        pixels.indexes.clear();
     }
 }
 
@@ -136,9 +163,16 @@ bool encode_page_png(const ScreenPixels &pixels, std::string &png_bytes)
     if (pixels.width < 1 || pixels.height < 1)
         return false;
     Palette palette;
-    const bool few_colours = make_palette(pixels, palette);
-    if (!few_colours)
-        palette = Palette();
+    bool few_colours;
+    if (!pixels.indexes.empty()) {
+        few_colours = true;
+        for (std::size_t i = 0; i + 2 < pixels.palette.size(); i += 3)
+            palette.colours.push_back({pixels.palette[i], pixels.palette[i + 1], pixels.palette[i + 2]});
+    } else {
+        few_colours = make_palette(pixels, palette);
+        if (!few_colours)
+            palette = Palette();
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     const bool ok = info != nullptr &&

@@ -24,6 +24,10 @@ struct ScreenPixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb; // red, green, blue; the top row first
+    // A 16-bit screen of at most 256 colours also gets its palette while it
+    // is read: palette (red, green, blue each) and one index a pixel.
+    std::vector<uint8_t> palette;
+    std::vector<uint8_t> indexes;
 };
 
 // The colours of every pixel of screen, as its get_pixel reports them.
