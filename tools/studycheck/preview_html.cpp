@@ -144,6 +144,7 @@ std::string index_html(const PreviewContent &content)
         if (!content.files[k].problems.empty())
             listed += "<li><a href=\"#" + file_anchor(k) + "\">" + html_text(content.files[k].file) +
                       "</a>: " + tally(content.files[k].problems) + "</li>\n";
+    // A page's problems are shown under its link too: most are read here.
     for (const ChapterEntry &c : content.chapters)
         for (std::size_t part = 0; part < c.parts.size(); ++part)
             for (const PageEntry &p : c.parts[part].pages)
@@ -151,7 +152,8 @@ std::string index_html(const PreviewContent &content)
                     listed += "<li><a href=\"" + part_page_name(c.index, static_cast<int>(part) + 1) +
                               "#page-" + std::to_string(p.number) + "\">Page " +
                               std::to_string(p.number) + "</a> (" + html_text(p.file) + " line " +
-                              std::to_string(p.first_line) + "): " + tally(p.problems) + "</li>\n";
+                              std::to_string(p.first_line) + "): " + tally(p.problems) +
+                              problem_list(p.problems) + "</li>\n";
     html += "<h2 id=\"problems\">Problems</h2>\n";
     html += listed.empty() ? "<p class=\"clean\">No problems.</p>\n" : "<ul>\n" + listed + "</ul>\n";
 
