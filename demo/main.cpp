@@ -17,6 +17,7 @@
 #include "gx/glyphtext/glyphtext.h"
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/context_png/context_png.h"
+#include "tools/page_renderer/icon_sheet.h"
 #include "tools/page_renderer/overview.h"
 #include "tools/page_renderer/page_renderer.h"
 
@@ -58,11 +59,12 @@ int main(int argc, char **argv)
 
     if (gx_set_font(pages::page_font()) != GX_OK)
         std::printf("Cannot open the font %s: text is left out\n", pages::page_font());
-    gx_imagelist *icons = gx_imagelist_create(DEMO_DATA_DIR "icons.png", 32, 32);
+    gx_imagelist *icons = pages::open_icons(DEMO_DATA_DIR);
     if (icons == nullptr)
-        std::printf("Cannot cut the sprite sheet %sicons.png: icons are left out\n", DEMO_DATA_DIR);
+        std::printf("Cannot cut the sprite sheet %s%s: icons are left out\n", DEMO_DATA_DIR,
+                    pages::kIconSheetName);
     else
-        std::printf("Sprite sheet icons.png cut into %d icons\n", icons->count);
+        std::printf("Sprite sheet %s cut into %d icons\n", pages::kIconSheetName, icons->count);
 
     std::printf("\nRendering %d pages into %s\n", total, out_dir.c_str());
     start = Clock::now();

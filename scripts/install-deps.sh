@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
-# Quiet and quick when everything is already there.
+# Quiet and quick when everything is already there. chromium is the headless
+# browser in which the suite opens studycheck's preview.
 #
 # Optional arguments add the tools of further entry points:
 #   bench     Google Benchmark and the peer libraries measured against
@@ -16,6 +17,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
+  chromium
 )
 
 for group in "$@"; do

@@ -7,18 +7,20 @@
 //   fruit/grape.bmp    8 bits, run-length encoded fruit/lemon.jpg      colour JPEG
 //   shapes/circle.bmp  16 bits, 5-6-5 bit fields  shapes/triangle.jpg  grayscale JPEG
 //   shapes/square.bmp  4 bits, uncompressed       shapes/star.bmp      1 bit, uncompressed
-//   icons.png          sprite sheet of four 32x32 icons (star, heart, clock, check)
+//   icons.png          the icon sheet: four 32x32 icons (star, heart, clock, check),
+//                      drawn by tools/sample_art as studycheck's template has it
 //
 // The pictures are drawn from code, so they are the same on every machine.
-#include "samples/generator/canvas.h"
-#include "samples/generator/image_files.h"
+#include "tools/sample_art/canvas.h"
+#include "tools/sample_art/icon_art.h"
+#include "tools/sample_art/picture_files.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-using namespace samples;
+using namespace sample_art;
 
 namespace {
 
@@ -110,23 +112,6 @@ Canvas star()
     return c;
 }
 
-// Four 32x32 icons side by side on white.
-Canvas icons()
-{
-    Canvas c(4 * 32, 32, kWhite);
-    c.fill_polygon(star_points(16, 17, 15, 6, 5), rgb(240, 180, 0));
-    c.fill_circle(32 + 10, 12, 8, rgb(220, 30, 60));
-    c.fill_circle(32 + 22, 12, 8, rgb(220, 30, 60));
-    c.fill_polygon({{32 + 3, 15}, {32 + 29, 15}, {32 + 16, 29}}, rgb(220, 30, 60));
-    c.outlined_circle(64 + 16, 16, 14, kWhite, rgb(30, 80, 200), 3);
-    c.fill_rect(64 + 15, 6, 64 + 17, 17, rgb(30, 30, 30));
-    c.fill_rect(64 + 15, 15, 64 + 24, 17, rgb(30, 30, 30));
-    c.fill_polygon({{96 + 4, 16}, {96 + 9, 11}, {96 + 14, 17}, {96 + 25, 5}, {96 + 29, 10},
-                    {96 + 14, 27}},
-                   rgb(40, 170, 70));
-    return c;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,15 +124,15 @@ int main(int argc, char **argv)
     std::error_code error;
     for (const char *folder : {"fruit", "shapes"})
         std::filesystem::create_directories(dir + folder, error);
-    const bool ok = write_bmp24(apple(), dir + "fruit/apple.bmp") &&
-                    write_jpeg(pear(), false, 90, dir + "fruit/pear.jpg") &&
-                    write_bmp_indexed(grape(), 8, true, dir + "fruit/grape.bmp") &&
-                    write_jpeg(lemon(), false, 90, dir + "fruit/lemon.jpg") &&
-                    write_bmp16_565(circle(), dir + "shapes/circle.bmp") &&
-                    write_bmp_indexed(square(), 4, false, dir + "shapes/square.bmp") &&
-                    write_jpeg(triangle(), true, 90, dir + "shapes/triangle.jpg") &&
-                    write_bmp_indexed(star(), 1, false, dir + "shapes/star.bmp") &&
-                    write_png_rgba(icons(), dir + "icons.png");
+    const bool ok = write_file(dir + "fruit/apple.bmp", bmp24_file(apple())) &&
+                    write_file(dir + "fruit/pear.jpg", jpeg_file(pear(), false, 90)) &&
+                    write_file(dir + "fruit/grape.bmp", bmp_indexed_file(grape(), 8, true)) &&
+                    write_file(dir + "fruit/lemon.jpg", jpeg_file(lemon(), false, 90)) &&
+                    write_file(dir + "shapes/circle.bmp", bmp16_565_file(circle())) &&
+                    write_file(dir + "shapes/square.bmp", bmp_indexed_file(square(), 4, false)) &&
+                    write_file(dir + "shapes/triangle.jpg", jpeg_file(triangle(), true, 90)) &&
+                    write_file(dir + "shapes/star.bmp", bmp_indexed_file(star(), 1, false)) &&
+                    write_file(dir + "icons.png", png_rgba_file(icon_sheet()));
     if (!ok) {
         std::fprintf(stderr, "make_sample_pictures: cannot write the pictures into %s\n", argv[1]);
         return 1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace pages {
 namespace {
@@ -34,12 +35,11 @@ OverviewSheet::~OverviewSheet()
     gx_bmp_close(sheet_);
 }
 
-void OverviewSheet::add(int slot, gx_dc *page)
+template <typename Rgb>
+void OverviewSheet::place(int slot, int width, int height, Rgb rgb)
 {
-    if (sheet_ == nullptr || page == nullptr)
-        return;
-    const int w = std::min<int>(page->width, kScreenWidth) / shrink_;
-    const int h = std::min<int>(page->height, kScreenHeight) / shrink_;
+    const int w = std::min(width, kScreenWidth) / shrink_;
+    const int h = std::min(height, kScreenHeight) / shrink_;
     const int left = kGap + (slot % columns_) * (kScreenWidth / shrink_ + kGap);
     const int top = kGap + (slot / columns_) * (kScreenHeight / shrink_ + kGap);
     const int area = shrink_ * shrink_;
@@ -48,16 +48,52 @@ void OverviewSheet::add(int slot, gx_dc *page)
             int sum[3] = {0, 0, 0};
             for (int dy = 0; dy < shrink_; ++dy)
                 for (int dx = 0; dx < shrink_; ++dx) {
-                    uint8_t rgba[4];
-                    page->get_pixel(page, shrink_ * x + dx, shrink_ * y + dy, rgba);
+                    uint8_t p[4];
+                    rgb(shrink_ * x + dx, shrink_ * y + dy, p);
                     for (int c = 0; c < 3; ++c)
-                        sum[c] += rgba[c];
+                        sum[c] += p[c];
                 }
             const gx_rgba mean = {static_cast<uint8_t>(sum[0] / area),
                                   static_cast<uint8_t>(sum[1] / area),
                                   static_cast<uint8_t>(sum[2] / area), 255};
             sheet_->set_pixel(sheet_, left + x, top + y, mean);
         }
+}
+
+void OverviewSheet::add(int slot, gx_dc *page)
+{
+    if (sheet_ == nullptr || page == nullptr)
+        return;
+    place(slot, page->width, page->height,
+          [&](int x, int y, uint8_t *rgba) { page->get_pixel(page, x, y, rgba); });
+}
+
+// Row by row: each band of shrink rows is summed into one row of sums.
+void OverviewSheet::add(int slot, const ScreenPixels &page)
+{
+    if (sheet_ == nullptr || page.width < 1)
+        return;
+    const int w = std::min(page.width, kScreenWidth) / shrink_;
+    const int h = std::min(page.height, kScreenHeight) / shrink_;
+    const int left = kGap + (slot % columns_) * (kScreenWidth / shrink_ + kGap);
+    const int top = kGap + (slot / columns_) * (kScreenHeight / shrink_ + kGap);
+    const int area = shrink_ * shrink_;
+    std::vector<int> sums(3 * static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < shrink_; ++dy) {
+            const uint8_t *p = &page.rgb[3 * static_cast<std::size_t>(shrink_ * y + dy) * page.width];
+            for (int *sum = sums.data(); sum != sums.data() + sums.size(); sum += 3)
+                for (int dx = 0; dx < shrink_; ++dx, p += 3)
+                    sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+        }
+        for (int x = 0; x < w; ++x) {
+            const gx_rgba mean = {static_cast<uint8_t>(sums[3 * x] / area),
+                                  static_cast<uint8_t>(sums[3 * x + 1] / area),
+                                  static_cast<uint8_t>(sums[3 * x + 2] / area), 255};
+            sheet_->set_pixel(sheet_, left + x, top + y, mean);
+        }
+    }
 }
 
 } // namespace pages

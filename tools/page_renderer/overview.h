@@ -5,6 +5,7 @@
 #define TOOLS_PAGE_RENDERER_OVERVIEW_H
 
 #include "gx/gx_dc.h"
+#include "tools/page_renderer/page_png.h"
 
 namespace pages {
 
@@ -21,9 +22,15 @@ public:
     bool ok() const { return sheet_ != nullptr; }
     // Puts the thumbnail of page into place `slot` (0-based, row by row).
     void add(int slot, gx_dc *page);
+    // The same from the page's pixels, read once (page_png.h).
+    void add(int slot, const ScreenPixels &page);
     gx_dc *sheet() const { return sheet_; }
 
 private:
+    // Places the thumbnail of a page w x h, pixel (x, y) given by rgb(x, y, out).
+    template <typename Rgb>
+    void place(int slot, int width, int height, Rgb rgb);
+
     gx_dc *sheet_ = nullptr;
     int columns_;
     int shrink_;

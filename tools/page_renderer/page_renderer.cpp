@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <string>
 
-#include <sys/stat.h>
-
 #ifndef PAGE_FONT
 #error "PAGE_FONT must name the font of the page's text"
 #endif
@@ -26,21 +24,27 @@ const gx_rgba kPale = colour(225, 235, 250);
 const gx_rgba kAnswer = colour(200, 240, 200);
 const gx_rgba kMissing = colour(200, 60, 60);
 
-// A picture loaded for one cell, released when the cell is drawn. Only a
-// regular file is handed to the readers: on a FIFO they would wait for a
-// writer, or for data, for ever. Anything else fails as a file that cannot
-// be opened (GX_ERR_FILE_OPEN).
+// A picture for one cell: from the run's cache when the request has one,
+// else loaded for the cell and released when it is drawn.
 struct Picture {
     gx_dc *dc = nullptr;
-    explicit Picture(const std::string &path)
+    bool owned = false;
+    Picture(const std::string &name, const PageRequest &r)
     {
-        struct stat facts;
-        if (stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
-            dc = images::load_image(path.c_str());
-        else
-            gx_error_code = GX_ERR_FILE_OPEN;
+        if (!inside_data_folder(name)) {
+            gx_error_code = GX_ERR_FILE_OPEN; // never opened
+        } else if (r.pictures != nullptr) {
+            dc = r.pictures->get(r.data_dir + name);
+        } else {
+            dc = load_picture(r.data_dir + name);
+            owned = true;
+        }
     }
-    ~Picture() { images::close_image(dc); }
+    ~Picture()
+    {
+        if (owned)
+            images::close_image(dc);
+    }
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
 };
@@ -59,7 +63,7 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
     const std::string name = picture_name(*r.page, k);
-    Picture picture(r.data_dir + name);
+    Picture picture(name, r);
     if (picture.dc == nullptr) {
         if (r.missing != nullptr)
             r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +
@@ -140,6 +144,19 @@ int text_width(const std::string &utf8)
             right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
     });
     return static_cast<int>(std::max(right, pen_end));
+}
+
+bool inside_data_folder(const std::string &name)
+{
+    if (name.empty() || name[0] == '/')
+        return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string picture_name(const wp_page &page, int k)

@@ -12,6 +12,7 @@
 #include "content/quizdeck.h"
 #include "gx/gx_dc.h"
 #include "gx/tilesheet/tilesheet.h"
+#include "tools/page_renderer/picture_cache.h"
 
 #include <string>
 #include <vector>
@@ -95,7 +96,14 @@ struct PageRequest {
     // When not null, gets one line "NAME: error N (TEXT)" per picture that
     // cannot be loaded.
     std::vector<std::string> *missing = nullptr;
+    // When not null, pictures are decoded once for the run (picture_cache.h).
+    PictureCache *pictures = nullptr;
 };
+
+// Whether a picture name stays inside the data folder by its spelling: not
+// absolute, no ".." part. A name that does not is drawn as missing and
+// never opened.
+bool inside_data_folder(const std::string &name);
 
 // Renders the page into a new screen context (release it with
 // gx_bmp_close), or returns null when the screen cannot be made. Pictures

@@ -2,13 +2,16 @@
 // and shows it as the device's screen would.
 //
 //   studycheck DATA_DIR [--render OUTDIR]
+//   studycheck --init DIR
 //
 // This is the one place that reads the command line. The report goes to
 // standard output, one problem a line ("FILE:LINE: error|warning: TEXT", in
 // file order), then a summary line; the status is 1 when there is an error
 // (or DATA_DIR cannot be checked, or a preview file cannot be written), 0
-// otherwise, and 2 for a wrong command line (usage on standard error).
-// --help prints the usage on standard output.
+// otherwise, and 2 for a wrong command line (one line saying what is wrong,
+// then the usage, on standard error).
+// --help prints the usage on standard output. --init DIR writes a small
+// data set to start from (init_template.h) and checks nothing.
 //
 // The device's readers take names relative to its data directory. They are
 // built for this tool with an empty data directory, and the tool makes
@@ -17,6 +20,7 @@
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
+#include "tools/studycheck/init_template.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/preview.h"
 #include "tools/studycheck/study_checks.h"
@@ -37,6 +41,8 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "usage: studycheck DATA_DIR [--render OUTDIR]\n"
+    "       studycheck --init DIR\n"
+    "       studycheck --help | --version\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
     "  files and pictures they name) as the device reads it, and reports each\n"
     "  problem once, where it starts, as FILE:LINE: error|warning: TEXT, then a\n"
@@ -53,17 +59,43 @@ const char kUsage[] =
     "           place, a JPEG named .bmp, chapters the two index forms differ on.\n"
     "  Status: 0 no error (warnings allowed), 1 an error or DATA_DIR cannot be\n"
     "  checked or a preview file cannot be written, 2 a wrong command line.\n"
-    "  With --render, writes every word page as page-N.png, overview sheets\n"
-    "  chapter-C-S.png and index.html into OUTDIR.\n"
-    "  studycheck --help | --version\n";
+    "  With --render, writes every word page as page-N.png, overview sheets and\n"
+    "  HTML pages, and index.html (the summary and the problems first) into OUTDIR.\n"
+    "  --init writes a small data set to start from into DIR, a new or empty folder.\n"
+    "  The format is described in docs/study-data.md.\n";
 
 struct Options {
     std::string data_dir;
     std::string out_dir;
+    std::string init_dir;
     bool render = false;
+    bool init = false;
 };
 
-// Returns -1 when the command line is good, else the exit status.
+// An argument as the user typed it, quoted, control bytes escaped.
+std::string quoted(const std::string &arg)
+{
+    std::string out = "\"";
+    for (unsigned char c : arg) {
+        if (c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+int usage_error(const std::string &problem)
+{
+    std::fprintf(stderr, "studycheck: %s\n%s", problem.c_str(), kUsage);
+    return kExitUsage;
+}
+
+// Returns -1 when the command line is good, else the exit status. A wrong
+// one gets one line naming what is wrong, then the usage.
 int parse(int argc, char **argv, Options &options)
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -77,21 +109,31 @@ int parse(int argc, char **argv, Options &options)
     bool have_dir = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--render" && i + 1 < argc && !options.render && argv[i + 1][0] != '\0') {
-            options.render = true;
-            options.out_dir = argv[++i];
-        } else if (!have_dir && !arg.empty() && arg[0] != '-') {
+        if (arg == "--render" || arg == "--init") {
+            bool &given = arg == "--render" ? options.render : options.init;
+            if (given)
+                return usage_error(arg + " is given twice");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return usage_error(arg + (arg == "--render" ? " needs OUTDIR" : " needs DIR"));
+            given = true;
+            (arg == "--render" ? options.out_dir : options.init_dir) = argv[++i];
+        } else if (arg == "--help" || arg == "--version") {
+            return usage_error(arg + " goes alone");
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage_error("unknown option " + quoted(arg));
+        } else if (arg.empty()) {
+            return usage_error("an empty DATA_DIR");
+        } else if (have_dir) {
+            return usage_error("one DATA_DIR only: " + quoted(options.data_dir) + " and " + quoted(arg));
+        } else {
             options.data_dir = arg;
             have_dir = true;
-        } else {
-            have_dir = false;
-            break;
         }
     }
-    if (!have_dir) {
-        std::fputs(kUsage, stderr);
-        return kExitUsage;
-    }
+    if (options.init && (have_dir || options.render))
+        return usage_error("--init DIR goes alone");
+    if (!options.init && !have_dir)
+        return usage_error("no DATA_DIR given");
     return -1;
 }
 
@@ -118,6 +160,14 @@ int main(int argc, char **argv)
     const int status = parse(argc, argv, options);
     if (status >= 0)
         return status;
+    if (options.init) {
+        const std::string error = studycheck::write_template(options.init_dir);
+        if (!error.empty())
+            return fail(error);
+        std::printf("A data set to start from is in %s; check it with: studycheck %s\n",
+                    options.init_dir.c_str(), options.init_dir.c_str());
+        return kExitOk;
+    }
 
     struct stat facts;
     if (stat(options.data_dir.c_str(), &facts) != 0)

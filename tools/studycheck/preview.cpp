@@ -1,8 +1,12 @@
-// Rendering the pages, the overview sheets and the HTML index.
+// Rendering the pages, the overview sheets and the HTML pages of a preview.
 #include "tools/studycheck/preview.h"
 
+#include "tools/page_renderer/icon_sheet.h"
 #include "tools/page_renderer/overview.h"
+#include "tools/page_renderer/page_png.h"
 #include "tools/page_renderer/page_renderer.h"
+#include "tools/studycheck/preview_files.h"
+#include "tools/studycheck/preview_html.h"
 #include "gx/dibfile/dibfile.h"
 #include "tools/picture_facts/picture_facts.h"
 
@@ -15,55 +19,24 @@ namespace studycheck {
 
 namespace {
 
-constexpr int kSheetPages = 40;
 constexpr int kSheetColumns = 8;
 constexpr int kSheetShrink = 4;
-
-std::string escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string page_file(int number)
-{
-    return "page-" + std::to_string(number) + ".png";
-}
-
-std::string sheet_file(const wp_chapter &chapter, int sheet)
-{
-    return "chapter-" + std::to_string(chapter.index) + "-" + std::to_string(sheet) + ".png";
-}
-
-std::string problem_list(const std::vector<std::string> &lines)
-{
-    if (lines.empty())
-        return "<p class=\"clean\">No problems.</p>\n";
-    std::string html = "<ul>\n";
-    for (const std::string &line : lines)
-        html += "<li>" + escaped(line) + "</li>\n";
-    return html + "</ul>\n";
-}
+constexpr int kAllLines = 1 << 30;
 
 // The problems of file that lie in lines first..last.
-std::vector<std::string> problems_in(const Report &report, const std::string &file, int first,
-                                     int last)
+std::vector<ShownProblem> problems_in(const Report &report, const std::string &file, int first,
+                                      int last)
 {
-    std::vector<std::string> lines;
+    std::vector<ShownProblem> shown;
     for (const Problem &p : report.problems_of(file))
         if (p.line >= first && p.line <= last)
-            lines.push_back(format_problem(report.shown(file), p));
-    return lines;
+            shown.push_back({p.severity, format_problem(report.shown(file), p)});
+    return shown;
+}
+
+void append(std::vector<ShownProblem> &to, const std::vector<ShownProblem> &more)
+{
+    to.insert(to.end(), more.begin(), more.end());
 }
 
 class Progress {
@@ -87,98 +60,162 @@ private:
     int done_ = 0;
 };
 
+// The lines of a word page file outside the pages the reader takes from it.
+std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapter &c)
+{
+    std::vector<ShownProblem> shown;
+    int from = 0;
+    for (const CheckedPage &p : c.pages) {
+        append(shown, problems_in(report, c.chapter.file, from, p.first_line - 1));
+        from = p.last_line + 1;
+    }
+    append(shown, problems_in(report, c.chapter.file, from, kAllLines));
+    return shown;
+}
+
+class PreviewWriter {
+public:
+    PreviewWriter(const StudySet &set, const Report &report, OutputDir &out)
+        : set_(set), report_(report), out_(out), files_(out), progress_(set.word_pages),
+          icons_(pages::open_icons(""))
+    {
+    }
+    ~PreviewWriter() { gx_imagelist_close(icons_); }
+    PreviewWriter(const PreviewWriter &) = delete;
+    PreviewWriter &operator=(const PreviewWriter &) = delete;
+
+    bool write(const std::string &summary);
+
+private:
+    bool write_file(const std::string &name, gx_dc *dc);
+    // A page: png is its encoding's buffer, kept from page to page.
+    bool write_file(const std::string &name, const pages::ScreenPixels &pixels, std::string &png);
+    bool write_file(const std::string &name, const std::string &text);
+    PartEntry render_part(const CheckedChapter &c, int first, int count);
+
+    const StudySet &set_;
+    const Report &report_;
+    OutputDir &out_;
+    PreviewFiles files_;
+    Progress progress_;
+    gx_imagelist *icons_;
+    pages::PictureCache pictures_;
+    int number_ = 0;
+    bool ok_ = true;
+};
+
+bool PreviewWriter::write_file(const std::string &name, gx_dc *dc)
+{
+    if (dc == nullptr) {
+        std::fprintf(stderr, "studycheck: out of memory for %s\n", name.c_str());
+    } else if (out_.write_png(name, dc)) {
+        files_.wrote(name);
+        return true;
+    } else {
+        std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
+    }
+    ok_ = false;
+    return false;
+}
+
+bool PreviewWriter::write_file(const std::string &name, const pages::ScreenPixels &pixels,
+                               std::string &png)
+{
+    if (!pages::encode_page_png(pixels, png)) {
+        std::fprintf(stderr, "studycheck: out of memory for %s\n", name.c_str());
+        ok_ = false;
+        return false;
+    }
+    return write_file(name, png);
+}
+
+bool PreviewWriter::write_file(const std::string &name, const std::string &text)
+{
+    if (out_.write_text(name, text)) {
+        files_.wrote(name);
+        return true;
+    }
+    std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
+    ok_ = false;
+    return false;
+}
+
+PartEntry PreviewWriter::render_part(const CheckedChapter &c, int first, int count)
+{
+    PartEntry part;
+    const int part_number = first / kPartPages + 1;
+    pages::OverviewSheet sheet(count, kSheetColumns, kSheetShrink);
+    for (int i = 0; i < count; ++i) {
+        const CheckedPage &p = c.pages[first + i];
+        ++number_;
+        pages::PageRequest request{&c.chapter, &p.page, number_, set_.word_pages, "", icons_};
+        request.pictures = &pictures_;
+        gx_dc *screen;
+        {
+            // libjpeg's warnings were reported with their pictures.
+            picture_facts::CapturedStderr quiet;
+            screen = pages::render_page(request);
+            quiet.text();
+        }
+        const pages::ScreenPixels pixels = pages::screen_pixels(screen);
+        gx_bmp_close(screen);
+        std::string png;
+        const bool written = write_file(page_png_name(number_), pixels, png);
+        sheet.add(i, pixels);
+        progress_.step();
+        part.pages.push_back({number_, c.chapter.file, p.first_line, written,
+                              problems_in(report_, c.chapter.file, p.first_line, p.last_line)});
+    }
+    const std::string name = sheet_png_name(c.chapter.index, part_number);
+    if (write_file(name, sheet.ok() ? sheet.sheet() : nullptr))
+        part.sheet = name;
+    return part;
+}
+
+bool PreviewWriter::write(const std::string &summary)
+{
+    PreviewContent content;
+    content.summary = summary;
+    if (icons_ == nullptr)
+        content.notes.push_back(std::string("The data folder holds no icon sheet ") +
+                                pages::kIconSheetName + " that can be cut into " +
+                                std::to_string(pages::kIconSize) + " x " +
+                                std::to_string(pages::kIconSize) +
+                                " icons: the pages are drawn without icons.");
+    for (const char *file : {kChapterIndex, kChapterTable})
+        content.files.push_back({file, problems_in(report_, file, 0, kAllLines)});
+
+    std::set<std::string> listed; // word page files whose other lines are listed
+    for (const CheckedChapter &c : set_.chapters) {
+        const std::string file = c.chapter.file;
+        if (!file.empty() && listed.insert(file).second)
+            content.files.push_back({file, outside_pages(report_, c)});
+        ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}};
+        const int count = static_cast<int>(c.pages.size());
+        for (int first = 0; first < count; first += kPartPages)
+            chapter.parts.push_back(render_part(c, first, std::min(kPartPages, count - first)));
+        content.chapters.push_back(std::move(chapter));
+    }
+
+    for (const ChapterEntry &chapter : content.chapters)
+        for (std::size_t part = 1; part <= chapter.parts.size(); ++part)
+            write_file(part_page_name(chapter.index, static_cast<int>(part)),
+                       part_html(content, chapter, static_cast<int>(part)));
+    write_file("index.html", index_html(content));
+    if (!files_.finish()) {
+        std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
+        ok_ = false;
+    }
+    return ok_;
+}
+
 } // namespace
 
 bool write_preview(const StudySet &set, const Report &report, const std::string &summary,
                    OutputDir &out)
 {
-    std::string body;
-    // Problems outside any rendered page: the chapter index, and lines of
-    // word page files that belong to no page the reader adds.
-    std::vector<std::string> general;
-    std::set<std::string> listed; // word page files whose problems are in general
-    for (const char *file : {kChapterIndex, kChapterTable})
-        for (const std::string &line : problems_in(report, file, 0, 1 << 30))
-            general.push_back(line);
-
-    Progress progress(set.word_pages);
-    int number = 0;
-    bool ok = true;
-    std::string chapters_html;
-    for (const CheckedChapter &c : set.chapters) {
-        const std::string title = c.chapter.title;
-        chapters_html += "<h2>Chapter " + std::to_string(c.chapter.index) + ": " + escaped(title) +
-                         "</h2>\n";
-        const std::string file = c.chapter.file;
-        // The lines of the word page file outside its pages, listed once
-        // however many chapters name the file.
-        if (!file.empty() && listed.insert(file).second) {
-            int from = 0;
-            for (const CheckedPage &p : c.pages) {
-                for (const std::string &line : problems_in(report, file, from, p.first_line - 1))
-                    general.push_back(line);
-                from = p.last_line + 1;
-            }
-            for (const std::string &line : problems_in(report, file, from, 1 << 30))
-                general.push_back(line);
-        }
-
-        const int count = static_cast<int>(c.pages.size());
-        std::string sheets_html, pages_html;
-        for (int first = 0; first < count; first += kSheetPages) {
-            const int on_sheet = std::min(kSheetPages, count - first);
-            pages::OverviewSheet sheet(on_sheet, kSheetColumns, kSheetShrink);
-            for (int i = 0; i < on_sheet; ++i) {
-                const CheckedPage &p = c.pages[first + i];
-                ++number;
-                pages::PageRequest request{&c.chapter, &p.page, number, set.word_pages, "", nullptr};
-                // libjpeg's warnings were reported with their pictures.
-                picture_facts::CapturedStderr quiet;
-                gx_dc *screen = pages::render_page(request);
-                quiet.text();
-                if (screen == nullptr || !out.write_png(page_file(number), screen)) {
-                    std::fprintf(stderr, "studycheck: %s\n",
-                                 screen == nullptr ? "out of memory rendering a page"
-                                                   : out.error().c_str());
-                    ok = false;
-                }
-                sheet.add(i, screen);
-                gx_bmp_close(screen);
-                progress.step();
-                pages_html += "<div class=\"page\" id=\"page-" + std::to_string(number) +
-                              "\">\n<img src=\"" + page_file(number) + "\" width=\"300\" alt=\"page " +
-                              std::to_string(number) + "\">\n<div>\n<h3>Page " +
-                              std::to_string(number) + ": " + escaped(file) + " line " +
-                              std::to_string(p.first_line) + "</h3>\n" +
-                              problem_list(problems_in(report, file, p.first_line, p.last_line)) +
-                              "</div>\n</div>\n";
-            }
-            const std::string name = sheet_file(c.chapter, first / kSheetPages + 1);
-            if (!sheet.ok() || !out.write_png(name, sheet.sheet())) {
-                std::fprintf(stderr, "studycheck: %s\n",
-                             sheet.ok() ? out.error().c_str() : "out of memory for an overview sheet");
-                ok = false;
-            }
-            sheets_html += "<p><img src=\"" + name + "\" alt=\"overview of chapter " +
-                           std::to_string(c.chapter.index) + "\"></p>\n";
-        }
-        chapters_html += sheets_html + pages_html;
-    }
-
-    std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Study data preview</title>\n<style>\n"
-                       "body { font-family: sans-serif; }\n"
-                       ".page { display: flex; gap: 1em; margin: 1em 0; }\n"
-                       ".page img { border: 1px solid #888; }\n"
-                       ".clean { color: #080; }\n</style>\n</head>\n<body>\n"
-                       "<h1>Study data preview</h1>\n<p>" +
-                       escaped(summary) + "</p>\n<h2>Problems outside the pages</h2>\n" +
-                       problem_list(general) + chapters_html + "</body>\n</html>\n";
-    if (!out.write_text("index.html", html)) {
-        std::fprintf(stderr, "studycheck: %s\n", out.error().c_str());
-        ok = false;
-    }
-    return ok;
+    PreviewWriter writer(set, report, out);
+    return writer.write(summary);
 }
 
 } // namespace studycheck

@@ -1,9 +1,11 @@
 // preview.h - --render: every word page the device reads drawn as its
-// screen shows it (page-N.png, N counting across chapters), overview sheets
-// of each chapter's pages (chapter-C-S.png, at most 40 pages a sheet, C the
-// chapter's index), and index.html, which shows the sheets and each page
-// with its problems beside it. Plain HTML with relative links: it opens from
-// the folder in any browser.
+// screen shows it (page-N.png, N counting across chapters, with the data
+// set's icon sheet), overview sheets of each chapter's pages
+// (chapter-C-P.png), one HTML page per part of a chapter (chapter-C-P.html,
+// at most 40 word pages each) and index.html, which opens with the summary
+// and the list of the pages and files with problems (preview_html.h). The
+// files of an earlier run that this run does not write again are removed
+// (preview_files.h).
 #ifndef TOOLS_STUDYCHECK_PREVIEW_H
 #define TOOLS_STUDYCHECK_PREVIEW_H
 

@@ -485,8 +485,10 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     EXPECT_EQ(run.err, "") << "no progress line when standard error is a file";
     EXPECT_EQ(names_in(data_), data_before);
     EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview", "stderr"}));
-    EXPECT_EQ(names_in(out), (std::vector<std::string>{"chapter-1-1.png", "index.html", "page-1.png",
-                                                       "page-2.png", "page-3.png", "page-4.png"}));
+    EXPECT_EQ(names_in(out), (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png",
+                                                       "index.html", "page-1.png", "page-2.png",
+                                                       "page-3.png", "page-4.png",
+                                                       "studycheck-files.txt"}));
 
     const int answers[] = {1, 4, 7, 2};
     for (int page = 1; page <= 4; ++page) {
@@ -512,20 +514,27 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     ASSERT_NE(sheet.dc, nullptr);
     EXPECT_GT(sheet.dc->width, 4 * pages::kScreenWidth / 4);
 
-    const Bytes html_bytes = read_file(out + "/index.html");
+    const Bytes index_bytes = read_file(out + "/index.html");
+    const std::string index(index_bytes.begin(), index_bytes.end());
+    const Bytes html_bytes = read_file(out + "/chapter-1-1.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
-    const std::vector<std::string> links = links_of(html);
-    std::set<std::string> linked(links.begin(), links.end());
-    EXPECT_EQ(linked, (std::set<std::string>{"chapter-1-1.png", "page-1.png", "page-2.png",
-                                             "page-3.png", "page-4.png"}));
-    for (const std::string &link : links)
+    std::set<std::string> linked;
+    for (const std::string &page : {index, html})
+        for (std::string link : links_of(page)) {
+            link = link.substr(0, link.find('#'));
+            if (!link.empty())
+                linked.insert(link);
+        }
+    EXPECT_EQ(linked, (std::set<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
+                                             "page-1.png", "page-2.png", "page-3.png", "page-4.png"}));
+    for (const std::string &link : linked)
         EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + link)) << link;
-    // Each page with its problems beside it; the rest above the pages.
+    // Each page with its problems beside it; the rest in the index.
     const size_t page3 = html.find("id=\"page-3\""), page4 = html.find("id=\"page-4\"");
     const size_t answer7 = html.find("pages.wp:28: error: answer 7 is outside 1..4");
     ASSERT_NE(page3, std::string::npos);
     EXPECT_TRUE(answer7 > page3 && answer7 < page4);
-    EXPECT_LT(html.find("chapters.tsv:3: error: duplicate chapter index 1"), html.find("id=\"page-1\""));
+    EXPECT_NE(index.find("chapters.tsv:3: error: duplicate chapter index 1"), std::string::npos);
     const size_t wide = html.find("pages.wp:7: warning: picture pics/wide.bmp");
     EXPECT_TRUE(wide > html.find("id=\"page-1\"") && wide < html.find("id=\"page-2\""));
 }
@@ -606,7 +615,8 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
     const size_t first = html.find(stray);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(html.find(stray, first + 1), std::string::npos) << "listed twice";
-    EXPECT_NE(html.find("id=\"page-2\""), std::string::npos);
+    const Bytes part_bytes = read_file(out + "/chapter-2-1.html");
+    EXPECT_NE(std::string(part_bytes.begin(), part_bytes.end()).find("id=\"page-2\""), std::string::npos);
 }
 
 TEST(CommandLine, WrongOnesGetTheUsage)
@@ -618,10 +628,10 @@ TEST(CommandLine, WrongOnesGetTheUsage)
         int status;
         std::string out_start, err_start;
     } cases[] = {
-        {{}, 2, "", "usage: studycheck DATA_DIR [--render OUTDIR]\n"},
-        {{"--bogus"}, 2, "", "usage: studycheck"},
-        {{dir.path(), dir.path()}, 2, "", "usage: studycheck"},
-        {{dir.path(), "--render"}, 2, "", "usage: studycheck"},
+        {{}, 2, "", "studycheck: no DATA_DIR given\nusage: studycheck DATA_DIR [--render OUTDIR]\n"},
+        {{"--bogus"}, 2, "", "studycheck: unknown option \"--bogus\"\nusage: studycheck"},
+        {{dir.path(), dir.path()}, 2, "", "studycheck: one DATA_DIR only: \"" + dir.path() + "\" and \""},
+        {{dir.path(), "--render"}, 2, "", "studycheck: --render needs OUTDIR\nusage: studycheck"},
         {{"--help"}, 0, "usage: studycheck DATA_DIR [--render OUTDIR]\n", ""},
         {{"--version"}, 0, "studycheck ", ""},
         {{dir.file("none")}, 1, "", "studycheck: " + dir.file("none") + ": No such file or directory\n"},

@@ -1,31 +1,22 @@
-// image_files.cpp - a canvas turned into the demo's picture files through
-// the shared image writers (tools/image_writers).
-#include "samples/generator/image_files.h"
+// picture_files.cpp - a canvas turned into picture files through the
+// shared image writers (tools/image_writers).
+#include "tools/sample_art/picture_files.h"
 
 #include "gx/gx_dc.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
-#include "tools/image_writers/png_writer.h"
 
 #include <jpeglib.h>
 #include <png.h>
 
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <memory>
 
-namespace samples {
+namespace sample_art {
 namespace {
 
 using image_writers::Bytes;
-
-bool write_file(const std::string &path, const Bytes &contents)
-{
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    return f && std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size() &&
-           std::fclose(f.release()) == 0;
-}
 
 // A bottom-up BMP of the canvas's size: rows produced by `row` from the
 // bottom one up, each padded to 4 bytes.
@@ -44,9 +35,46 @@ image_writers::BmpParts bottom_up_bmp(const Canvas &c, int bits, Row row)
     return bmp;
 }
 
+// libpng's output into a vector; errors long-jump back to the setjmp.
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// No destructors in here: libpng may long-jump out of it.
+bool encode_rgba(png_structp png, png_infop info, const Canvas &c, Bytes *out, Bytes &row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, append_png_bytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(c.width()), static_cast<png_uint_32>(c.height()),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const Rgba p = c.at(x, y);
+            row[4 * x] = p.r, row[4 * x + 1] = p.g, row[4 * x + 2] = p.b, row[4 * x + 3] = p.a;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 } // namespace
 
-bool write_bmp24(const Canvas &c, const std::string &path)
+bool write_file(const std::string &path, const FileBytes &contents)
+{
+    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    return !contents.empty() && f &&
+           std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size() &&
+           std::fclose(f.release()) == 0;
+}
+
+FileBytes bmp24_file(const Canvas &c)
 {
     const image_writers::BmpParts bmp = bottom_up_bmp(c, 24, [&](int y) {
         Bytes line;
@@ -56,10 +84,10 @@ bool write_bmp24(const Canvas &c, const std::string &path)
         }
         return line;
     });
-    return write_file(path, image_writers::bmp_file(bmp));
+    return image_writers::bmp_file(bmp);
 }
 
-bool write_bmp16_565(const Canvas &c, const std::string &path)
+FileBytes bmp16_565_file(const Canvas &c)
 {
     image_writers::BmpParts bmp = bottom_up_bmp(c, 16, [&](int y) {
         Bytes line;
@@ -72,10 +100,10 @@ bool write_bmp16_565(const Canvas &c, const std::string &path)
     });
     bmp.compression = GX_BI_BITFIELDS;
     bmp.palette = image_writers::masks_of(0xF800, 0x07E0, 0x001F);
-    return write_file(path, image_writers::bmp_file(bmp));
+    return image_writers::bmp_file(bmp);
 }
 
-bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &path)
+FileBytes bmp_indexed_file(const Canvas &c, int bits, bool rle8)
 {
     // The palette: the canvas's colours in order of first appearance.
     std::map<uint32_t, uint8_t> index_of;
@@ -86,7 +114,7 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
             const Rgba p = c.at(x, y);
             if (index_of.count(key(p)) == 0) {
                 if (index_of.size() == (1u << bits))
-                    return false; // more colours than the depth holds
+                    return {}; // more colours than the depth holds
                 index_of[key(p)] = static_cast<uint8_t>(index_of.size());
                 colours.push_back({p.r, p.g, p.b});
             }
@@ -120,10 +148,10 @@ bool write_bmp_indexed(const Canvas &c, int bits, bool rle8, const std::string &
     }
     bmp.palette = image_writers::palette_of(colours);
     bmp.colours_used = static_cast<uint32_t>(colours.size());
-    return write_file(path, image_writers::bmp_file(bmp));
+    return image_writers::bmp_file(bmp);
 }
 
-bool write_jpeg(const Canvas &c, bool gray, int quality, const std::string &path)
+FileBytes jpeg_file(const Canvas &c, bool gray, int quality)
 {
     image_writers::SampleImage image{c.width(), c.height(), gray ? 1 : 3, {}};
     for (int y = 0; y < c.height(); ++y)
@@ -137,25 +165,17 @@ bool write_jpeg(const Canvas &c, bool gray, int quality, const std::string &path
         }
     image_writers::JpegForm form;
     form.quality = quality;
-    return write_file(path, image_writers::jpeg_file(image, gray ? JCS_GRAYSCALE : JCS_RGB, form));
+    return image_writers::jpeg_file(image, gray ? JCS_GRAYSCALE : JCS_RGB, form);
 }
 
-bool write_png_rgba(const Canvas &c, const std::string &path)
+FileBytes png_rgba_file(const Canvas &c)
 {
-    image_writers::PngPicture picture;
-    picture.width = static_cast<uint32_t>(c.width());
-    picture.height = static_cast<uint32_t>(c.height());
-    picture.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
-    picture.samples = [&](uint32_t x, uint32_t y) {
-        const Rgba p = c.at(static_cast<int>(x), static_cast<int>(y));
-        return image_writers::PngSamples{p.r, p.g, p.b, p.a};
-    };
-    try {
-        image_writers::write_png(path, picture);
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    Bytes out, row(4 * static_cast<size_t>(c.width()));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool ok = info != nullptr && encode_rgba(png, info, c, &out, row);
+    png_destroy_write_struct(&png, &info);
+    return ok ? out : Bytes();
 }
 
-} // namespace samples
+} // namespace sample_art

@@ -1,9 +1,9 @@
 // canvas.cpp - filling shapes pixel by pixel on the sample pictures' canvas.
-#include "samples/generator/canvas.h"
+#include "tools/sample_art/canvas.h"
 
 #include <cmath>
 
-namespace samples {
+namespace sample_art {
 
 Canvas::Canvas(int width, int height, Rgba background)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, background)
@@ -92,4 +92,4 @@ std::vector<Point> star_points(double cx, double cy, double outer, double inner,
     return out;
 }
 
-} // namespace samples
+} // namespace sample_art

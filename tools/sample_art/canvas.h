@@ -1,15 +1,16 @@
-// canvas.h - a small RGBA drawing surface for making the sample pictures.
+// canvas.h - a small RGBA drawing surface for the sample pictures and the
+// pictures of studycheck's template.
 //
 // Shapes are filled by testing each pixel's centre against the shape, so
 // every picture comes out the same on every machine.
-#ifndef SAMPLES_GENERATOR_CANVAS_H
-#define SAMPLES_GENERATOR_CANVAS_H
+#ifndef TOOLS_SAMPLE_ART_CANVAS_H
+#define TOOLS_SAMPLE_ART_CANVAS_H
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace samples {
+namespace sample_art {
 
 struct Rgba {
     uint8_t r, g, b, a;
@@ -50,6 +51,6 @@ std::vector<Point> shrink(const std::vector<Point> &points, double by);
 // A regular star with n points.
 std::vector<Point> star_points(double cx, double cy, double outer, double inner, int n);
 
-} // namespace samples
+} // namespace sample_art
 
-#endif // SAMPLES_GENERATOR_CANVAS_H
+#endif // TOOLS_SAMPLE_ART_CANVAS_H

@@ -1,0 +1,64 @@
+// Running studycheck from the tests, and data sets from its template.
+#include "tests/tools/studycheck/run_studycheck.h"
+
+#include "tools/console_harness/child_process.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace studycheck_run {
+
+Outcome studycheck(const gxtest::TempDir &dir, const std::vector<std::string> &args)
+{
+    std::vector<std::string> command = {STUDYCHECK_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    const std::string err_path = dir.file("stderr");
+    // sh sends standard error to err_path, then runs the program.
+    std::vector<std::string> shell = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
+                                      err_path};
+    for (const std::string &word : target_command(command))
+        shell.push_back(word);
+    Outcome run;
+    run.status = run_program(shell, "", run.out);
+    run.err = text_of(err_path);
+    return run;
+}
+
+std::string text_of(const std::string &path)
+{
+    if (!std::filesystem::is_regular_file(path))
+        return "";
+    const std::vector<uint8_t> bytes = gxtest::read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void template_with_pages(const gxtest::TempDir &dir, const std::string &data, int pages,
+                         int (*answer)(int page))
+{
+    const Outcome init = studycheck(dir, {"--init", data});
+    if (init.status != 0)
+        throw std::runtime_error("studycheck --init failed: " + init.err);
+    const char *pictures[] = {"circle.bmp", "square.bmp", "triangle.jpg", "star.bmp"};
+    std::string text = "// word pages\r\n";
+    for (int n = 1; n <= pages; ++n) {
+        text += "#\r\nquery=Page " + std::to_string(n) + "\r\npath=shapes\r\n";
+        for (int k = 0; k < 4; ++k)
+            text += "pic" + std::to_string(k + 1) + "=" + pictures[(n + k) % 4] + "\r\n";
+        text += "ans=" + std::to_string(answer != nullptr ? answer(n) : 1 + n % 4) +
+                "\r\ntimeout=30\r\n";
+    }
+    text += "#\r\n";
+    gxtest::write_file(data + "/shapes.wp", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace studycheck_run

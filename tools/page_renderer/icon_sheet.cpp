@@ -1,0 +1,21 @@
+// Cutting the data set's icon sheet.
+#include "tools/page_renderer/icon_sheet.h"
+
+#include "gx/core/gx_core.h"
+
+#include <sys/stat.h>
+
+namespace pages {
+
+gx_imagelist *open_icons(const std::string &data_dir)
+{
+    const std::string path = data_dir + kIconSheetName;
+    struct stat facts;
+    if (stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        gx_error_code = GX_ERR_FILE_OPEN;
+        return nullptr;
+    }
+    return gx_imagelist_create(path.c_str(), kIconSize, kIconSize);
+}
+
+} // namespace pages

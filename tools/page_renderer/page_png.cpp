@@ -1,0 +1,169 @@
+// Encoding screens as palette or RGB PNG files in memory.
+#include "tools/page_renderer/page_png.h"
+
+#include "tools/context_png/context_rows.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <unordered_map>
+
+namespace pages {
+
+namespace {
+
+struct Palette {
+    std::vector<png_color> colours;
+    std::vector<uint8_t> indexes; // one per pixel
+};
+
+uint32_t key(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+// The palette of pixels, or false when they hold more than 256 colours.
+// Runs of one colour, most of a page, cost one comparison a pixel.
+bool make_palette(const ScreenPixels &pixels, Palette &palette)
+{
+    const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
+    std::unordered_map<uint32_t, uint8_t> index_of;
+    palette.indexes.resize(count);
+    uint32_t last_key = 0xFFFFFFFF;
+    uint8_t last_index = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t k = key(&pixels.rgb[3 * i]);
+        if (k != last_key) {
+            auto found = index_of.find(k);
+            if (found == index_of.end()) {
+                if (index_of.size() == 256)
+                    return false;
+                found = index_of.emplace(k, static_cast<uint8_t>(index_of.size())).first;
+                palette.colours.push_back(
+                    {pixels.rgb[3 * i], pixels.rgb[3 * i + 1], pixels.rgb[3 * i + 2]});
+            }
+            last_key = k;
+            last_index = found->second;
+        }
+        palette.indexes[i] = last_index;
+    }
+    return true;
+}
+
+void append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<char *>(data), length);
+}
+
+void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_warning(png_structp, png_const_charp) {}
+
+// No destructors in here: libpng may long-jump out of it.
+bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const Palette *palette,
+            std::string *out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, append_bytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
+                 static_cast<png_uint_32>(pixels.height), 8,
+                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette != nullptr) {
+        png_set_PLTE(png, info, palette->colours.data(), static_cast<int>(palette->colours.size()));
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_strategy(png, Z_RLE);
+    } else {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(pixels.width) * (palette != nullptr ? 1 : 3);
+    const uint8_t *rows = palette == nullptr           ? pixels.rgb.data()
+                          : !palette->indexes.empty() ? palette->indexes.data()
+                                                      : pixels.indexes.data();
+    for (int y = 0; y < pixels.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rows + y * stride));
+    png_write_end(png, info);
+    return true;
+}
+
+// A 16-bit screen, the device's: each row converted as context_png
+// converts it (so a preview page and a page written by context_write_png
+// are the same picture), and the palette gathered on the way by word (two
+// words of one colour, which a 16-bit layout cannot make, would only cost
+// a palette entry).
+void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
+{
+    std::vector<int16_t> index_of(1u << 16, -1); // -1: not seen yet
+    const std::size_t stride = 3 * static_cast<std::size_t>(pixels.width);
+    const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
+    pixels.indexes.resize(count);
+    int colours = 0;
+    uint8_t *index = pixels.indexes.data();
+    for (int y = 0; y < pixels.height; ++y) {
+        uint8_t *out = &pixels.rgb[y * stride];
+        context_row_rgb(screen, y, out);
+        const uint8_t *row = screen->bits + static_cast<std::size_t>(pixels.height - 1 - y) * screen->stride;
+        for (int x = 0; x < pixels.width; ++x, out += 3, ++index) {
+            const uint16_t word = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
+            int16_t &slot = index_of[word];
+            if (slot < 0) {
+                slot = static_cast<int16_t>(colours++);
+                if (colours <= 256)
+                    pixels.palette.insert(pixels.palette.end(), out, out + 3);
+            }
+            *index = static_cast<uint8_t>(slot);
+        }
+    }
+    if (colours > 256) {
+        pixels.palette.clear();
+        pixels.indexes.clear();
+    }
+}
+
+} // namespace
+
+ScreenPixels screen_pixels(const gx_dc *screen)
+{
+    ScreenPixels pixels;
+    if (screen == nullptr || screen->width < 1 || screen->height < 1)
+        return pixels;
+    pixels.width = screen->width;
+    pixels.height = screen->height;
+    const std::size_t stride = 3 * static_cast<std::size_t>(pixels.width);
+    pixels.rgb.resize(stride * pixels.height);
+    if (screen->bpp == 16 && screen->bits != nullptr && screen->get_pixel != nullptr) {
+        read_16bit(screen, pixels);
+        return pixels;
+    }
+    for (int y = 0; y < pixels.height; ++y)
+        context_row_rgb(screen, y, &pixels.rgb[y * stride]);
+    return pixels;
+}
+
+bool encode_page_png(const ScreenPixels &pixels, std::string &png_bytes)
+{
+    png_bytes.clear();
+    if (pixels.width < 1 || pixels.height < 1)
+        return false;
+    Palette palette;
+    bool few_colours;
+    if (!pixels.indexes.empty()) {
+        few_colours = true;
+        for (std::size_t i = 0; i + 2 < pixels.palette.size(); i += 3)
+            palette.colours.push_back({pixels.palette[i], pixels.palette[i + 1], pixels.palette[i + 2]});
+    } else {
+        few_colours = make_palette(pixels, palette);
+        if (!few_colours)
+            palette = Palette();
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool ok = info != nullptr &&
+                    encode(png, info, pixels, few_colours ? &palette : nullptr, &png_bytes);
+    png_destroy_write_struct(&png, &info);
+    return ok;
+}
+
+} // namespace pages

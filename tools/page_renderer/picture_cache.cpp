@@ -1,0 +1,66 @@
+// Keeping decoded pictures within a memory budget.
+#include "tools/page_renderer/picture_cache.h"
+
+#include "gx/core/gx_core.h"
+#include "tools/image_loader/image_loader.h"
+
+#include <sys/stat.h>
+
+namespace pages {
+
+gx_dc *load_picture(const std::string &path)
+{
+    struct stat facts;
+    if (stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
+        return images::load_image(path.c_str());
+    gx_error_code = GX_ERR_FILE_OPEN;
+    return nullptr;
+}
+
+PictureCache::~PictureCache()
+{
+    for (auto &entry : entries_)
+        images::close_image(entry.second.dc);
+    images::close_image(passing_);
+}
+
+void PictureCache::drop_oldest()
+{
+    auto found = entries_.find(uses_.back());
+    kept_ -= found->second.bytes;
+    images::close_image(found->second.dc);
+    entries_.erase(found);
+    uses_.pop_back();
+}
+
+gx_dc *PictureCache::get(const std::string &path)
+{
+    images::close_image(passing_);
+    passing_ = nullptr;
+    auto found = entries_.find(path);
+    if (found != entries_.end()) {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+        if (found->second.dc == nullptr)
+            gx_error_code = found->second.error;
+        return found->second.dc;
+    }
+    gx_dc *dc = load_picture(path);
+    const int error = gx_error_code;
+    // The pixels, and a little for the record and palette.
+    const std::size_t bytes =
+        dc == nullptr ? 64 : static_cast<std::size_t>(dc->stride) * dc->height + 2048;
+    if (bytes > budget_) {
+        passing_ = dc;
+        return dc;
+    }
+    while (kept_ + bytes > budget_ && !uses_.empty())
+        drop_oldest();
+    uses_.push_front(path);
+    entries_.emplace(path, Entry{dc, error, bytes, uses_.begin()});
+    kept_ += bytes;
+    if (dc == nullptr)
+        gx_error_code = error;
+    return dc;
+}
+
+} // namespace pages
