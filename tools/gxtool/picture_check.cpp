@@ -77,11 +77,14 @@ PictureCheck load_and_check(const char *path, images::FileFormat format,
     for (const std::string &line : lines_of(said)) {
         if (holds(check.facts.warnings, line) || holds(check.decoder_warnings, line))
             continue;
-        add_once(check.problems,
-                 format == images::FileFormat::Jpeg
-                     ? "libjpeg warns \"" + line +
-                           "\": the device shows what libjpeg makes of the damaged data"
-                     : "the reader printed \"" + line + "\"");
+        if (format != images::FileFormat::Jpeg)
+            add_once(check.problems, "the reader printed \"" + line + "\"");
+        else if (check.loaded)
+            add_once(check.problems, "libjpeg warns \"" + line +
+                                         "\": the device shows what libjpeg makes of the "
+                                         "damaged data");
+        else // the error that follows says what became of the picture
+            add_once(check.problems, "libjpeg warns \"" + line + "\"");
     }
     gx_error_code = code;
     errno = reason;
