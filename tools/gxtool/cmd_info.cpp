@@ -145,8 +145,8 @@ void help_info(FILE *out)
         "  truncated: H of N bytes (BMP: the file holds H of the N bytes its\n"
         "       header declares) or truncated: H bytes (a JPEG, or run-length\n"
         "       data of no declared size, that ends after H bytes);\n"
-        "  rows_missing: M of R (the rows the reader fills: black or the first\n"
-        "       palette colour for a BMP, grey for a JPEG);\n"
+        "  rows_missing: M of R (the rows the reader fills: black, or the first\n"
+        "       palette colour at 8 bits or fewer, for a BMP; grey for a JPEG);\n"
         "  truncated_in_scan: S (a JPEG of several scans that ends in scan S);\n"
         "  decoder_warning: TEXT, one line for each distinct warning of libjpeg\n"
         "       (JPEG) or libpng (PNG), in their own words.\n"
@@ -155,7 +155,7 @@ void help_info(FILE *out)
         "Last what the library made of it: context_bits_per_pixel and\n"
         "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
         "a 24-bit context). A file that fails is reported and the others are\n"
-        "still printed.\n",
+        "still printed (status 1).\n",
         out);
 }
 
