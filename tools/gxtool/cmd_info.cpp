@@ -8,6 +8,7 @@
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/file_facts.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 #include "tools/terminal_text/terminal_text.h"
 
@@ -58,6 +59,26 @@ void print_facts(const char *name, const gx_dc *dc)
     std::printf("palette_size: %d\n", dc->palette_count);
 }
 
+// What the reader does not show as the file declares. The file's bytes,
+// of those its header declares when it does (BMP); the rows it fills; the
+// scan a JPEG of several ends in; the decoder's warnings.
+void print_damage_facts(const PictureCheck &check)
+{
+    const picture_facts::PictureFacts &f = check.facts;
+    if (f.ended_early) {
+        std::printf("truncated: %llu", static_cast<unsigned long long>(f.file_bytes));
+        if (f.needed_bytes != 0)
+            std::printf(" of %llu", static_cast<unsigned long long>(f.needed_bytes));
+        std::printf(" bytes\n");
+        if (f.rows_missing > 0)
+            std::printf("rows_missing: %d of %d\n", f.rows_missing, f.rows);
+        if (f.ended_in_scan > 0)
+            std::printf("truncated_in_scan: %d\n", f.ended_in_scan);
+    }
+    for (const std::string &warning : check.decoder_warnings)
+        std::printf("decoder_warning: %s\n", terminal_text::escaped(warning).c_str());
+}
+
 // What the library made of the file: the context's depth and palette. For
 // a JPEG file these are the decoded form (8-bit indexes into a palette of
 // gray levels or quantised colours), for a PNG a 24-bit context.
@@ -80,9 +101,14 @@ int run_info(int count, char **operands)
             continue;
         }
         const images::FileFormat format = images::file_format(input.path());
-        errno = 0;
-        gx_dc *dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+        gx_dc *dc = nullptr;
+        const PictureCheck check = load_and_check(input.path(), format, [&] {
+            errno = 0;
+            dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+            return dc != nullptr;
+        });
         if (dc == nullptr) {
+            report_picture_problems(input.name(), check.problems);
             status = report_library_error(input.name());
             continue;
         }
@@ -91,8 +117,11 @@ int run_info(int count, char **operands)
         first = false;
         print_facts(input.name(), dc);
         print_file_facts(input.path(), format);
+        print_damage_facts(check);
         print_context_facts(dc);
         images::close_image(dc);
+        if (report_picture_problems(input.name(), check.problems))
+            status = kExitFailure;
     }
     return status; // main checks that standard output took it all
 }
@@ -112,10 +141,21 @@ void help_info(FILE *out)
         "  JPEG: jpeg_process (baseline, extended, progressive), jpeg_components,\n"
         "       jpeg_colour_space (gray, YCbCr, RGB, CMYK, YCCK);\n"
         "  PNG: png_bit_depth, png_colour_type, png_interlace (none, Adam7).\n"
+        "Then, only when the reader cannot show the file as it declares:\n"
+        "  truncated: H of N bytes (BMP: the file holds H of the N bytes its\n"
+        "       header declares) or truncated: H bytes (a JPEG, or run-length\n"
+        "       data of no declared size, that ends after H bytes);\n"
+        "  rows_missing: M of R (the rows the reader fills: black, or the first\n"
+        "       palette colour at 8 bits or fewer, for a BMP; grey for a JPEG);\n"
+        "  truncated_in_scan: S (a JPEG of several scans that ends in scan S);\n"
+        "  decoder_warning: TEXT, one line for each distinct warning of libjpeg\n"
+        "       (JPEG) or libpng (PNG), in their own words.\n"
+        "Each of these problems is also told on standard error as a line\n"
+        "\"warning: FILE: what is wrong\", and makes the status 1.\n"
         "Last what the library made of it: context_bits_per_pixel and\n"
         "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
         "a 24-bit context). A file that fails is reported and the others are\n"
-        "still printed.\n",
+        "still printed (status 1).\n",
         out);
 }
 

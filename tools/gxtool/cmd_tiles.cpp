@@ -6,11 +6,14 @@
 // before it is cut. Each tile replaces its name only once complete; the
 // tiles are flushed to the disk together at the end (one syncfs rather than
 // an fsync per tile), and a failure there is reported like a failed write.
+// A sheet libpng warns about is still cut, with a warning naming it, and
+// the status is 1 (a sheet that ends early is refused by the reader).
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
 #include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 
 #include <fcntl.h>
@@ -126,8 +129,13 @@ int run_tiles(int, char **operands)
         return kExitFailure;
     if (!check_is_png(sheet) || !check_tile_count(sheet, width, height))
         return kExitFailure;
-    errno = 0;
-    gx_imagelist *list = gx_imagelist_create(sheet.path(), width, height);
+    gx_imagelist *list = nullptr;
+    const PictureCheck check = load_and_check(sheet.path(), images::FileFormat::Png, [&] {
+        errno = 0;
+        list = gx_imagelist_create(sheet.path(), width, height);
+        return list != nullptr;
+    });
+    const bool damaged = report_picture_problems(sheet.name(), check.problems);
     if (list == nullptr)
         return report_library_error(sheet.name());
     if (list->count == 0) {
@@ -137,7 +145,7 @@ int run_tiles(int, char **operands)
     }
     const int status = write_tiles(list, operands[3]);
     gx_imagelist_close(list);
-    return status;
+    return damaged ? kExitFailure : status;
 }
 
 void help_tiles(FILE *out)
@@ -148,7 +156,10 @@ void help_tiles(FILE *out)
                  "... in row-major order, making OUTDIR and its parents when missing.\n"
                  "Prints \"tiles: N\". A sheet that is no PNG file, one smaller than one\n"
                  "tile, or one that would give more than %ld tiles, is refused. OUTDIR \"-\"\n"
-                 "is refused too: standard output holds no files.\n",
+                 "is refused too: standard output holds no files. A sheet that ends\n"
+                 "early is refused; one that libpng warns about is still cut, with a\n"
+                 "line \"warning: SHEET: what is wrong\" on standard error, and the\n"
+                 "status is 1.\n",
                  kMaxTiles);
 }
 

@@ -1,9 +1,12 @@
 // gxtool topng FILE OUT.png: a BMP, JPEG or PNG image (recognised by its
-// first bytes) as an 8-bit RGB PNG.
+// first bytes) as an 8-bit RGB PNG. A file the reader cannot show whole (it
+// ends early, or its decoder warns) is still written as the reader shows
+// it, with a warning naming the file, and the status is 1.
 #include "tools/gxtool/commands.h"
 #include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 
 #include <cerrno>
@@ -17,8 +20,14 @@ int run_topng(int, char **operands)
     InputFile input;
     if (!input.open(operands[0]))
         return kExitFailure;
-    errno = 0;
-    gx_dc *dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+    const images::FileFormat format = images::file_format(input.path());
+    gx_dc *dc = nullptr;
+    const PictureCheck check = load_and_check(input.path(), format, [&] {
+        errno = 0;
+        dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+        return dc != nullptr;
+    });
+    const bool damaged = report_picture_problems(input.name(), check.problems);
     if (dc == nullptr)
         return report_library_error(input.name());
     const int written = context_write_png(dc, operands[1]);
@@ -26,7 +35,7 @@ int run_topng(int, char **operands)
     images::close_image(dc);
     if (written != 0)
         return report_write_error(operands[1], reason);
-    return kExitOk;
+    return damaged ? kExitFailure : kExitOk;
 }
 
 void help_topng(FILE *out)
@@ -34,7 +43,10 @@ void help_topng(FILE *out)
     std::fputs("Writes a BMP, JPEG or PNG image (recognised by its first bytes) as an\n"
                "8-bit RGB PNG of the colours the library reads, the top row first.\n"
                "Channels of fewer than 8 bits (16-bit BMP files, say) are widened to\n"
-               "the full range, so 5-bit 0x1F is 255.\n",
+               "the full range, so 5-bit 0x1F is 255. A file that ends before its\n"
+               "picture does, or that libjpeg or libpng warns about, is still written\n"
+               "as the reader shows it (what is missing filled in), with a line\n"
+               "\"warning: FILE: what is wrong\" on standard error, and the status is 1.\n",
                out);
 }
 

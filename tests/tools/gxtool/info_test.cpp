@@ -6,12 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 using namespace gxtest;
 using namespace image_writers;
 
 namespace {
+
+// Two bytes that belong to no marker segment, just before the first scan:
+// libjpeg skips them with the warning below.
+Bytes with_stray_bytes(Bytes jpeg)
+{
+    const size_t scan = marker_offset(jpeg, 0xDA);
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(scan), {0x00, 0x00});
+    return jpeg;
+}
+const std::string kStrayWarning = "Corrupt JPEG data: 2 extraneous bytes before marker 0xda";
 
 // The lines after palette_size: the file's size and format lines, then the
 // context's.
@@ -162,6 +173,87 @@ TEST_F(Gxtool, InfoTellsWhatTheFileIs)
             EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos)
                 << "no line \"" << line << "\" in\n" << r.out;
     }
+}
+
+// Damaged pictures: a 16 x 16 24-bit BMP cut to 1/8, a JPEG cut to 1/3, a
+// JPEG with two stray bytes before a marker. Each is described as usual,
+// with fields for what the reader fills or libjpeg says, and one warning
+// line naming the file; the status tells scripts.
+TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
+{
+    TempDir dir;
+    BmpParts whole;
+    whole.width = 16, whole.height = 16;
+    whole.data.assign(16 * 16 * 3, 0x80);
+    Bytes cut_bmp = bmp_file(whole); // 54 + 768 bytes
+    cut_bmp.resize(cut_bmp.size() / 8);
+    const std::string bmp = fixture("cut.bmp", cut_bmp);
+    const RunResult b = run_gxtool({"info", bmp});
+    EXPECT_EQ(b.status, 1);
+    EXPECT_NE(b.out.find("\nfile_size: 102\nbmp_header: 40 (info)\nbmp_palette_size: 0\n"
+                         "truncated: 102 of 822 bytes\nrows_missing: 15 of 16\n"
+                         "context_bits_per_pixel: 24\n"),
+              std::string::npos)
+        << b.out;
+    EXPECT_EQ(b.err, "warning: " + bmp + ": the file ends after 102 of the 822 bytes its header "
+                     "declares: the top 15 of its 16 rows are missing, and the device shows "
+                     "them black\n");
+
+    Bytes jpeg = read_file(cjpeg(dir, "photo", pattern_image(48, 96, 3)));
+    jpeg.resize(jpeg.size() / 3);
+    const std::string cut = fixture("cut.jpg", jpeg);
+    const RunResult j = run_gxtool({"info", cut});
+    EXPECT_EQ(j.status, 1);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        j.err, m,
+        std::regex("warning: " + cut + ": the file ends before its picture data does "
+                   "\\(libjpeg: \"Premature end of JPEG file\"\\): the bottom ([0-9]+) of its 96 "
+                   "rows are missing, and the device shows them grey\n")))
+        << j.err;
+    EXPECT_NE(j.out.find("\njpeg_colour_space: YCbCr\ntruncated: " + std::to_string(jpeg.size()) +
+                         " bytes\nrows_missing: " + m[1].str() + " of 96\n"
+                         "context_bits_per_pixel: 8\n"),
+              std::string::npos)
+        << j.out;
+    EXPECT_EQ(j.out.find("decoder_warning"), std::string::npos) << "the early end, told twice";
+
+    const std::string stray = fixture("stray.jpg", with_stray_bytes(read_file(
+                                                        cjpeg(dir, "stray", pattern_image(8, 8, 1)))));
+    const RunResult s = run_gxtool({"info", stray});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.out.find("\njpeg_colour_space: gray\ndecoder_warning: " + kStrayWarning +
+                         "\ncontext_bits_per_pixel: 8\n"),
+              std::string::npos)
+        << s.out;
+    EXPECT_EQ(s.err, "warning: " + stray + ": libjpeg warns \"" + kStrayWarning +
+                         "\": the device shows what libjpeg makes of the damaged data\n");
+    EXPECT_EQ(s.out.find("truncated"), std::string::npos);
+}
+
+// Several files: each warning names its own, nothing of libjpeg's is
+// printed bare, and every block is still printed. A JPEG cut inside its
+// headers fails, and what libjpeg said on the way is named too.
+TEST_F(Gxtool, InfoWarningsNameTheirFile)
+{
+    TempDir dir;
+    const Bytes jpeg = read_file(cjpeg(dir, "photo", pattern_image(48, 96, 1)));
+    const std::string stray = fixture("b.jpg", with_stray_bytes(jpeg));
+    const std::string cut = fixture("a.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 3));
+    const std::string headers_only =
+        fixture("d.jpg", Bytes(jpeg.begin(), jpeg.begin() + first_scan_data_offset(jpeg) - 4));
+    const std::string clean = fixture("c.bmp", rgb_fixture());
+    const RunResult r = run_gxtool({"info", cut, clean, stray, headers_only});
+    EXPECT_EQ(r.status, 1);
+    for (const std::string &name : {cut, clean, stray})
+        EXPECT_NE(r.out.find("file: " + name + "\n"), std::string::npos) << name;
+    const std::regex lines("warning: " + cut + ": the file ends before [^\n]*\n"
+                           "warning: " + stray + ": libjpeg warns \"" + kStrayWarning +
+                           "\": [^\n]*\n"
+                           "warning: " + headers_only +
+                           ": libjpeg warns \"Premature end of JPEG file\"\n"
+                           "error 14: " + headers_only + ": JPEG decoding failed\n");
+    EXPECT_TRUE(std::regex_match(r.err, lines)) << r.err;
 }
 
 } // namespace

@@ -57,6 +57,9 @@ TEST_F(Gxtool, TilesFailuresExitOne)
     Bytes cut_sheet = read_file(sheet); // the signature and part of the header
     cut_sheet.resize(20);
     const std::string cut = fixture("cut.png", cut_sheet);
+    Bytes short_sheet = read_file(sheet); // ends inside its image data
+    short_sheet.resize(short_sheet.size() - 20);
+    const std::string cut_data = fixture("cut_data.png", short_sheet);
     const std::string big = file("big.png"); // 257 x 256 one-pixel tiles
     write_png(big, sheet_picture(257, 256, 1, 1));
     const struct {
@@ -74,6 +77,8 @@ TEST_F(Gxtool, TilesFailuresExitOne)
          "error: " + other + " is no PNG file: tiles cuts PNG sheets\n"},
         {"cut_png", {"tiles", cut, "1", "1", file("b")},
          "error 8: " + cut + ": unsupported compression or image format\n"},
+        {"cut_data", {"tiles", cut_data, "1", "1", file("b")},
+         "error 8: " + cut_data + ": unsupported compression or image format\n"},
         {"no_tile", {"tiles", sheet, "65", "1", file("c")},
          "error: " + sheet + ": no whole 65 x 1 tile in the 64 x 32 sheet\n"},
         {"too_many", {"tiles", big, "1", "1", file("d")},
@@ -93,6 +98,28 @@ TEST_F(Gxtool, TilesFailuresExitOne)
     EXPECT_FALSE(file_exists(file("b")));
     EXPECT_FALSE(file_exists(file("c")));
     EXPECT_FALSE(file_exists(file("d")));
+}
+
+// A sheet libpng warns about (a text chunk whose checksum is wrong) is still
+// cut, with one warning line naming it, and the status is 1.
+TEST_F(Gxtool, TilesWarnsAboutADamagedSheet)
+{
+    Bytes damaged = [&] {
+        const std::string whole = file("whole.png");
+        write_png(whole, sheet_picture(64, 32, 32, 32));
+        return read_file(whole);
+    }();
+    Bytes text = png_chunk("tEXt", {'a', 0, 'b'});
+    text.back() ^= 1;
+    damaged.insert(damaged.begin() + 8 + 25, text.begin(), text.end()); // after IHDR
+    const std::string sheet = fixture("sheet.png", damaged);
+    const std::string out = file("tiles");
+    const RunResult r = run_gxtool({"tiles", sheet, "32", "32", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "tiles: 2\n");
+    EXPECT_EQ(r.err, "warning: " + sheet + ": libpng warns \"tEXt: CRC error\": the picture is "
+                     "what libpng makes of the damaged data\n");
+    EXPECT_EQ(read_png(out + "/tile-1.png").rgb, filled(32, 32, tile_colour(1)));
 }
 
 // A tile whose write fails (the file size limit) is reported, and neither

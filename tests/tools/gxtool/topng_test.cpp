@@ -124,4 +124,63 @@ TEST_F(Gxtool, TopngWidensNarrowChannelsToFullRange)
     }
 }
 
+// A damaged picture is still written as the reader shows it, with one
+// warning line naming the file and status 1; nothing of libjpeg's is
+// printed bare. An input read through a copy (standard input here) is
+// named as given.
+TEST_F(Gxtool, TopngWritesDamagedPicturesWithAWarning)
+{
+    TempDir dir;
+    BmpParts whole; // 16 x 16, 24-bit, every pixel white
+    whole.width = 16, whole.height = 16;
+    whole.data.assign(16 * 16 * 3, 0xFF);
+    Bytes cut_bmp = bmp_file(whole); // 54 + 768 bytes; the bottom row stays
+    cut_bmp.resize(cut_bmp.size() / 8);
+    const std::string bmp = fixture("cut.bmp", cut_bmp);
+    Bytes jpeg = read_file(cjpeg(dir, "photo", pattern_image(48, 96, 3)));
+    const Bytes whole_jpeg = jpeg;
+    jpeg.resize(jpeg.size() / 3);
+    const std::string cut_jpeg = fixture("cut.jpg", jpeg);
+    Bytes stray_jpeg = whole_jpeg;
+    stray_jpeg.insert(stray_jpeg.begin() + static_cast<std::ptrdiff_t>(marker_offset(stray_jpeg, 0xDA)),
+                      {0x00, 0x00});
+    const std::string stray = fixture("stray.jpg", stray_jpeg);
+    RunOptions from_stdin;
+    from_stdin.stdin_path = bmp;
+
+    const struct {
+        const char *what;
+        std::string input, name;
+        RunOptions options;
+        std::string start; // of the one warning line
+    } cases[] = {
+        {"cut BMP", bmp, bmp, {}, "the file ends after 102 of the 822 bytes"},
+        {"cut BMP on standard input", "-", "standard input", from_stdin,
+         "the file ends after 102 of the 822 bytes"},
+        {"cut JPEG", cut_jpeg, cut_jpeg, {}, "the file ends before its picture data does"},
+        {"stray bytes", stray, stray, {}, "libjpeg warns \"Corrupt JPEG data: 2 extraneous bytes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = file("out.png");
+        const RunResult r = run_gxtool({"topng", c.input, out}, c.options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string prefix = "warning: " + c.name + ": " + c.start;
+        EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err.find("\nPremature"), std::string::npos);
+        EXPECT_GT(read_png(out).width, 0u) << "no PNG written";
+    }
+
+    // The cut BMP holds its bottom rows (the first in the file): those stay
+    // white, the rest is black, as the device shows it.
+    ASSERT_EQ(run_gxtool({"topng", bmp, file("bmp.png")}).status, 1);
+    const PngContents contents = read_png(file("bmp.png"));
+    ASSERT_EQ(contents.height, 16u);
+    const Bytes black_rows(15 * 16 * 3, 0), white_row(16 * 3, 0xFF);
+    EXPECT_EQ(Bytes(contents.rgb.begin(), contents.rgb.end() - 48), black_rows);
+    EXPECT_EQ(Bytes(contents.rgb.end() - 48, contents.rgb.end()), white_row);
+}
+
 } // namespace
