@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace console_harness;
+
 namespace demo {
 namespace {
 

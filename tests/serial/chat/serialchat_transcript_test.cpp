@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace console_harness;
+
 namespace {
 
 const std::string kTimeout = "reading(poll) timeout(500 msec).\n";

@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace console_harness;
+
 namespace {
 
 const std::string kStart = "sizeof buffer=256\n";

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+using namespace console_harness;
+
 using namespace gxtest;
 using namespace image_writers;
 

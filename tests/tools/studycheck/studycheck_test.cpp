@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace console_harness;
+
 using namespace gxtest;
 using image_writers::BmpParts;
 using image_writers::Bytes;
