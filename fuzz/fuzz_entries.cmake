@@ -21,7 +21,7 @@ function(add_fuzz_entries scratch_dir)
   list(TRANSFORM entries APPEND .cpp)
   add_library(fuzz_entries STATIC
     ${dir}/check.cpp
-    ${dir}/input_file.cpp
+    ${dir}/scratch_file.cpp
     # The checks of a context serve every image reader; those of a chapter
     # list every chapter reader.
     ${dir}/context_checks.cpp

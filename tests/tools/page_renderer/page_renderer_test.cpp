@@ -59,7 +59,7 @@ void set_text(char (&field)[N], const char *text)
 }
 
 // The screen shows a colour through its 16-bit pixels.
-bool near(Rgb shown, image_writers::Rgb meant)
+bool near(ScreenPixel shown, image_writers::Rgb meant)
 {
     return std::abs(shown.r - meant.red) <= 8 && std::abs(shown.g - meant.green) <= 8 &&
            std::abs(shown.b - meant.blue) <= 8;
