@@ -37,7 +37,7 @@ Bytes jpeg_picture()
 
 class ImageLoader : public ::testing::Test {
 protected:
-    gxtest::TempDir dir{"image-loader"};
+    test_support::TempDir dir{"image-loader"};
 };
 
 TEST_F(ImageLoader, TheFirstBytesChooseTheReaderWhateverTheName)

@@ -106,7 +106,7 @@ protected:
     }
 
     static bool font_ok_;
-    gxtest::TempDir data_{"page-renderer"};
+    test_support::TempDir data_{"page-renderer"};
     wp_chapter chapter_;
     wp_page page_;
 };
