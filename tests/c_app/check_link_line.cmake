@@ -38,18 +38,33 @@ if(needed MATCHES "${runtime}")
   list(APPEND faults "needs the C++ runtime: ${needed}")
 endif()
 
-# The routines of the C++ runtime: exception support, the standard
-# library's names, operator new and delete.
+# The routines of the C++ runtime: exception support and operator new and
+# delete, held or wanted; the standard library's names when wanted from a
+# library (the modules may hold inline instances of std templates, which
+# need nothing of the runtime). The C library's own __cxa_ names (program
+# exit, thread-local cleanup) are not the C++ runtime's.
 execute_process(COMMAND ${NM} ${PROGRAM} OUTPUT_VARIABLE symbols ERROR_QUIET)
 execute_process(COMMAND ${NM} -D ${PROGRAM} OUTPUT_VARIABLE dynamic ERROR_QUIET)
-string(REGEX MATCHALL
-  "[ \n](__cxa_[A-Za-z_]+|__gxx_personality[A-Za-z0-9_]*|_ZN?St[A-Za-z0-9_]+|_Zn[wa][a-zA-Z0-9_]+|_Zd[la][a-zA-Z0-9_]+)"
-  cxx_names "${symbols}\n${dynamic}")
-# The C library's own __cxa_ names (program exit and thread-local cleanup).
-list(FILTER cxx_names EXCLUDE REGEX "__cxa_(finalize|atexit|thread_atexit_impl)$")
+string(REPLACE "\n" ";" symbol_lines "${symbols}\n${dynamic}")
+set(cxx_names "")
+foreach(line IN LISTS symbol_lines)
+  if(NOT line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.+)$")
+    continue()
+  endif()
+  set(type "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  if(name MATCHES "^__cxa_(finalize|atexit|thread_atexit_impl)(@.*)?$")
+    continue()
+  endif()
+  if(name MATCHES "^(__cxa_|__gxx_personality|_Zn[wa]|_Zd[la])"
+     OR (type STREQUAL "U" AND name MATCHES "^_ZN?St"))
+    list(APPEND cxx_names "${name}")
+  endif()
+endforeach()
 if(cxx_names)
   list(REMOVE_DUPLICATES cxx_names)
-  list(APPEND faults "holds or wants C++ runtime routines:${cxx_names}")
+  list(JOIN cxx_names " " cxx_names)
+  list(APPEND faults "holds or wants C++ runtime routines: ${cxx_names}")
 endif()
 
 if(faults)
