@@ -118,3 +118,14 @@ memcheck: build-memcheck
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz build-memcheck $(addprefix build-,$(CROSS_TARGETS))
+
+# Reformats the C and C++ sources with .clang-format (clang-format, Debian
+# package clang-format). FORMAT_CHECK=1 only lists the files it would change.
+.PHONY: format
+format:
+	@files=$$(git ls-files '*.c' '*.cpp' '*.h'); \
+	if [ -n "$(FORMAT_CHECK)" ]; then \
+	  for f in $$files; do clang-format --style=file "$$f" | cmp -s "$$f" - || echo "$$f"; done; \
+	else \
+	  clang-format --style=file -i $$files; \
+	fi

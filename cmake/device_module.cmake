@@ -8,4 +8,6 @@
 function(ebook_device_module target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+  # Read by the install rules: a C program links this without the C++ runtime.
+  set_target_properties(${target} PROPERTIES EBOOK_DEVICE_MODULE ON)
 endfunction()

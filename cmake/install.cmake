@@ -3,10 +3,14 @@
 # (find_package(ebook_device_tools), one imported target ebook::<name> per
 # library) and a pkg-config file ebook-<name>.pc per library.
 #
-# Everything is named so that it cannot clash with other software under a
-# shared prefix such as /usr/local: headers under include/ebook/ (users still
-# write #include "gx/gx_dc.h": the CMake targets and the .pc files add
-# -I<prefix>/include/ebook), pkg-config files ebook-<name>.pc.
+# Nothing generic lands in a shared prefix such as /usr/local: headers under
+# include/ebook/ (users still write #include "gx/gx_dc.h": the CMake targets
+# and the .pc files add -I<prefix>/include/ebook), the archives in a folder
+# of their own, lib/ebook-device/ (the targets and the .pc files point
+# there), pkg-config files ebook-<name>.pc, the serial console programs as
+# ebook-serialchat, ebook-send, ebook-recv and ebook-portspeed. gxtool and
+# studycheck keep their names, which are this project's own. In the build
+# tree, and so on the device, every program keeps its name.
 #
 # Install components:
 #   Development  headers, deliverable libraries, CMake package, pkg-config files
@@ -23,51 +27,92 @@ include(CMakePackageConfigHelpers)
 set(EBOOK_PACKAGE ebook_device_tools)
 set(EBOOK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/${EBOOK_PACKAGE})
 set(EBOOK_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/ebook)
+set(EBOOK_ARCHIVE_DIR ${CMAKE_INSTALL_LIBDIR}/ebook-device)
 
-# The programs. The host tools draw with the stand-ins and come with them.
-set(EBOOK_PROGRAMS serialchat send recv portspeed)
+# The programs: the serial console ones under a prefixed name, the host tools
+# (which draw with the stand-ins and come with them) under their own.
+foreach(program serialchat send recv portspeed)
+  install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RENAME ebook-${program} COMPONENT Programs)
+endforeach()
 if(GX_HOST_COMPONENTS)
-  list(APPEND EBOOK_PROGRAMS gxtool studycheck)
+  install(TARGETS gxtool studycheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT Programs)
 endif()
 
-# What each installed library needs, stated once. A deliverable names only
-# its own kind: the application's components (graphics core, glyph cache,
-# text codec, queue, ordered list) are the user's to link, the host stand-ins
-# on a host or the application's own on the device, so installing a
-# deliverable never pulls a stand-in in.
+# The installed libraries and their install components. What each needs is
+# read from its own target (derive_library_needs below), where CMake is told
+# it once: our libraries and the packages (imported targets <P>::<P>) it
+# links. A deliverable names only its own kind: the application's components
+# (graphics core, glyph cache, text codec, queue, ordered list) are the
+# user's to link, the host stand-ins on a host or the application's own on
+# the device, so the stand-ins a deliverable links in this build are left
+# out and installing a deliverable never pulls a stand-in in. A library not
+# built as a device module (ebook_device_module) needs the C++ runtime when
+# a C program links it (Libs.private: -lstdc++ -lm).
 #
-#   ebook_library(<name> <component> [USES <our libraries>...]
-#                 [PACKAGES <CMake packages>...] [CXX_RUNTIME])
-#
-# PACKAGES are found by the CMake package (find_dependency) and named in the
-# .pc file (EBOOK_PC_<package>); CXX_RUNTIME adds the C++ runtime for C
-# consumers (Libs.private: -lstdc++ -lm).
+# The .pc files name each package (EBOOK_PC_<package>).
 set(EBOOK_PC_JPEG libjpeg)
 set(EBOOK_PC_PNG libpng)
 set(EBOOK_PC_ZLIB zlib)
 set(EBOOK_PC_Freetype freetype2)
 
-set(EBOOK_LIBRARIES "")
 function(ebook_library name component)
-  cmake_parse_arguments(ARG "CXX_RUNTIME" "" "USES;PACKAGES" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY EBOOK_LIBRARIES_${component} ${name})
-  set(EBOOK_USES_${name} ${ARG_USES} PARENT_SCOPE)
-  set(EBOOK_PACKAGES_${name} ${ARG_PACKAGES} PARENT_SCOPE)
-  set(EBOOK_CXX_RUNTIME_${name} ${ARG_CXX_RUNTIME} PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY EBOOK_COMPONENT_${name} ${component})
 endfunction()
 
-#             library      component    needs
-ebook_library(dibfile      Development)
-ebook_library(photofile    Development  USES dibfile PACKAGES JPEG)
-ebook_library(glyphtext    Development)
-ebook_library(tilesheet    Development)
-ebook_library(quizdeck     Development)
-ebook_library(devnode      Development)
+#             library       component
+ebook_library(dibfile       Development)
+ebook_library(photofile     Development)
+ebook_library(glyphtext     Development)
+ebook_library(tilesheet     Development)
+ebook_library(quizdeck      Development)
+ebook_library(devnode       Development)
 if(GX_HOST_COMPONENTS)
-  ebook_library(gxcore_host  Host       PACKAGES ZLIB Freetype CXX_RUNTIME)
-  ebook_library(gxpng_host   Host       USES dibfile PACKAGES PNG ZLIB CXX_RUNTIME)
-  ebook_library(content_host Host       CXX_RUNTIME)
+  ebook_library(gxcore_host  Host)
+  ebook_library(gxpng_host   Host)
+  ebook_library(content_host Host)
 endif()
+
+# Sets EBOOK_USES_<name>, EBOOK_PACKAGES_<name> and EBOOK_CXX_RUNTIME_<name>
+# in the caller's scope from the target <name>.
+function(derive_library_needs name)
+  get_property(component GLOBAL PROPERTY EBOOK_COMPONENT_${name})
+  get_target_property(links ${name} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
+  set(uses "")
+  set(packages "")
+  foreach(link IN LISTS links)
+    get_property(link_component GLOBAL PROPERTY EBOOK_COMPONENT_${link})
+    set(package "")
+    if(link MATCHES "^([A-Za-z0-9_]+)::([A-Za-z0-9_]+)$")
+      if(CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+        set(package ${CMAKE_MATCH_1})
+      endif()
+    endif()
+    if(package AND DEFINED EBOOK_PC_${package})
+      list(APPEND packages ${package})
+    elseif(link_component STREQUAL "Host" AND component STREQUAL "Development")
+      # A stand-in: the user's to link.
+    elseif(link_component)
+      list(APPEND uses ${link})
+    else()
+      message(FATAL_ERROR "install: ${name} links ${link}, which is neither an installed "
+        "library nor a package of EBOOK_PC_<package>")
+    endif()
+  endforeach()
+  get_target_property(device_module ${name} EBOOK_DEVICE_MODULE)
+  set(EBOOK_USES_${name} ${uses} PARENT_SCOPE)
+  set(EBOOK_PACKAGES_${name} ${packages} PARENT_SCOPE)
+  if(device_module)
+    set(EBOOK_CXX_RUNTIME_${name} OFF PARENT_SCOPE)
+  else()
+    set(EBOOK_CXX_RUNTIME_${name} ON PARENT_SCOPE)
+  endif()
+endfunction()
 
 # Headers: each module's list (ebook_public_headers), at their path from
 # the project root under include/ebook.
@@ -77,14 +122,11 @@ foreach(header IN LISTS headers)
   install(FILES ${header} DESTINATION ${EBOOK_INCLUDE_DIR}/${dir} COMPONENT Development)
 endforeach()
 
-install(TARGETS ${EBOOK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  COMPONENT Programs)
-
 # One library: its archive, its CMake target file (ebook-<name>-target.cmake,
 # which the package configuration includes when present) and its .pc file.
 # Both files are written at install time, so that `--prefix` is honoured.
 function(ebook_install_library name component)
-  install(FILES $<TARGET_FILE:${name}> DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  install(FILES $<TARGET_FILE:${name}> DESTINATION ${EBOOK_ARCHIVE_DIR}
     COMPONENT ${component})
 
   set(links "")
@@ -110,7 +152,7 @@ function(ebook_install_library name component)
     "if(NOT TARGET ebook::${name})\n"
     "  add_library(ebook::${name} STATIC IMPORTED)\n"
     "  set_target_properties(ebook::${name} PROPERTIES\n"
-    "    IMPORTED_LOCATION \"\${EBOOK_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${name}>\"\n"
+    "    IMPORTED_LOCATION \"\${EBOOK_PREFIX}/${EBOOK_ARCHIVE_DIR}/$<TARGET_FILE_NAME:${name}>\"\n"
     "    INTERFACE_INCLUDE_DIRECTORIES \"\${EBOOK_PREFIX}/${EBOOK_INCLUDE_DIR}\"\n"
     "    INTERFACE_LINK_LIBRARIES \"${links}\")\n"
     "endif()\n")
@@ -120,7 +162,7 @@ function(ebook_install_library name component)
   set(template ${PROJECT_BINARY_DIR}/install/ebook-${name}.pc.in)
   file(WRITE ${template}
     "prefix=@PC_PREFIX@\n"
-    "libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}\n"
+    "libdir=\${prefix}/${EBOOK_ARCHIVE_DIR}\n"
     "includedir=\${prefix}/${EBOOK_INCLUDE_DIR}\n\n"
     "Name: ebook-${name}\n"
     "Description: ${EBOOK_DESCRIPTION_${component}}\n"
@@ -143,6 +185,7 @@ set(EBOOK_FIND_DEPENDENCIES "")
 foreach(component Development Host)
   get_property(libraries GLOBAL PROPERTY EBOOK_LIBRARIES_${component})
   foreach(name IN LISTS libraries)
+    derive_library_needs(${name})
     ebook_install_library(${name} ${component})
     list(APPEND EBOOK_FIND_DEPENDENCIES ${EBOOK_PACKAGES_${name}})
     list(APPEND EBOOK_ALL_LIBRARIES ${name})

@@ -11,7 +11,7 @@ extern "C" List *wp_chapter_create(const char *name)
     ListPtr list = new_chapter_list();
     if (!list)
         return nullptr;
-    FilePtr file = open_chapter_file(name, ShowMissing::FullPath);
+    FilePtr file = open_chapter_file(name, ShowMissing::kFullPath);
     if (!file)
         return nullptr;
     RecordPtr<wp_chapter> record = new_record<wp_chapter>();
@@ -26,11 +26,11 @@ extern "C" List *wp_chapter_create(const char *name)
             return true; // dropped without a number; its storage serves the next
         record->index = ++numbered;
         switch (add_chapter(list.get(), record.get())) {
-        case AddResult::Duplicate:
+        case AddResult::kDuplicate:
             return true; // the number stays used; the storage serves the next
-        case AddResult::Failed:
+        case AddResult::kFailed:
             return false;
-        case AddResult::Added:
+        case AddResult::kAdded:
             break;
         }
         record.release(); // the list owns it now

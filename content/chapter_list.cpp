@@ -43,7 +43,7 @@ FilePtr open_chapter_file(const char *name, ShowMissing show)
     // A path that does not fit the buffer names no file the device can hold.
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof path || access(path, F_OK) != 0) {
         // Printed in two parts, so that a path cut by the buffer is shown whole.
-        if (show == ShowMissing::FullPath)
+        if (show == ShowMissing::kFullPath)
             std::printf("%s%s not found!!\n", QUIZDECK_DATA_DIR, name);
         else
             std::printf("%s not found!!\n", name);
@@ -59,13 +59,13 @@ AddResult add_chapter(List *list, wp_chapter *record)
 {
     int result = addNode(list, record);
     if (result == 0)
-        return AddResult::Added;
+        return AddResult::kAdded;
     if (result == -1) {
         std::printf("Memory overflow adding index(%d)\n", record->index);
-        return AddResult::Failed;
+        return AddResult::kFailed;
     }
     std::printf("Duplicate index(%d)\n", record->index);
-    return AddResult::Duplicate;
+    return AddResult::kDuplicate;
 }
 
 void report_no_record_memory()

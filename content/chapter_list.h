@@ -25,16 +25,16 @@ ListPtr new_chapter_list();
 
 // How a chapter file's absence is reported: by its full path or by the name
 // the caller gave.
-enum class ShowMissing { FullPath, Name };
+enum class ShowMissing { kFullPath, kName };
 
 // Opens the chapter file name in the data directory, printing
 // "%s not found!!\n" or "\aError opening input file" on failure.
 FilePtr open_chapter_file(const char *name, ShowMissing show);
 
-enum class AddResult { Added, Duplicate, Failed };
+enum class AddResult { kAdded, kDuplicate, kFailed };
 
-// Offers record to list. Added: the list owns it now. Duplicate: printed
-// "Duplicate index(%d)\n", the record is still the caller's. Failed: printed
+// Offers record to list. kAdded: the list owns it now. kDuplicate: printed
+// "Duplicate index(%d)\n", the record is still the caller's. kFailed: printed
 // "Memory overflow adding index(%d)\n", the record is still the caller's.
 AddResult add_chapter(List *list, wp_chapter *record);
 

@@ -14,7 +14,7 @@ namespace {
 // One line of the file as read: its index text (the TAB included, after the
 // LF that ended the line before) and its title (the CR included), each cut
 // to what it may hold.
-struct TsvEntry {
+struct TsvFields {
     char index_text[kIndexTextBytes + 1];
     char title[sizeof(wp_chapter::title)];
 };
@@ -48,7 +48,7 @@ public:
 
     // Reads the next entry; false at the end of the file, an entry cut short
     // by it being dropped.
-    bool next(TsvEntry &entry)
+    bool next(TsvFields &entry)
     {
         BoundedText index(entry.index_text, sizeof entry.index_text);
         BoundedText title(entry.title, sizeof entry.title);
@@ -112,12 +112,12 @@ extern "C" List *wp_chapter_create2(const char *name)
     ListPtr list = new_chapter_list();
     if (!list)
         return nullptr;
-    FilePtr file = open_chapter_file(name, ShowMissing::Name);
+    FilePtr file = open_chapter_file(name, ShowMissing::kName);
     if (!file)
         return nullptr;
 
     TsvReader reader(file.get());
-    TsvEntry entry;
+    TsvFields entry;
     RecordPtr<wp_chapter> record; // a record the list refused is used again
     while (reader.next(entry)) {
         if (!record) {
@@ -131,12 +131,12 @@ extern "C" List *wp_chapter_create2(const char *name)
         record->index = decimal_value(entry.index_text);
         copy_text(record->title, entry.title);
         switch (add_chapter(list.get(), record.get())) {
-        case AddResult::Added:
+        case AddResult::kAdded:
             record.release(); // the list owns it now
             break;
-        case AddResult::Duplicate:
+        case AddResult::kDuplicate:
             break;
-        case AddResult::Failed:
+        case AddResult::kFailed:
             return nullptr;
         }
     }

@@ -35,10 +35,10 @@ bool RecordTextFile::next(RecordLine &line)
             continue;
         length -= kLineEnd;
         if (buffer_[0] == '#') {
-            line = {RecordLine::RecordMark, std::string_view()};
+            line = {RecordLine::kRecordMark, std::string_view()};
             return true;
         }
-        line = {RecordLine::Value, std::string_view(buffer_, length)};
+        line = {RecordLine::kValue, std::string_view(buffer_, length)};
         return true;
     }
     return false;

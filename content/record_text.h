@@ -30,7 +30,7 @@ constexpr std::size_t kLineEnd = 2;
 constexpr std::size_t kShortLine = 3;
 
 struct RecordLine {
-    enum Kind { RecordMark, Value } kind;
+    enum Kind { kRecordMark, kValue } kind;
     std::string_view text; // a value line after the CR LF cut
 };
 
@@ -137,7 +137,7 @@ bool read_keyed_records(std::FILE *file, const RecordKey<Record> (&keys)[N],
     std::size_t values_read = 0;
     RecordLine line;
     while (lines.next(line)) {
-        if (line.kind == RecordLine::RecordMark) {
+        if (line.kind == RecordLine::kRecordMark) {
             if (record_open && !close_record(values_read))
                 return false;
             std::memset(record.get(), 0, sizeof(Record));

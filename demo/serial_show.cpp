@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace console_harness;
+
 namespace demo {
 namespace {
 

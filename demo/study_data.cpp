@@ -4,9 +4,9 @@
 
 #include "content/olist.h"
 #include "content/queue.h"
+#include "tools/study_records/study_records.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace demo {
@@ -21,15 +21,9 @@ std::string printable(const char *title)
     return s;
 }
 
-void collect(void *record, void *context)
-{
-    static_cast<std::vector<wp_chapter> *>(context)->push_back(*static_cast<wp_chapter *>(record));
-}
-
 std::vector<wp_chapter> chapters_of(List *list)
 {
-    std::vector<wp_chapter> out;
-    walkList(list, collect, &out);
+    std::vector<wp_chapter> out = study_records::copy_chapters(list);
     destroyList(list);
     return out;
 }
@@ -43,15 +37,8 @@ std::vector<wp_page> read_pages(const std::string &path)
     wp_page_print(printed);
     destroyQueue(printed);
 
-    std::vector<wp_page> pages;
     Queue *queue = wp_page_create(path.c_str());
-    while (queue != nullptr && emptyQueue(queue) == 0) {
-        void *record = nullptr;
-        if (dequeue(queue, &record) != 0)
-            break;
-        pages.push_back(*static_cast<wp_page *>(record));
-        std::free(record);
-    }
+    std::vector<wp_page> pages = study_records::take_pages(queue);
     destroyQueue(queue);
     return pages;
 }

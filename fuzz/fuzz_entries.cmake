@@ -2,35 +2,34 @@
 # and the replay test of the normal suite (tests/fuzz_replay/).
 #
 # add_fuzz_entries(SCRATCH_DIR) makes the static library fuzz_entries with
-# the entry function fuzz_<name> of every target, and sets FUZZ_TARGETS in
-# the caller's scope to their names.
+# the entry function fuzz_<name> of every target named in FUZZ_TARGET_NAMES,
+# and sets FUZZ_TARGETS in the caller's scope to those names.
 # SCRATCH_DIR (ending in '/') is the folder the inputs are written to; the
 # chapter readers are compiled once more with it as their data directory,
 # so that they find the input by its name.
 set(FUZZ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# One file targets/<name>.cpp per target, defining fuzz_<name>.
+set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open text_out
+    fread_quizdeck chapter_create chapter_create2 fread_chapter)
+
 function(add_fuzz_entries scratch_dir)
   set(dir ${FUZZ_SOURCE_DIR}/targets)
   # The chapter readers find the input by its name in the scratch folder.
   add_quizdeck_variant(fuzz_quizdeck_scratch ${scratch_dir})
+  list(TRANSFORM FUZZ_TARGET_NAMES PREPEND ${dir}/ OUTPUT_VARIABLE entries)
+  list(TRANSFORM entries APPEND .cpp)
   add_library(fuzz_entries STATIC
     ${dir}/check.cpp
-    ${dir}/input_file.cpp
-    # The checks of a context serve every image reader.
+    ${dir}/scratch_file.cpp
+    # The checks of a context serve every image reader; those of a chapter
+    # list every chapter reader.
     ${dir}/context_checks.cpp
-    ${dir}/bmp_open.cpp
-    ${dir}/jpg_open.cpp
-    ${dir}/png_open.cpp
-    ${dir}/text_out.cpp
     ${dir}/chapter_checks.cpp
-    ${dir}/fread_quizdeck.cpp
-    ${dir}/chapter_create.cpp
-    ${dir}/chapter_create2.cpp
-    ${dir}/fread_chapter.cpp
+    ${entries}
   )
   target_compile_definitions(fuzz_entries PRIVATE FUZZ_SCRATCH_DIR="${scratch_dir}")
   target_link_libraries(fuzz_entries PUBLIC
     dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host)
-  set(FUZZ_TARGETS bmp_open jpg_open png_open text_out
-      fread_quizdeck chapter_create chapter_create2 fread_chapter PARENT_SCOPE)
+  set(FUZZ_TARGETS ${FUZZ_TARGET_NAMES} PARENT_SCOPE)
 endfunction()

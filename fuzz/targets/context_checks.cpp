@@ -1,7 +1,7 @@
 // Checks and exercise of the contexts the image readers return.
 #include "fuzz/targets/context_checks.h"
 #include "fuzz/targets/fuzz_target.h"
-#include "fuzz/targets/input_file.h"
+#include "fuzz/targets/scratch_file.h"
 
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
@@ -115,7 +115,7 @@ void check_failure_code()
 int open_and_exercise(const uint8_t *data, size_t size, gx_dc *(*open)(const char *path),
                       void (*close)(gx_dc *dc), void (*check_result)(const gx_dc *dc))
 {
-    const InputFile &file = input_as_file(data, size);
+    const ScratchFile &file = input_as_file(data, size);
     gx_error_code = GX_OK;
     gx_dc *dc = open(file.path().c_str());
     if (dc == nullptr) {

@@ -1,6 +1,6 @@
 // Fuzz target: _fread_chapter, the line counter.
 #include "fuzz/targets/fuzz_target.h"
-#include "fuzz/targets/input_file.h"
+#include "fuzz/targets/scratch_file.h"
 
 #include "content/quizdeck.h"
 
@@ -29,7 +29,7 @@ int pieces_not_comments(const uint8_t *data, size_t size)
 
 int fuzz_fread_chapter(const uint8_t *data, size_t size)
 {
-    const fuzz::InputFile &file = fuzz::input_as_file(data, size);
+    const fuzz::ScratchFile &file = fuzz::input_as_file(data, size);
     fuzz::check(_fread_chapter(file.path().c_str()) == pieces_not_comments(data, size),
                 "every piece that is no comment counted once");
     return 0;

@@ -1,6 +1,6 @@
 // Fuzz target: _fread_quizdeck, the word page reader.
 #include "fuzz/targets/fuzz_target.h"
-#include "fuzz/targets/input_file.h"
+#include "fuzz/targets/scratch_file.h"
 #include "fuzz/targets/text_field.h"
 
 #include "content/quizdeck.h"
@@ -9,7 +9,7 @@
 
 int fuzz_fread_quizdeck(const uint8_t *data, size_t size)
 {
-    const fuzz::InputFile &file = fuzz::input_as_file(data, size);
+    const fuzz::ScratchFile &file = fuzz::input_as_file(data, size);
     Queue *queue = createQueue();
     fuzz::check(queue != nullptr, "a queue");
     fuzz::check(_fread_quizdeck(file.path().c_str(), queue) == 0, "a readable file is read whole");

@@ -1,7 +1,7 @@
 // Fuzz target: the input as the font file of gx_set_font, then gx_text_out
 // through the glyph cache, and the glyphs the cache delivers.
 #include "fuzz/targets/fuzz_target.h"
-#include "fuzz/targets/input_file.h"
+#include "fuzz/targets/scratch_file.h"
 
 #include "gx/core/font_cache.h"
 #include "gx/core/gx_core.h"
@@ -46,7 +46,7 @@ void check_glyph(uint16_t code)
 
 int fuzz_text_out(const uint8_t *data, size_t size)
 {
-    const fuzz::InputFile &file = fuzz::input_as_file(data, size);
+    const fuzz::ScratchFile &file = fuzz::input_as_file(data, size);
     fuzz::check(gx_set_font(file.path().c_str()) == GX_OK, "an existing font file opens");
     gx_dc *dc = gx_bmp_create(40, 24, 24, 0);
     fuzz::check(dc != nullptr, "a canvas");

@@ -2,9 +2,10 @@
 //
 // libjpeg reports a fatal error by calling its error manager's error_exit,
 // which must not return. The decoder's error pointer points at a
-// jpeg_error_record; ima_jpeg_error_exit reaches the record's jump buffer
-// through that pointer (the manager is the record's first member) and
-// long-jumps back to the setjmp in gx_jpg_open.
+// JpegErrorRecord; ima_jpeg_error_exit (jpeg_error.cpp) reaches the record's
+// jump buffer through that pointer (the manager is the record's first
+// member) and long-jumps back to the setjmp in decode_file
+// (jpeg_reader.cpp), the one frame that decodes.
 //
 // The long jump crosses libjpeg's C frames and lands in C++ code: no frame
 // between the setjmp and the error may hold an object with a destructor,

@@ -50,6 +50,31 @@ else()
   set(pkgconfig_dir ${prefix}/${LIBDIR}/pkgconfig)
 endif()
 
+# Nothing generic in the shared folders of the prefix: programs named
+# ebook-* (or the project's own gxtool and studycheck), libraries in
+# lib/ebook-device/, the package files in their usual folders.
+get_filename_component(prefix_root ${pkgconfig_dir}/../.. ABSOLUTE)
+file(GLOB programs RELATIVE ${prefix_root}/bin ${prefix_root}/bin/*)
+file(GLOB libdir_entries RELATIVE ${prefix_root}/${LIBDIR} ${prefix_root}/${LIBDIR}/*)
+set(generic "")
+foreach(program IN LISTS programs)
+  if(NOT program MATCHES "^(ebook-.+|gxtool|studycheck)$")
+    list(APPEND generic bin/${program})
+  endif()
+endforeach()
+foreach(entry IN LISTS libdir_entries)
+  if(NOT entry MATCHES "^(ebook-device|cmake|pkgconfig)$")
+    list(APPEND generic ${LIBDIR}/${entry})
+  endif()
+endforeach()
+file(GLOB pc_files RELATIVE ${pkgconfig_dir} ${pkgconfig_dir}/*)
+list(FILTER pc_files EXCLUDE REGEX "^ebook-.+\\.pc$")
+list(TRANSFORM pc_files PREPEND ${LIBDIR}/pkgconfig/)
+list(APPEND generic ${pc_files})
+if(generic)
+  message(FATAL_ERROR "installed under names that may clash: ${generic}")
+endif()
+
 # Configures, builds and runs (ctest) the consumer project in `source`.
 function(build_and_test source build)
   set(args -S ${source} -B ${build} -G ${GENERATOR}

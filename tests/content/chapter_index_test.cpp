@@ -74,7 +74,7 @@ TEST_P(ChapterFileTest, ReadsRecordsNumberedInFileOrder)
     ListPtr list;
     EXPECT_EQ(printed_by([&] { list.reset(wp_chapter_create(name.c_str())); }), "");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(chapters_of(list.get()), c.expected);
+    EXPECT_EQ(copy_chapters(list.get()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterFileTest, ::testing::ValuesIn(chapter_cases()),

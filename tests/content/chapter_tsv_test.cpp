@@ -69,7 +69,7 @@ TEST_P(TsvFileTest, ReadsEntriesKeyedByIndex)
     ListPtr list;
     EXPECT_EQ(printed_by([&] { list.reset(wp_chapter_create2(name.c_str())); }), c.printed);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(chapters_of(list.get()), c.expected);
+    EXPECT_EQ(copy_chapters(list.get()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TsvFileTest, ::testing::ValuesIn(tsv_cases()),

@@ -57,6 +57,22 @@ TEST_F(ComponentFailureTest, PrintTakesEveryRecordWhateverDequeueAnswers)
     }
 }
 
+// The demo, studycheck and the tests take the pages out as the readers do.
+TEST_F(ComponentFailureTest, TakePagesTakesEveryRecordWhateverDequeueAnswers)
+{
+    for (int answer : {0, 1, -1}) {
+        doubles::script.dequeue_answer = answer;
+        std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark +
+                                                page_values("Pear", 4) + kMark));
+        QueuePtr queue(wp_page_create(path.c_str()));
+        ASSERT_NE(queue, nullptr);
+        std::vector<wp_page> pages = take_pages(queue.get());
+        ASSERT_EQ(pages.size(), 2u) << "dequeue answering " << answer;
+        EXPECT_STREQ(pages[1].query, "Pear");
+        EXPECT_NE(emptyQueue(queue.get()), 0);
+    }
+}
+
 TEST_F(ComponentFailureTest, DuplicateKeepsItsNumberAndItsStorageServesTheNext)
 {
     doubles::script.add_results = {0, 1, 0};
@@ -67,7 +83,7 @@ TEST_F(ComponentFailureTest, DuplicateKeepsItsNumberAndItsStorageServesTheNext)
     EXPECT_EQ(printed_by([&] { list.reset(wp_chapter_create(name.c_str())); }),
               "Duplicate index(2)\n");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(chapters_of(list.get()),
+    EXPECT_EQ(copy_chapters(list.get()),
               (std::vector<wp_chapter>{make_chapter(1, 1, "A"), make_chapter(3, 3, "C")}));
 }
 
@@ -79,7 +95,7 @@ TEST_F(ComponentFailureTest, TsvDuplicateIsNotAdded)
     EXPECT_EQ(printed_by([&] { list.reset(wp_chapter_create2(name.c_str())); }),
               "Duplicate index(1)\n");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(chapters_of(list.get()),
+    EXPECT_EQ(copy_chapters(list.get()),
               (std::vector<wp_chapter>{make_chapter(1, 0, "A\r"), make_chapter(3, 0, "C\r")}));
 }
 

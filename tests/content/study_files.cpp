@@ -71,33 +71,6 @@ wp_chapter make_chapter(int index, int space, const char *title, const char *pat
     return chapter;
 }
 
-std::vector<wp_page> drain(Queue *queue)
-{
-    std::vector<wp_page> pages;
-    while (!emptyQueue(queue)) {
-        void *record = nullptr;
-        if (dequeue(queue, &record) != 0)
-            break;
-        pages.push_back(*static_cast<wp_page *>(record));
-        std::free(record);
-    }
-    return pages;
-}
-
-namespace {
-void gather_chapter(void *record, void *chapters)
-{
-    static_cast<std::vector<wp_chapter> *>(chapters)->push_back(*static_cast<wp_chapter *>(record));
-}
-} // namespace
-
-std::vector<wp_chapter> chapters_of(const List *list)
-{
-    std::vector<wp_chapter> chapters;
-    walkList(list, gather_chapter, &chapters);
-    return chapters;
-}
-
 void StudyFileTest::SetUp()
 {
     if (mkdir(QUIZDECK_DATA_DIR, 0755) != 0 && errno != EEXIST)

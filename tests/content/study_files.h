@@ -5,6 +5,7 @@
 #define TESTS_CONTENT_STUDY_FILES_H
 
 #include "content/quizdeck.h"
+#include "tools/study_records/study_records.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,11 @@ wp_page make_page(int index, const char *query, const char *path, const char *pi
 wp_chapter make_chapter(int index, int space, const char *title, const char *path = "",
                         const char *file = "");
 
-// Takes every record out of queue (which stays empty) and frees them.
-std::vector<wp_page> drain(Queue *queue);
-
-// Copies of the records of list, in the list's order.
-std::vector<wp_chapter> chapters_of(const List *list);
+// The records the readers handed over, taken as the components' contract
+// allows (tools/study_records): every page out of a queue, freed; copies of
+// a list's chapters in its order.
+using study_records::copy_chapters;
+using study_records::take_pages;
 
 struct DestroyQueue {
     void operator()(Queue *queue) const { destroyQueue(queue); }

@@ -109,7 +109,7 @@ TEST_P(PageFileTest, ReadsRecordsInFileOrder)
     int result = -2;
     EXPECT_EQ(printed_by([&] { result = _fread_quizdeck(path.c_str(), queue.get()); }), "");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(drain(queue.get()), c.expected);
+    EXPECT_EQ(take_pages(queue.get()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageFileTest, ::testing::ValuesIn(page_cases()),
@@ -124,7 +124,7 @@ TEST_F(WordPageTest, CreateReadsTheFileIntoANewQueue)
     std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark));
     QueuePtr queue(wp_page_create(path.c_str()));
     ASSERT_NE(queue, nullptr);
-    EXPECT_EQ(drain(queue.get()), std::vector<wp_page>{page(1, "Apple", 2)});
+    EXPECT_EQ(take_pages(queue.get()), std::vector<wp_page>{page(1, "Apple", 2)});
 }
 
 TEST_F(WordPageTest, MissingFileGivesEmptyQueueAfterMessage)

@@ -3,14 +3,15 @@
 // box is marked, and the serial tools ran to a clean end.
 #include "tests/support/screen_checks.h"
 
+#include "tests/support/temp_dir.h"
 #include "tools/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
+using namespace console_harness;
 using namespace screen_checks;
 
 namespace {
@@ -19,29 +20,24 @@ class Demo : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char folder[] = "/tmp/ebook-demo-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        out_dir_ = folder;
-        status_ = run_program({DEMO_BIN, out_dir_}, "", output_);
+        out_dir_ = std::make_unique<test_support::TempDir>("ebook-demo");
+        run_ = run_captured({DEMO_BIN, out_dir_->path()});
     }
-    static void TearDownTestSuite()
-    {
-        std::string command = "rm -rf '" + out_dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    static void TearDownTestSuite() { out_dir_.reset(); }
 
-    static std::string out_dir_;
-    static std::string output_;
-    static int status_;
+    static std::string file(const std::string &name) { return out_dir_->file(name); }
+
+    static std::unique_ptr<test_support::TempDir> out_dir_;
+    static ProgramRun run_;
 };
 
-std::string Demo::out_dir_;
-std::string Demo::output_;
-int Demo::status_ = -1;
+std::unique_ptr<test_support::TempDir> Demo::out_dir_;
+ProgramRun Demo::run_;
 
 TEST_F(Demo, RunsToACleanEndAndReportsWhatItRead)
 {
-    EXPECT_EQ(status_, 0) << output_;
+    const std::string &output = run_.output;
+    EXPECT_EQ(run_.status, 0) << output << run_.errors;
     for (const char *line : {"1:Which one is the apple? 사과는 어느 것일까요?:1\n",
                              "2:Find the grapes. 포도를 찾으세요.:2\n",
                              "1: Fruit 과일  (space 1, path fruit, file fruit.wp)\n",
@@ -49,8 +45,9 @@ TEST_F(Demo, RunsToACleanEndAndReportsWhatItRead)
                              "the port's speed is now 115200 baud\n",
                              "send -> recv: hello\\nhow are you?\\n\n",
                              "exit status: send 0, recv 0\n"})
-        EXPECT_NE(output_.find(line), std::string::npos) << "missing: " << line;
-    EXPECT_EQ(output_.find("cannot"), std::string::npos) << output_;
+        EXPECT_NE(output.find(line), std::string::npos) << "missing: " << line;
+    EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
+    EXPECT_EQ(run_.errors, "");
 }
 
 TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
@@ -58,7 +55,7 @@ TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
     const int answers[] = {1, 2, 3, 1}; // of the sample word pages, in order
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(page);
-        Png png(out_dir_ + "/page-" + std::to_string(page) + ".png");
+        Png png(file("page-" + std::to_string(page) + ".png"));
         ASSERT_NE(png.dc, nullptr);
         EXPECT_EQ(png.dc->width, pages::kScreenWidth);
         EXPECT_EQ(png.dc->height, pages::kScreenHeight);
@@ -69,7 +66,7 @@ TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
     }
-    Png overview(out_dir_ + "/overview.png");
+    Png overview(file("overview.png"));
     ASSERT_NE(overview.dc, nullptr);
     EXPECT_GT(overview.dc->width, 4 * pages::kScreenWidth / 2);
 }

@@ -1,5 +1,5 @@
-// test_files.cpp - temporary folders, whole-file reads and writes, and the
-// count of open descriptors.
+// test_files.cpp - whole-file reads and writes, and the count of open
+// descriptors.
 #include "tests/gx/test_files.h"
 
 #include <dirent.h>
@@ -14,27 +14,6 @@
 #include <stdexcept>
 
 namespace gxtest {
-
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "gxtest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempDir::put(const std::string &name, const std::vector<uint8_t> &contents) const
-{
-    const std::string path = file(name);
-    write_file(path, contents);
-    return path;
-}
 
 void write_file(const std::string &path, const std::vector<uint8_t> &data)
 {

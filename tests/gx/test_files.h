@@ -1,7 +1,9 @@
-// test_files.h - temporary folders, files, descriptors and captured output
-// for the graphics and tool tests.
+// test_files.h - temporary folders, whole files and open descriptors for the
+// graphics and tool tests.
 #ifndef TESTS_GX_TEST_FILES_H
 #define TESTS_GX_TEST_FILES_H
+
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <string>
@@ -9,23 +11,8 @@
 
 namespace gxtest {
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    // Writes the named file in the folder and returns its path.
-    std::string put(const std::string &name, const std::vector<uint8_t> &contents) const;
-
-private:
-    std::string path_;
-};
+// The tests' temporary folder (tests/support/temp_dir.h).
+using test_support::TempDir;
 
 void write_file(const std::string &path, const std::vector<uint8_t> &data);
 std::vector<uint8_t> read_file(const std::string &path);

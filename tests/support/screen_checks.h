@@ -1,8 +1,8 @@
 // screen_checks.h - looking at rendered screens for what matters (ink in
 // the query band, pictures in their cells, the marked answer box) rather
 // than pixel by pixel; for the demo's test and studycheck's.
-#ifndef TESTS_TOOLS_PAGE_RENDERER_CHECKS_H
-#define TESTS_TOOLS_PAGE_RENDERER_CHECKS_H
+#ifndef TESTS_SUPPORT_SCREEN_CHECKS_H
+#define TESTS_SUPPORT_SCREEN_CHECKS_H
 
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/core/gx_core.h"
@@ -21,11 +21,11 @@ struct Png {
     Png &operator=(const Png &) = delete;
 };
 
-struct Rgb {
+struct ScreenPixel {
     int r, g, b;
 };
 
-inline Rgb pixel(gx_dc *dc, int x, int y)
+inline ScreenPixel pixel(gx_dc *dc, int x, int y)
 {
     uint8_t p[4];
     dc->get_pixel(dc, x, y, p);
@@ -43,12 +43,12 @@ int count(gx_dc *dc, pages::Rect r, int inset, Test test)
     return n;
 }
 
-inline bool dark(Rgb p)
+inline bool dark(ScreenPixel p)
 {
     return p.r < 80 && p.g < 80 && p.b < 80;
 }
 
-inline bool not_paper(Rgb p)
+inline bool not_paper(ScreenPixel p)
 {
     return p.r < 230 || p.g < 230 || p.b < 230;
 }
@@ -57,10 +57,10 @@ inline bool not_paper(Rgb p)
 inline bool answer_marked(gx_dc *dc, int k)
 {
     const pages::Rect box = pages::answer_box(k);
-    const Rgb inside = pixel(dc, box.x0 + 4, box.y0 + 4);
+    const ScreenPixel inside = pixel(dc, box.x0 + 4, box.y0 + 4);
     return inside.g > inside.r + 20;
 }
 
 } // namespace screen_checks
 
-#endif // TESTS_TOOLS_PAGE_RENDERER_CHECKS_H
+#endif // TESTS_SUPPORT_SCREEN_CHECKS_H

@@ -57,7 +57,7 @@ ToolProcess::ToolProcess(const ToolRun &run)
         return;
     folder_ = folder;
     const std::string out = folder_ + "/out", err = folder_ + "/err";
-    const std::vector<std::string> command = target_command(run.argv);
+    const std::vector<std::string> command = console_harness::target_command(run.argv);
     std::vector<char *> argv;
     for (const std::string &a : command)
         argv.push_back(const_cast<char *>(a.c_str()));

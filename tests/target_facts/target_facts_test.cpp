@@ -1,7 +1,7 @@
 // The facts about the target processor and its libraries that the code
 // relies on, checked on every target the suite runs on (natively and under
-// the emulator for the ARM board and the MIPS device). The first test prints
-// them for the log.
+// the emulator for the ARM board and the MIPS device). Each test prints the
+// facts it checks, for the log.
 #include "gx/gx_dc.h"
 #include "tests/target_facts/target_probes.h"
 
@@ -38,24 +38,13 @@ const char *processor()
 #endif
 }
 
-TEST(TargetFacts, Report)
-{
-    std::printf("processor %s, %zu-bit pointers, %s-endian\n", processor(),
-                sizeof(void *) * 8,
-                __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "little" : "big");
-    std::printf("sizeof(struct jpeg_decompress_struct) = %zu (interface version %d)\n",
-                sizeof(struct jpeg_decompress_struct), JPEG_LIB_VERSION);
-    std::printf("sizeof(gx_dc) = %zu, offsetof(gx_dc, file_header) = %zu\n", sizeof(gx_dc),
-                offsetof(gx_dc, file_header));
-    std::printf("sizeof(struct termios) = %zu\n", sizeof(struct termios));
-    ::testing::Test::RecordProperty("jpeg_decompress_struct_size",
-                                    static_cast<int>(sizeof(struct jpeg_decompress_struct)));
-    ::testing::Test::RecordProperty("gx_dc_size", static_cast<int>(sizeof(gx_dc)));
-}
-
 // Every target is little-endian: BMP words are read into records as they lie.
 TEST(TargetFacts, LittleEndian)
 {
+    std::printf("processor %s, %zu-bit pointers, %s-endian, sizeof(struct termios) = %zu\n",
+                processor(), sizeof(void *) * 8,
+                __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "little" : "big",
+                sizeof(struct termios));
     const uint32_t word = 0x04030201;
     uint8_t bytes[4];
     std::memcpy(bytes, &word, sizeof bytes);
@@ -68,8 +57,11 @@ TEST(TargetFacts, LittleEndian)
 // creation macro does; on the device that size is 464 bytes.
 TEST(TargetFacts, JpegDecompressStructure)
 {
-    EXPECT_EQ(JPEG_LIB_VERSION, 62);
     const size_t size = sizeof(struct jpeg_decompress_struct);
+    std::printf("sizeof(struct jpeg_decompress_struct) = %zu (interface version %d)\n", size,
+                JPEG_LIB_VERSION);
+    ::testing::Test::RecordProperty("jpeg_decompress_struct_size", static_cast<int>(size));
+    EXPECT_EQ(JPEG_LIB_VERSION, 62);
     EXPECT_TRUE(probe_jpeg_create_accepts(JPEG_LIB_VERSION, size));
     // The library really checks what it is given.
     EXPECT_FALSE(probe_jpeg_create_accepts(JPEG_LIB_VERSION, size + 4));
@@ -136,6 +128,9 @@ TEST(TargetFacts, BmpHeaderBlockLayout)
 // application compiled against the same header sees.
 TEST(TargetFacts, DeviceContextLayout)
 {
+    std::printf("sizeof(gx_dc) = %zu, offsetof(gx_dc, file_header) = %zu\n", sizeof(gx_dc),
+                offsetof(gx_dc, file_header));
+    ::testing::Test::RecordProperty("gx_dc_size", static_cast<int>(sizeof(gx_dc)));
     struct Field {
         const char *name;
         size_t offset;

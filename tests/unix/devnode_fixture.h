@@ -6,6 +6,7 @@
 #include "unix/devnode.h"
 
 #include "tests/support/stdout_capture.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,9 @@ class DevNode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = ::testing::TempDir() + "devnode-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = folder.path();
         prefix = dir + "/tty";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Skips the test where device nodes cannot be made and used here.
     // GTEST_SKIP only leaves this function: call it from SetUp, after which
@@ -85,6 +83,7 @@ protected:
         return names;
     }
 
+    test_support::TempDir folder{"devnode"};
     std::string dir;
     std::string prefix;
 };

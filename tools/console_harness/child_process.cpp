@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace console_harness {
+
 namespace {
 
 // The bytes of an ELF file that tell its processor: the identification up to
@@ -53,12 +55,13 @@ std::vector<std::string> target_command(const std::vector<std::string> &argv)
     return command;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string> &argv)
+ChildProcess::ChildProcess(const std::vector<std::string> &argv, ErrorStream errors)
 {
     if (argv.empty())
         throw std::invalid_argument("no program to run");
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+    int in[2], out[2], err[2] = {-1, -1};
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 ||
+        (errors == ErrorStream::kCaptured && pipe2(err, O_CLOEXEC) != 0))
         throw std::runtime_error("pipe failed");
     const std::vector<std::string> command = target_command(argv);
     std::vector<char *> args;
@@ -72,6 +75,8 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv)
     if (pid_ == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        if (err[1] >= 0)
+            dup2(err[1], 2);
         execvp(args[0], args.data()); // the emulator may be named without a path
         _exit(127);
     }
@@ -79,6 +84,10 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv)
     close(out[1]);
     in_ = in[1];
     out_ = out[0];
+    if (err[1] >= 0) {
+        close(err[1]);
+        err_ = err[0];
+    }
     signal(SIGPIPE, SIG_IGN);
 }
 
@@ -91,6 +100,8 @@ ChildProcess::~ChildProcess()
     }
     if (out_ >= 0)
         close(out_);
+    if (err_ >= 0)
+        close(err_);
 }
 
 void ChildProcess::type(const std::string &text)
@@ -116,16 +127,25 @@ void ChildProcess::end_input()
 
 void ChildProcess::drain(int timeout_ms)
 {
-    pollfd p = {out_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0)
+    pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    if (poll(p, 2, timeout_ms) <= 0)
         return;
-    char buf[4096];
-    ssize_t n = read(out_, buf, sizeof buf);
-    if (n > 0)
-        output_.append(buf, static_cast<size_t>(n));
-    else if (n == 0) {
-        close(out_);
-        out_ = -1;
+    const struct {
+        int &fd;
+        std::string &kept;
+        short ready;
+    } streams[] = {{out_, output_, p[0].revents}, {err_, errors_, p[1].revents}};
+    for (const auto &stream : streams) {
+        if (stream.fd < 0 || stream.ready == 0)
+            continue;
+        char buf[4096];
+        ssize_t n = read(stream.fd, buf, sizeof buf);
+        if (n > 0) {
+            stream.kept.append(buf, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            close(stream.fd);
+            stream.fd = -1;
+        }
     }
 }
 
@@ -134,12 +154,12 @@ int ChildProcess::wait(int timeout_ms)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     int status = 0;
     for (;;) {
-        if (out_ >= 0)
+        if (out_ >= 0 || err_ >= 0)
             drain(10);
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_)
             break;
-        if (out_ < 0)
+        if (out_ < 0 && err_ < 0)
             usleep(1000);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid_, SIGKILL);
@@ -149,7 +169,7 @@ int ChildProcess::wait(int timeout_ms)
         }
     }
     pid_ = -1;
-    while (out_ >= 0)
+    while (out_ >= 0 || err_ >= 0)
         drain(1000);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -163,3 +183,18 @@ int run_program(const std::vector<std::string> &argv, const std::string &input, 
     output = child.output();
     return status;
 }
+
+ProgramRun run_captured(const std::vector<std::string> &argv, const std::string &input,
+                        int timeout_ms)
+{
+    ChildProcess child(argv, ErrorStream::kCaptured);
+    child.type(input);
+    child.end_input();
+    ProgramRun run;
+    run.status = child.wait(timeout_ms);
+    run.output = child.output();
+    run.errors = child.errors();
+    return run;
+}
+
+} // namespace console_harness

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace console_harness {
+
 LineRelay::LineRelay(int master_a, int master_b) : a_(master_a), b_(master_b)
 {
     if (pipe2(stop_, O_CLOEXEC) != 0)
@@ -92,3 +94,5 @@ void LineRelay::run()
         }
     }
 }
+
+} // namespace console_harness

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+namespace console_harness {
+
 class LineRelay {
 public:
     LineRelay(int master_a, int master_b);
@@ -33,5 +35,7 @@ private:
     std::string a_to_b_, b_to_a_;
     std::thread thread_;
 };
+
+} // namespace console_harness
 
 #endif // TOOLS_CONSOLE_HARNESS_LINE_RELAY_H

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+namespace console_harness {
+
 PtyPair::PtyPair()
 {
     // Programs that a test starts must not inherit the far end: closing it
@@ -81,3 +83,5 @@ void PtyPair::link_slave_at(const std::string &link)
         throw std::runtime_error("cannot link " + link);
     link_ = link;
 }
+
+} // namespace console_harness

@@ -7,6 +7,8 @@
 #include <string>
 #include <termios.h>
 
+namespace console_harness {
+
 class PtyPair {
 public:
     PtyPair();
@@ -40,6 +42,8 @@ private:
 // Waits until `done()` holds, polling every millisecond; false on timeout.
 template <typename Pred>
 bool wait_until(Pred done, int timeout_ms = 10000);
+
+} // namespace console_harness
 
 #include "tools/console_harness/pty_pair_inl.h"
 

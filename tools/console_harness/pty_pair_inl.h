@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+namespace console_harness {
+
 template <typename Pred>
 bool wait_until(Pred done, int timeout_ms)
 {
@@ -17,5 +19,7 @@ bool wait_until(Pred done, int timeout_ms)
     }
     return true;
 }
+
+} // namespace console_harness
 
 #endif // TOOLS_CONSOLE_HARNESS_PTY_PAIR_INL_H

@@ -5,9 +5,9 @@
 
 #include "content/olist.h"
 #include "content/queue.h"
+#include "tools/study_records/study_records.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,12 +52,6 @@ std::string captured(Read read)
     return said;
 }
 
-void collect_chapter(void *record, void *context)
-{
-    static_cast<std::vector<wp_chapter> *>(context)->push_back(
-        *static_cast<wp_chapter *>(record));
-}
-
 } // namespace
 
 std::string refusal(const std::string &said)
@@ -72,13 +66,7 @@ PageRead read_word_pages(const std::string &name)
     if (queue == nullptr)
         return result;
     result.said = captured([&] { result.ok = _fread_quizdeck(name.c_str(), queue) == 0; });
-    while (emptyQueue(queue) == 0) {
-        void *record = nullptr;
-        if (dequeue(queue, &record) != 0 || record == nullptr)
-            break;
-        result.pages.push_back(*static_cast<wp_page *>(record));
-        std::free(record);
-    }
+    result.pages = study_records::take_pages(queue);
     destroyQueue(queue);
     return result;
 }
@@ -92,7 +80,7 @@ ChapterRead read_chapters(const std::string &name, bool tab_separated)
     });
     result.ok = list != nullptr;
     if (list != nullptr) {
-        walkList(list, collect_chapter, &result.chapters);
+        result.chapters = study_records::copy_chapters(list);
         destroyList(list);
     }
     return result;

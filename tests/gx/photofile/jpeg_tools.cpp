@@ -16,12 +16,12 @@ namespace {
 
 void run_tool(const std::vector<std::string> &argv, int *status_out)
 {
-    std::string ignored;
-    const int status = run_program(argv, "", ignored);
+    const console_harness::ProgramRun run = console_harness::run_captured(argv);
     if (status_out != nullptr)
-        *status_out = status;
-    else if (status != 0)
-        throw std::runtime_error(argv[0] + " failed with status " + std::to_string(status));
+        *status_out = run.status;
+    else if (run.status != 0)
+        throw std::runtime_error(argv[0] + " failed with status " + std::to_string(run.status) +
+                                 ": " + run.errors);
 }
 
 uint16_t be16(const Bytes &b, size_t at)

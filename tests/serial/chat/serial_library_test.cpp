@@ -16,6 +16,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+using namespace console_harness;
+
 namespace {
 
 class ChatPort : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace console_harness;
+
 namespace {
 
 const std::string kTimeout = "reading(poll) timeout(500 msec).\n";

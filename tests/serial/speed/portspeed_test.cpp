@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace console_harness;
+
 namespace {
 
 const std::string kUsage = "Usage: portspeed /dev/ttySX\n";

@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace console_harness;
+
 namespace {
 
 constexpr size_t kMaxLine = SERIAL_LINE_BUFFER - 1;

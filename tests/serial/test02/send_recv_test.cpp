@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace console_harness;
+
 namespace {
 
 const std::string kStart = "sizeof buffer=256\n";

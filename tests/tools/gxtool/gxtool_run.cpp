@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+using namespace console_harness;
+
 namespace gxtest {
 
 using namespace image_writers;

@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+using namespace console_harness;
+
 using namespace gxtest;
 using namespace studycheck_run;
 

@@ -44,7 +44,7 @@ TEST(Init, WritesATemplateThatChecksClean)
             EXPECT_GT(count(png.dc, pages::picture_cell(k), 80, not_paper), 1000) << "picture " << k + 1;
             EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]);
         }
-        const auto star = [](Rgb p) { return p.r > 200 && p.g > 140 && p.b < 60; };
+        const auto star = [](ScreenPixel p) { return p.r > 200 && p.g > 140 && p.b < 60; };
         EXPECT_GT(count(png.dc, {16, 18, 47, 49}, 0, star), 50) << "the star icon";
     }
     EXPECT_EQ(text_of(dir.file("out/index.html")).find("no icon sheet"), std::string::npos);

@@ -12,6 +12,8 @@
 #include <regex>
 #include <string>
 
+using namespace console_harness;
+
 using namespace gxtest;
 using namespace screen_checks;
 using namespace studycheck_run;
@@ -48,12 +50,12 @@ TEST(PreviewPage, IsTheDemosPagePixelForPixel)
         int differ = 0;
         for (int y = 0; y < demo.dc->height; ++y)
             for (int x = 0; x < demo.dc->width; ++x) {
-                const Rgb a = pixel(demo.dc, x, y), b = pixel(ours.dc, x, y);
+                const ScreenPixel a = pixel(demo.dc, x, y), b = pixel(ours.dc, x, y);
                 differ += a.r != b.r || a.g != b.g || a.b != b.b;
             }
         EXPECT_EQ(differ, 0) << "pixels that differ from the demo's page";
         // The icons are drawn: the star of the header is on the page.
-        const auto star = [](Rgb p) { return p.r > 200 && p.g > 140 && p.b < 60; };
+        const auto star = [](ScreenPixel p) { return p.r > 200 && p.g > 140 && p.b < 60; };
         EXPECT_GT(count(ours.dc, {16, 18, 47, 49}, 0, star), 50) << "the star icon";
     }
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+using namespace console_harness;
+
 namespace studycheck_run {
 
 Outcome studycheck(const gxtest::TempDir &dir, const std::vector<std::string> &args)

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+using namespace console_harness;
+
 using namespace gxtest;
 using image_writers::BmpParts;
 using image_writers::Bytes;
@@ -505,7 +507,7 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
         // Page 2: pic1 is missing, drawn as a red cross; pic3 is there.
         Png png(out + "/page-2.png");
         ASSERT_NE(png.dc, nullptr);
-        const auto red = [](Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+        const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
         EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100);
         EXPECT_GT(count(png.dc, pages::picture_cell(2), 40, not_paper), 0);
         EXPECT_EQ(count(png.dc, pages::picture_cell(2), 40, red), 0);
@@ -588,7 +590,7 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
                                    "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
     Png png(out + "/page-1.png");
     ASSERT_NE(png.dc, nullptr);
-    const auto red = [](Rgb p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+    const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
     EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100) << "drawn as missing";
 }
 

@@ -1,5 +1,5 @@
 // The file a fuzz input is written to.
-#include "fuzz/targets/input_file.h"
+#include "fuzz/targets/scratch_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,15 +25,15 @@ namespace {
 }
 } // namespace
 
-InputFile &InputFile::get()
+ScratchFile &ScratchFile::get()
 {
-    static InputFile file;
+    static ScratchFile file;
     return file;
 }
 
 // Short names keep the chapter readers' full paths well inside their
 // 127-byte limit.
-InputFile::InputFile()
+ScratchFile::ScratchFile()
     : name_("in-" + std::to_string(getpid())), path_(std::string(FUZZ_SCRATCH_DIR) + name_)
 {
     const std::string folder = FUZZ_SCRATCH_DIR;
@@ -41,12 +41,12 @@ InputFile::InputFile()
         fail("cannot make", folder);
 }
 
-InputFile::~InputFile()
+ScratchFile::~ScratchFile()
 {
     unlink(path_.c_str());
 }
 
-void InputFile::write(const uint8_t *data, size_t size)
+void ScratchFile::write(const uint8_t *data, size_t size)
 {
     const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -63,9 +63,9 @@ void InputFile::write(const uint8_t *data, size_t size)
     close(fd);
 }
 
-const InputFile &input_as_file(const uint8_t *data, size_t size)
+const ScratchFile &input_as_file(const uint8_t *data, size_t size)
 {
-    InputFile &file = InputFile::get();
+    ScratchFile &file = ScratchFile::get();
     file.write(data, size);
     return file;
 }

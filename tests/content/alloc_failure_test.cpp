@@ -41,12 +41,12 @@ TEST_F(MallocFailureTest, WordPagesKeepWhatWasAdded)
             // One record before reading, one after each record added.
             EXPECT_EQ(n, 4) << "mallocs made by the reader";
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(drain(queue.get()).size(), 3u);
+            EXPECT_EQ(take_pages(queue.get()).size(), 3u);
             break;
         }
         EXPECT_EQ(printed, "wp_page_create(): \aOut of Memory\n") << "malloc " << n;
         EXPECT_EQ(result, -1);
-        EXPECT_EQ(drain(queue.get()).size(), static_cast<std::size_t>(n)) << "malloc " << n;
+        EXPECT_EQ(take_pages(queue.get()).size(), static_cast<std::size_t>(n)) << "malloc " << n;
         ASSERT_LT(n, 100) << "the reader never got through";
     }
 }
