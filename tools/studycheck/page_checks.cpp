@@ -8,6 +8,7 @@
 #include "tools/studycheck/name_hints.h"
 #include "tools/studycheck/record_checks.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace studycheck {
@@ -34,9 +35,15 @@ bool agrees(const TextRecord &record, const wp_page &page)
     return true;
 }
 
-void check_page(Report &report, const std::string &file, const TextRecord &record,
-                const wp_page &page, bool encoding_told, PictureChecks &pictures)
+// Checks a page the reader added. Returns the page as handed to the
+// preview: a picture name that leads out of the data folder (or whose path
+// does) is replaced by one that no loader opens, so that it is drawn as
+// missing and never read.
+wp_page check_page(Report &report, const std::string &file, const TextRecord &record,
+                   const wp_page &page, bool encoding_told, PictureChecks &pictures)
 {
+    wp_page shown = page;
+    char *slots[] = {shown.pic1, shown.pic2, shown.pic3, shown.pic4};
     const auto line = [&](int key) { return record.values[key].number; };
     const pages::TextPlace query_place = pages::text_place(pages::PageText::Query);
     check_drawn_text(report, file, line(kQuery), {"query", page.query, encoding_told, &query_place});
@@ -68,9 +75,12 @@ void check_page(Report &report, const std::string &file, const TextRecord &recor
                                slot + " is empty: the page shows an empty place");
             continue;
         }
-        if (!path_leaves)
-            pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k));
+        if (path_leaves ||
+            !pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k))) {
+            std::snprintf(slots[k], sizeof shown.pic1, "%s", kNeverOpened);
+        }
     }
+    return shown;
 }
 
 } // namespace
@@ -129,8 +139,8 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
         agree = agree && i < read.pages.size() && agrees(*record, read.pages[i]);
         if (!agree)
             continue;
-        check_page(report, name, *record, read.pages[i], encoding.found, pictures);
-        pages.push_back({read.pages[i], record->mark_line, record->last_line});
+        pages.push_back({check_page(report, name, *record, read.pages[i], encoding.found, pictures),
+                         record->mark_line, record->last_line});
     }
     checks.finish();
     if (!agree || added != read.pages.size())

@@ -45,12 +45,14 @@ std::vector<std::string> lines_of(const std::string &text)
 
 } // namespace
 
-std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &picture) const
+std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &picture)
 {
     std::vector<Finding> findings;
     const std::string shown = "picture " + picture;
     const DataFile file = folder_.open(picture, kMaxPictureBytes);
     if (!file.ok()) {
+        if (file.refusal() == Refusal::Outside)
+            outside_.insert(picture);
         const bool missing = file.refusal() == Refusal::Missing;
         findings.push_back({true, shown + " " + refusal_text(file, kMaxPictureBytes) +
                                       (missing ? did_you_mean(picture) : std::string())});
@@ -106,13 +108,14 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     return findings;
 }
 
-void PictureChecks::check(Report &report, const std::string &file, LineNumber line,
+bool PictureChecks::check(Report &report, const std::string &file, LineNumber line,
                           const std::string &picture)
 {
     auto found = found_.find(picture);
     const bool first = found == found_.end();
-    if (first)
+    if (first) {
         found = found_.emplace(picture, examine(picture)).first;
+    }
     for (const Finding &finding : found->second) {
         if (finding.in_file && !first)
             continue; // told at the first line that names the picture
@@ -121,6 +124,7 @@ void PictureChecks::check(Report &report, const std::string &file, LineNumber li
         else
             report.warning(file, line, finding.text);
     }
+    return outside_.count(picture) == 0;
 }
 
 } // namespace studycheck

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ class PictureChecks {
 public:
     explicit PictureChecks(const DataFolder &folder) : folder_(folder) {}
     // Reports the problems of picture (a name relative to the data
-    // directory) at line of file.
-    void check(Report &report, const std::string &file, LineNumber line, const std::string &picture);
+    // directory) at line of file. Returns false when the name leads out of
+    // the data folder (it was not opened).
+    bool check(Report &report, const std::string &file, LineNumber line, const std::string &picture);
     const DataFolder &folder() const { return folder_; }
     int count() const { return static_cast<int>(found_.size()); }
 
@@ -43,10 +45,11 @@ private:
         std::string text;
         bool in_file = false; // a fault of the file, not of the name: told once
     };
-    std::vector<Finding> examine(const std::string &picture) const;
+    std::vector<Finding> examine(const std::string &picture);
 
     const DataFolder &folder_;
     std::map<std::string, std::vector<Finding>> found_;
+    std::set<std::string> outside_;
 };
 
 } // namespace studycheck

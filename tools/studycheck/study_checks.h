@@ -55,7 +55,13 @@ struct IndexFiles {
 };
 IndexFiles find_index_files();
 
-// A word page as the device reads it, with the lines its record spans.
+// The picture name a page is handed to the preview with in place of one
+// that leads out of the data folder: the root, which no loader takes for a
+// picture, so the slot is drawn as missing and nothing outside is read.
+constexpr const char *kNeverOpened = "/";
+
+// A word page as the device reads it (but for kNeverOpened), with the lines
+// its record spans.
 struct CheckedPage {
     wp_page page;
     LineNumber first_line;
