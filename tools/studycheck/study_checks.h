@@ -56,8 +56,10 @@ struct IndexFiles {
 IndexFiles find_index_files();
 
 // The picture name a page is handed to the preview with in place of one
-// that leads out of the data folder: the root, which no loader takes for a
-// picture, so the slot is drawn as missing and nothing outside is read.
+// that leads out of the data folder (or whose path= does). With or without
+// the page's path before it ("/", "PATH//") it names a folder or nothing,
+// which no loader takes for a picture: the slot is drawn as missing and
+// nothing outside is read.
 constexpr const char *kNeverOpened = "/";
 
 // A word page as the device reads it (but for kNeverOpened), with the lines
