@@ -86,4 +86,21 @@ ChapterRead read_chapters(const std::string &name, bool tab_separated)
     return result;
 }
 
+std::string with_name(std::string said, const std::string &reopened, const std::string &name)
+{
+    for (std::size_t at = 0; (at = said.find(reopened, at)) != std::string::npos; at += name.size())
+        said.replace(at, reopened.size(), name);
+    return said;
+}
+
+std::string unopened_page_file(const std::string &name, bool missing)
+{
+    return name + (missing ? " not found!!" : " file open error!!");
+}
+
+std::string unopened_chapter_file(const std::string &name, bool missing)
+{
+    return missing ? name + " not found!!" : std::string("Error opening input file");
+}
+
 } // namespace studycheck

@@ -33,6 +33,17 @@ std::string refusal(const std::string &said);
 // (wp_chapter_create2).
 ChapterRead read_chapters(const std::string &name, bool tab_separated);
 
+// The device's readers get the files studycheck opened (data_folder.h) by
+// the name that reopens them, /proc/self/fd/N; what they print is told with
+// the file's own name in its place.
+std::string with_name(std::string said, const std::string &reopened, const std::string &name);
+
+// What the reader prints for a file that studycheck did not hand it, as it
+// would for a name it cannot open (quizdeck.h): "NAME not found!!" for a
+// missing one, its message for one it cannot open otherwise.
+std::string unopened_page_file(const std::string &name, bool missing);
+std::string unopened_chapter_file(const std::string &name, bool missing);
+
 } // namespace studycheck
 
 #endif // TOOLS_STUDYCHECK_DEVICE_READERS_H

@@ -2,7 +2,6 @@
 // ends, its encoding.
 #include "tools/studycheck/file_causes.h"
 
-#include "tools/studycheck/text_checks.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,37 +10,20 @@ namespace studycheck {
 
 namespace {
 
-const std::string kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string counted(int n, const char *one, const char *more)
+std::string counted(std::uint64_t n, const char *one, const char *more)
 {
     return std::to_string(n) + " " + (n == 1 ? one : more);
 }
 
-bool euc_kr_byte(unsigned char c)
+bool euc_kr_byte(int c)
 {
     return c >= 0xA1 && c <= 0xFE;
 }
 
 // What text that is not UTF-8 looks like: EUC-KR when its high bytes come in
 // pairs of that code's range, Latin-1 when they stand alone among ASCII.
-std::string encoding_name(const std::string &bytes)
+std::string encoding_name(std::uint64_t pairs, std::uint64_t singles, std::uint64_t others)
 {
-    int pairs = 0, singles = 0, others = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80)
-            continue;
-        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        if (euc_kr_byte(c) && euc_kr_byte(next)) {
-            ++pairs;
-            ++i;
-        } else if (c >= 0xA0 && next < 0x80) {
-            ++singles;
-        } else {
-            ++others;
-        }
-    }
     if (pairs > 0 && singles == 0 && others == 0)
         return "EUC-KR";
     if (singles > 0 && pairs == 0 && others == 0)
@@ -51,87 +33,177 @@ std::string encoding_name(const std::string &bytes)
 
 } // namespace
 
-LayoutCause layout_cause(const std::string &bytes)
+void CauseScan::take(int c)
 {
-    LayoutCause result;
-    const bool mark = bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
-    int crlf = 0, lf = 0, cr = 0, line = 1, first_lf = 0, first_cr = 0;
-    std::string text = mark ? bytes.substr(kByteOrderMark.size()) : bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++crlf;
-            result.repaired += "\r\n";
-            ++i;
-            ++line;
-        } else if (text[i] == '\n') {
-            if (lf++ == 0)
-                first_lf = line;
-            result.repaired += "\r\n";
-            ++line;
-        } else if (text[i] == '\r') {
-            if (cr++ == 0)
-                first_cr = line;
-            result.repaired += "\r\n";
+    // The first three bytes wait until the mark is known to be there or not.
+    static const int kMark[3] = {0xEF, 0xBB, 0xBF};
+    take_encoding(c);
+    if (head_count_ >= 0 && head_count_ < 3) {
+        head_[head_count_++] = c;
+        if (c == kMark[head_count_ - 1] && head_count_ < 3)
+            return;
+        const bool mark = c == kMark[head_count_ - 1];
+        const int held = head_count_;
+        head_count_ = -1;
+        mark_ = mark;
+        if (!mark)
+            for (int i = 0; i < held; ++i)
+                take_layout(head_[i]);
+        return;
+    }
+    take_layout(c);
+}
+
+void CauseScan::take_layout(int c)
+{
+    if (pending_cr_) {
+        pending_cr_ = false;
+        if (c == '\n') {
+            ++crlf_;
+            ++layout_line_;
+            return;
+        }
+        if (cr_++ == 0)
+            first_cr_ = layout_line_;
+    }
+    if (c == '\n') {
+        if (lf_++ == 0)
+            first_lf_ = layout_line_;
+        ++layout_line_;
+    } else if (c == '\r') {
+        pending_cr_ = true;
+    }
+}
+
+void CauseScan::take_encoding(int c)
+{
+    if (line_bytes_++ == 0)
+        first_byte_ = c;
+    else if (line_bytes_ == 2)
+        comment_ = first_byte_ == '/' && c == '/';
+    // The kind of a held high byte, decided by the byte after it.
+    bool second_of_pair = false;
+    if (held_ >= 0) {
+        if (euc_kr_byte(held_) && euc_kr_byte(c)) {
+            ++line_pairs_;
+            second_of_pair = true;
         } else {
-            result.repaired += text[i];
+            ++(held_ >= 0xA0 && c < 0x80 ? line_singles_ : line_others_);
+        }
+        held_ = -1;
+    }
+    if (c >= 0x80 && !second_of_pair)
+        held_ = c;
+    // Well-formed UTF-8 as text_checks takes it: no overlong forms, no
+    // surrogates, nothing past U+10FFFF.
+    if (need_ > 0 && c >= low_ && c <= high_) {
+        --need_;
+        low_ = 0x80;
+        high_ = 0xBF;
+    } else {
+        if (need_ > 0) { // a sequence cut short: c begins afresh
+            odd_ = true;
+            need_ = 0;
+            low_ = 0x80;
+            high_ = 0xBF;
+        }
+        if (c < 0x80) {
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            need_ = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            need_ = 2;
+            low_ = c == 0xE0 ? 0xA0 : 0x80;
+            high_ = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need_ = 3;
+            low_ = c == 0xF0 ? 0x90 : 0x80;
+            high_ = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            odd_ = true;
         }
     }
-    std::vector<std::string> parts;
-    if (mark)
-        parts.push_back("begins with a UTF-8 byte order mark, which the device reads as text");
-    if (lf > 0 && crlf == 0 && cr == 0) {
-        parts.push_back("ends its lines with LF alone");
-    } else if (cr > 0 && crlf == 0 && lf == 0) {
-        parts.push_back("ends its lines with CR alone");
-    } else if (lf > 0 || cr > 0) {
-        std::vector<std::string> odd;
-        if (lf > 0)
-            odd.push_back(counted(lf, "line ends", "lines end") + " in LF alone");
-        if (cr > 0)
-            odd.push_back(counted(cr, "line ends", "lines end") + " in CR alone");
-        if (!mark)
-            result.line = lf > 0 && (cr == 0 || first_lf <= first_cr) ? first_lf : first_cr;
-        parts.push_back("mixes line ends (" + odd[0] + (odd.size() > 1 ? " and " + odd[1] : "") +
-                        (mark ? ")" : ", the first here)"));
-    }
-    if (parts.empty())
-        return result;
-    result.found = true;
-    result.cause = "the file " + parts[0] + (parts.size() > 1 ? " and " + parts[1] : "");
-    if (lf > 0 || cr > 0)
-        result.cause += "; the device needs CR LF";
-    if (mark)
-        result.fix = "save it without the mark";
-    return result;
+    if (c == '\n')
+        end_line();
 }
 
-EncodingCause encoding_cause(const std::string &bytes)
+void CauseScan::end_line()
 {
-    EncodingCause result;
-    std::string odd; // the lines that are not UTF-8
-    int number = 0;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t lf = bytes.find('\n', start);
-        const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
-        const std::string line = bytes.substr(start, end - start);
-        start = end;
-        ++number;
-        if (line.compare(0, 2, "//") == 0 || utf8_error_at(line) == std::string::npos)
-            continue;
-        if (result.lines++ == 0)
-            result.line = number;
-        odd += line;
+    if (held_ >= 0) // at the end of the file
+        ++(held_ >= 0xA0 ? line_singles_ : line_others_);
+    if (need_ > 0)
+        odd_ = true;
+    if (odd_ && !comment_) {
+        if (odd_lines_++ == 0)
+            first_odd_ = line_;
+        pairs_ += line_pairs_;
+        singles_ += line_singles_;
+        others_ += line_others_;
     }
-    if (result.lines == 0)
-        return result;
-    result.found = true;
-    const std::string name = encoding_name(odd);
-    result.cause = "the file is not UTF-8" +
-                   (name.empty() ? std::string() : ": its text looks like " + name);
-    return result;
+    ++line_;
+    line_bytes_ = 0;
+    comment_ = odd_ = false;
+    need_ = 0;
+    low_ = 0x80;
+    high_ = 0xBF;
+    held_ = -1;
+    line_pairs_ = line_singles_ = line_others_ = 0;
 }
 
-std::string layout_error(const LayoutCause &cause, int lost, const char *one, const char *more)
+void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
+{
+    if (head_count_ > 0) // fewer than three bytes, all of them the mark's
+        for (int i = 0, held = head_count_; i < held; ++i)
+            take_layout(head_[i]);
+    head_count_ = -1;
+    if (pending_cr_) {
+        pending_cr_ = false;
+        if (cr_++ == 0)
+            first_cr_ = layout_line_;
+    }
+    if (line_bytes_ > 0)
+        end_line();
+
+    layout = LayoutCause{};
+    std::vector<std::string> parts;
+    if (mark_)
+        parts.push_back("begins with a UTF-8 byte order mark, which the device reads as text");
+    if (lf_ > 0 && crlf_ == 0 && cr_ == 0) {
+        parts.push_back("ends its lines with LF alone");
+    } else if (cr_ > 0 && crlf_ == 0 && lf_ == 0) {
+        parts.push_back("ends its lines with CR alone");
+    } else if (lf_ > 0 || cr_ > 0) {
+        std::vector<std::string> odd;
+        if (lf_ > 0)
+            odd.push_back(counted(lf_, "line ends", "lines end") + " in LF alone");
+        if (cr_ > 0)
+            odd.push_back(counted(cr_, "line ends", "lines end") + " in CR alone");
+        if (!mark_)
+            layout.line = lf_ > 0 && (cr_ == 0 || first_lf_ <= first_cr_) ? first_lf_ : first_cr_;
+        parts.push_back("mixes line ends (" + odd[0] + (odd.size() > 1 ? " and " + odd[1] : "") +
+                        (mark_ ? ")" : ", the first here)"));
+    }
+    if (!parts.empty()) {
+        layout.found = true;
+        layout.cause = "the file " + parts[0] + (parts.size() > 1 ? " and " + parts[1] : "");
+        if (lf_ > 0 || cr_ > 0)
+            layout.cause += "; the device needs CR LF";
+        if (mark_)
+            layout.fix = "save it without the mark";
+    }
+
+    encoding = EncodingCause{};
+    if (odd_lines_ == 0)
+        return;
+    encoding.found = true;
+    encoding.line = first_odd_;
+    encoding.lines = odd_lines_;
+    const std::string name = encoding_name(pairs_, singles_, others_);
+    encoding.cause = "the file is not UTF-8" +
+                     (name.empty() ? std::string() : ": its text looks like " + name);
+}
+
+std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
+                         const char *more)
 {
     const bool first_line_only = !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
     const std::string effect =

@@ -182,8 +182,8 @@ int main(int argc, char **argv)
     }
     if (chdir(options.data_dir.c_str()) != 0)
         return fail(options.data_dir + ": " + std::strerror(errno));
-    struct stat link;
-    if (lstat(studycheck::kChapterIndex, &link) != 0 && lstat(studycheck::kChapterTable, &link) != 0)
+    const studycheck::IndexFiles indexes = studycheck::find_index_files();
+    if (!indexes.any())
         return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
                     " or " + studycheck::kChapterTable + ")");
 
@@ -195,7 +195,7 @@ int main(int argc, char **argv)
     if (prefix.back() != '/')
         prefix += '/';
     studycheck::Report report(prefix);
-    const studycheck::StudySet set = studycheck::check_study_data(report);
+    const studycheck::StudySet set = studycheck::check_study_data(report, indexes);
     report.print(stdout);
     const std::string summary =
         counted(set.chapters.size(), "chapter", "chapters") + ", " +

@@ -3,6 +3,7 @@
 #ifndef TOOLS_STUDYCHECK_PAGE_CHECKS_H
 #define TOOLS_STUDYCHECK_PAGE_CHECKS_H
 
+#include "tools/studycheck/data_folder.h"
 #include "tools/studycheck/picture_checks.h"
 #include "tools/studycheck/report.h"
 #include "tools/studycheck/study_checks.h"
@@ -12,11 +13,18 @@
 
 namespace studycheck {
 
-// Checks the word page file `file`, named at line `index_line` of the
-// chapter index `index_name`, and returns its pages as the reader reads
-// them.
-std::vector<CheckedPage> check_word_page_file(Report &report, const std::string &index_name,
-                                              int index_line, const std::string &file,
+// Where a word page file is named: a line of the chapter index.
+struct NamedAt {
+    std::string index_name;
+    LineNumber line;
+};
+
+// Checks the word page file `name`, opened as `file` (data_folder.h), and
+// returns its pages as the reader reads them. Problems of the file as a
+// whole (the reader refuses it, it holds no page) are reported where it is
+// named.
+std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
+                                              const std::string &name, const DataFile &file,
                                               PictureChecks &pictures);
 
 } // namespace studycheck

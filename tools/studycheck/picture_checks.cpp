@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace studycheck {
 
@@ -45,62 +45,76 @@ std::vector<std::string> lines_of(const std::string &text)
 
 } // namespace
 
-void PictureChecks::check(Report &report, const std::string &file, int line,
+std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &picture)
+{
+    std::vector<Finding> findings;
+    const std::string shown = "picture " + picture;
+    const DataFile file = folder_.open(picture, kMaxPictureBytes);
+    if (!file.ok()) {
+        if (file.refusal() == Refusal::Outside)
+            outside_.insert(picture);
+        const bool missing = file.refusal() == Refusal::Missing;
+        findings.push_back({true, shown + " " + refusal_text(file, kMaxPictureBytes) +
+                                      (missing ? did_you_mean(picture) : std::string())});
+        return findings;
+    }
+    const int copy = memory_copy(file);
+    if (copy < 0) {
+        findings.push_back({true, shown + " cannot be read into memory"});
+        return findings;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(copy);
+    const images::ImageKind kind = images::image_kind(path.c_str());
+    // What the device's reader prints (libjpeg's warnings) is held
+    // back: the examination below reports each with its picture.
+    picture_facts::CapturedStderr quiet;
+    gx_dc *dc = images::load_image(path.c_str());
+    const int code = gx_error_code;
+    const std::string said = quiet.text();
+    std::vector<std::string> damage =
+        picture_facts::picture_problems(picture_facts::examine_picture(path.c_str()));
+    close(copy);
+    // Should the reader have been warned of what the examination was
+    // not, its words are still told, never dropped.
+    if (damage.empty())
+        for (const std::string &line : lines_of(said))
+            damage.push_back("the reader's decoder warns \"" + line +
+                             "\": the device shows what it makes of the damaged data");
+    if (dc == nullptr) {
+        // The reader's refusal and, when the file ends early, why.
+        findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
+                                      " reader: error " + std::to_string(code) + " (" +
+                                      images::error_text(code) + ")" +
+                                      (damage.empty() ? "" : ": " + damage.front())});
+    } else {
+        for (const std::string &problem : damage)
+            findings.push_back({true, shown + ": " + problem, true});
+    }
+    if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
+        findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
+                                       std::to_string(dc->height) + " pixels, larger than "
+                                       "its place on the page (" +
+                                       std::to_string(pages::kPictureRoom) + " x " +
+                                       std::to_string(pages::kPictureRoom) + ")"});
+    }
+    images::close_image(dc);
+    const std::string extension = lower_extension(picture);
+    const bool named_jpeg = extension == "jpg" || extension == "jpeg";
+    if ((extension == "bmp" && kind == images::ImageKind::Jpeg) ||
+        (named_jpeg && kind == images::ImageKind::Bmp))
+        findings.push_back({false, shown + " holds " +
+                                       (kind == images::ImageKind::Jpeg ? "a JPEG" : "no JPEG") +
+                                       " file under a ." + extension + " name"});
+    return findings;
+}
+
+bool PictureChecks::check(Report &report, const std::string &file, LineNumber line,
                           const std::string &picture)
 {
     auto found = found_.find(picture);
     const bool first = found == found_.end();
     if (first) {
-        std::vector<Finding> findings;
-        struct stat facts;
-        const std::string shown = "picture " + picture;
-        if (stat(picture.c_str(), &facts) != 0) {
-            findings.push_back({true, shown + " not found" + did_you_mean(picture)});
-        } else if (!S_ISREG(facts.st_mode)) {
-            findings.push_back({true, shown + " is not a file"});
-        } else {
-            const images::ImageKind kind = images::image_kind(picture.c_str());
-            // What the device's reader prints (libjpeg's warnings) is held
-            // back: the examination below reports each with its picture.
-            picture_facts::CapturedStderr quiet;
-            gx_dc *dc = images::load_image(picture.c_str());
-            const int code = gx_error_code;
-            const std::string said = quiet.text();
-            std::vector<std::string> damage =
-                picture_facts::picture_problems(picture_facts::examine_picture(picture.c_str()));
-            // Should the reader have been warned of what the examination was
-            // not, its words are still told, never dropped.
-            if (damage.empty())
-                for (const std::string &line : lines_of(said))
-                    damage.push_back("the reader's decoder warns \"" + line +
-                                     "\": the device shows what it makes of the damaged data");
-            if (dc == nullptr) {
-                // The reader's refusal and, when the file ends early, why.
-                findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
-                                              " reader: error " + std::to_string(code) + " (" +
-                                              images::error_text(code) + ")" +
-                                              (damage.empty() ? "" : ": " + damage.front())});
-            } else {
-                for (const std::string &problem : damage)
-                    findings.push_back({true, shown + ": " + problem, true});
-            }
-            if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
-                findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
-                                               std::to_string(dc->height) + " pixels, larger than "
-                                               "its place on the page (" +
-                                               std::to_string(pages::kPictureRoom) + " x " +
-                                               std::to_string(pages::kPictureRoom) + ")"});
-            }
-            images::close_image(dc);
-            const std::string extension = lower_extension(picture);
-            const bool named_jpeg = extension == "jpg" || extension == "jpeg";
-            if ((extension == "bmp" && kind == images::ImageKind::Jpeg) ||
-                (named_jpeg && kind == images::ImageKind::Bmp))
-                findings.push_back({false, shown + " holds " +
-                                               (kind == images::ImageKind::Jpeg ? "a JPEG" : "no JPEG") +
-                                               " file under a ." + extension + " name"});
-        }
-        found = found_.emplace(picture, std::move(findings)).first;
+        found = found_.emplace(picture, examine(picture)).first;
     }
     for (const Finding &finding : found->second) {
         if (finding.in_file && !first)
@@ -110,6 +124,7 @@ void PictureChecks::check(Report &report, const std::string &file, int line,
         else
             report.warning(file, line, finding.text);
     }
+    return outside_.count(picture) == 0;
 }
 
 } // namespace studycheck

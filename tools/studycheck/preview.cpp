@@ -11,6 +11,7 @@
 #include "tools/picture_facts/picture_facts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <unistd.h>
@@ -21,16 +22,15 @@ namespace {
 
 constexpr int kSheetColumns = 8;
 constexpr int kSheetShrink = 4;
-constexpr int kAllLines = 1 << 30;
+constexpr LineNumber kAllLines = INT64_MAX;
 
 // The problems of file that lie in lines first..last.
-std::vector<ShownProblem> problems_in(const Report &report, const std::string &file, int first,
-                                      int last)
+std::vector<ShownProblem> problems_in(const Report &report, const std::string &file,
+                                      LineNumber first, LineNumber last)
 {
     std::vector<ShownProblem> shown;
-    for (const Problem &p : report.problems_of(file))
-        if (p.line >= first && p.line <= last)
-            shown.push_back({p.severity, format_problem(report.shown(file), p)});
+    for (const Problem &p : report.problems_between(file, first, last))
+        shown.push_back({p.severity, format_problem(report.shown(file), p)});
     return shown;
 }
 
@@ -64,7 +64,7 @@ private:
 std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapter &c)
 {
     std::vector<ShownProblem> shown;
-    int from = 0;
+    LineNumber from = 0;
     for (const CheckedPage &p : c.pages) {
         append(shown, problems_in(report, c.chapter.file, from, p.first_line - 1));
         from = p.last_line + 1;

@@ -28,7 +28,7 @@ struct ShownProblem {
 struct PageEntry {
     int number;               // page-N.png
     std::string file;         // the word page file
-    int first_line;           // the line of its record mark
+    LineNumber first_line;    // the line of its record mark
     bool written;             // page-N.png was written by this run
     std::vector<ShownProblem> problems;
 };

@@ -26,7 +26,8 @@ std::string kept_value(const TextLine &line, const KeySpec &key)
     return value.substr(0, key.field - 1);
 }
 
-void check_drawn_text(Report &report, const std::string &name, int line, const DrawnText &drawn)
+void check_drawn_text(Report &report, const std::string &name, LineNumber line,
+                      const DrawnText &drawn)
 {
     for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told))
         report.error(name, line, drawn.what + " " + problem);
@@ -89,7 +90,7 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     if (!line.crlf)
         report.error(name, line.number,
                      "line does not end in CR LF: the reader cuts its last two bytes all the same");
-    const std::size_t value = line.written.size() > key_length ? line.written.size() - key_length : 0;
+    const std::uint64_t value = line.written_bytes > key_length ? line.written_bytes - key_length : 0;
     if (spec.field != 0 && value > spec.field - 1) {
         report.error(name, line.number,
                      key_name(spec.key) + " is " + std::to_string(value) + " bytes long, its field "
@@ -104,48 +105,84 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
 
 } // namespace
 
-std::vector<const TextRecord *> check_record_lines(Report &report, const std::string &name,
-                                                   const RecordFile &file, const RecordRules &rules)
+const TextRecord *RecordLineChecks::take(const TextLine &line)
 {
-    if (!file.stray.empty())
-        report.error(name, file.stray.front()->number,
-                     std::to_string(file.stray.size()) +
-                         (file.stray.size() == 1 ? " value line" : " value lines") +
-                         " before the first record mark: the reader ignores " +
-                         (file.stray.size() == 1 ? "it" : "them") + "; put a \"#\" line above");
-    for (const TextLine &line : file.lines)
-        if (line.kind == LineKind::Short && !line.written.empty() && line.written[0] == '#')
-            report.error(name, line.number,
-                         "record mark without CR LF is too short: the reader ignores it");
-
-    const std::size_t key_count = rules.keys.size();
-    std::vector<const TextRecord *> added;
-    for (const TextRecord &record : file.records) {
-        const std::size_t n = record.values.size();
-        for (std::size_t i = 0; i < n && i < key_count; ++i)
-            check_value_line(report, name, *record.values[i], rules.keys[i]);
-        if (n > key_count)
-            report.error(name, record.values[key_count]->number,
-                         std::to_string(n - key_count) +
-                             (n - key_count == 1 ? " value line" : " value lines") + " beyond the " +
-                             std::to_string(key_count) + " keys of " + rules.what +
-                             ": the reader ignores " + (n - key_count == 1 ? "it" : "them"));
-        if (n == 0)
-            continue; // an empty record, such as the mark that ends a file
-        if (!record.closed) {
-            report.error(name, record.mark_line,
-                         "record is not closed by a record mark: the reader drops it; end the "
-                         "file with a \"#\" line");
-        } else if (n < rules.needed) {
-            report.error(name, record.mark_line,
-                         "record has " + std::to_string(n) + " of the " +
-                             std::to_string(rules.needed) + " value lines " + rules.what +
-                             " needs: the reader drops it");
+    if (line.kind == LineKind::Short && !line.written.empty() && line.written[0] == '#')
+        report_.error(name_, line.number,
+                      "record mark without CR LF is too short: the reader ignores it");
+    const TextRecord *added = nullptr;
+    if (line.kind == LineKind::Mark) {
+        if (open_) {
+            current_.closed = true;
+            if (judge(current_)) {
+                std::swap(done_, current_);
+                added = &done_;
+            }
+        }
+        current_ = TextRecord{};
+        current_.mark_line = line.number;
+        open_ = true;
+        return added;
+    }
+    if (line.kind == LineKind::Value) {
+        had_values_ = true;
+        if (!open_) {
+            if (stray_++ == 0)
+                first_stray_ = line.number;
         } else {
-            added.push_back(&record);
+            if (current_.values.size() <= rules_.keys.size())
+                current_.values.push_back(line);
+            ++current_.value_count;
         }
     }
-    return added;
+    if (open_)
+        current_.last_line = line.number;
+    return nullptr;
+}
+
+void RecordLineChecks::finish()
+{
+    if (open_)
+        judge(current_);
+    open_ = false;
+    if (stray_ > 0)
+        report_.error(name_, first_stray_,
+                      std::to_string(stray_) + (stray_ == 1 ? " value line" : " value lines") +
+                          " before the first record mark: the reader ignores " +
+                          (stray_ == 1 ? "it" : "them") + "; put a \"#\" line above");
+}
+
+// Reports the problems of a record as it ends; true when the reader adds it.
+bool RecordLineChecks::judge(TextRecord &record)
+{
+    if (record.last_line == 0)
+        record.last_line = record.mark_line;
+    const std::size_t key_count = rules_.keys.size();
+    const std::uint64_t n = record.value_count;
+    for (std::size_t i = 0; i < record.values.size() && i < key_count; ++i)
+        check_value_line(report_, name_, record.values[i], rules_.keys[i]);
+    if (n > key_count)
+        report_.error(name_, record.values[key_count].number,
+                      std::to_string(n - key_count) +
+                          (n - key_count == 1 ? " value line" : " value lines") + " beyond the " +
+                          std::to_string(key_count) + " keys of " + rules_.what +
+                          ": the reader ignores " + (n - key_count == 1 ? "it" : "them"));
+    if (n == 0)
+        return false; // an empty record, such as the mark that ends a file
+    if (!record.closed) {
+        report_.error(name_, record.mark_line,
+                      "record is not closed by a record mark: the reader drops it; end the "
+                      "file with a \"#\" line");
+        return false;
+    }
+    if (n < rules_.needed) {
+        report_.error(name_, record.mark_line,
+                      "record has " + std::to_string(n) + " of the " +
+                          std::to_string(rules_.needed) + " value lines " + rules_.what +
+                          " needs: the reader drops it");
+        return false;
+    }
+    return true;
 }
 
 } // namespace studycheck

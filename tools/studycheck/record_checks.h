@@ -39,10 +39,58 @@ struct RecordRules {
     const char *what;   // "a word page", "a chapter"
 };
 
-// Reports the line problems of file (named name in the report) and returns
-// the records the reader adds, in file order.
-std::vector<const TextRecord *> check_record_lines(Report &report, const std::string &name,
-                                                   const RecordFile &file, const RecordRules &rules);
+// The line problems of a record text file (named name in the report),
+// found as its lines are taken one at a time.
+class RecordLineChecks {
+public:
+    // rules must outlive the checks.
+    RecordLineChecks(Report &report, std::string name, const RecordRules &rules)
+        : report_(report), name_(std::move(name)), rules_(rules)
+    {
+    }
+    // Takes the next line. Returns the record this line closes when the
+    // reader adds it (valid until the next call), else null.
+    const TextRecord *take(const TextLine &line);
+    // At the end of the file: reports the record left open and the value
+    // lines before the first mark.
+    void finish();
+    // Whether a value line was seen (in a record or before the first mark).
+    bool had_values() const { return had_values_; }
+
+private:
+    bool judge(TextRecord &record);
+
+    Report &report_;
+    std::string name_;
+    const RecordRules &rules_;
+    bool open_ = false; // current_ holds a record
+    TextRecord current_;
+    TextRecord done_;
+    std::uint64_t stray_ = 0;
+    LineNumber first_stray_ = 0;
+    bool had_values_ = false;
+};
+
+// The records of a file that the reader adds with a record's needed value
+// lines, counted from a byte source.
+template <typename Source>
+std::uint64_t complete_records(Source &source, std::size_t needed)
+{
+    LineReader<Source> lines(source);
+    TextLine line;
+    std::uint64_t complete = 0, values = 0;
+    bool open = false;
+    while (lines.next(line)) {
+        if (line.kind == LineKind::Mark) {
+            complete += open && values >= needed;
+            open = true;
+            values = 0;
+        } else if (line.kind == LineKind::Value) {
+            ++values;
+        }
+    }
+    return complete;
+}
 
 // "query" for "query=".
 std::string key_name(const char *key);
@@ -61,7 +109,8 @@ struct DrawnText {
 
 // Adds one error per problem of the text (text_checks.h), and one when it
 // is wider than its room on the page, at line.
-void check_drawn_text(Report &report, const std::string &name, int line, const DrawnText &text);
+void check_drawn_text(Report &report, const std::string &name, LineNumber line,
+                      const DrawnText &text);
 
 } // namespace studycheck
 

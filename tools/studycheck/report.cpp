@@ -1,61 +1,91 @@
 // Collecting problems per file and printing them in file order.
 #include "tools/studycheck/report.h"
 
+#include "tools/terminal_text/terminal_text.h"
+
 #include <algorithm>
 
 namespace studycheck {
 
-std::string format_problem(const std::string &file, const Problem &problem)
+namespace {
+
+bool before(const Problem &a, const Problem &b)
 {
-    return file + ":" + std::to_string(problem.line) +
-           (problem.severity == Severity::Error ? ": error: " : ": warning: ") + problem.text;
+    return a.line < b.line;
 }
 
-void Report::error(const std::string &file, int line, const std::string &text)
+} // namespace
+
+std::string format_problem(const std::string &file, const Problem &problem)
+{
+    return terminal_text::quoted(file) + ":" + std::to_string(problem.line) +
+           (problem.severity == Severity::Error ? ": error: " : ": warning: ") +
+           terminal_text::escaped(problem.text);
+}
+
+void Report::error(const std::string &file, LineNumber line, const std::string &text)
 {
     add(file, line, Severity::Error, text);
     ++errors_;
 }
 
-void Report::warning(const std::string &file, int line, const std::string &text)
+void Report::warning(const std::string &file, LineNumber line, const std::string &text)
 {
     add(file, line, Severity::Warning, text);
     ++warnings_;
 }
 
+Report::FileProblems &Report::file_problems(const std::string &file)
+{
+    const auto found = files_.lower_bound(file);
+    if (found != files_.end() && found->first == file)
+        return found->second;
+    const auto added = files_.emplace_hint(found, file, FileProblems{});
+    order_.push_back(&added->first);
+    return added->second;
+}
+
 void Report::add_file(const std::string &file)
 {
-    auto it = std::find_if(files_.begin(), files_.end(),
-                           [&](const FileProblems &f) { return f.file == file; });
-    if (it == files_.end())
-        files_.push_back(FileProblems{file, {}});
+    file_problems(file);
 }
 
-void Report::add(const std::string &file, int line, Severity severity, const std::string &text)
+void Report::add(const std::string &file, LineNumber line, Severity severity, const std::string &text)
 {
-    add_file(file);
-    auto it = std::find_if(files_.begin(), files_.end(),
-                           [&](const FileProblems &f) { return f.file == file; });
-    it->problems.push_back({line, severity, text});
+    FileProblems &f = file_problems(file);
+    if (!f.problems.empty() && line < f.problems.back().line)
+        f.sorted = false;
+    f.problems.push_back({line, severity, text});
 }
 
-std::vector<Problem> Report::problems_of(const std::string &file) const
+const std::vector<Problem> &Report::problems_of(const std::string &file) const
 {
-    for (const FileProblems &f : files_)
-        if (f.file == file) {
-            std::vector<Problem> sorted = f.problems;
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const Problem &a, const Problem &b) { return a.line < b.line; });
-            return sorted;
-        }
-    return {};
+    static const std::vector<Problem> kNone;
+    const auto found = files_.find(file);
+    if (found == files_.end())
+        return kNone;
+    FileProblems &f = found->second;
+    if (!f.sorted) {
+        std::stable_sort(f.problems.begin(), f.problems.end(), before);
+        f.sorted = true;
+    }
+    return f.problems;
+}
+
+std::vector<Problem> Report::problems_between(const std::string &file, LineNumber first,
+                                              LineNumber last) const
+{
+    const std::vector<Problem> &all = problems_of(file);
+    const auto from = std::lower_bound(all.begin(), all.end(), Problem{first, Severity::Error, {}}, before);
+    const auto to = std::upper_bound(from, all.end(), Problem{last, Severity::Error, {}}, before);
+    return {from, to};
 }
 
 void Report::print(std::FILE *out) const
 {
-    for (const FileProblems &f : files_)
-        for (const Problem &p : problems_of(f.file))
-            std::fprintf(out, "%s\n", format_problem(shown(f.file), p).c_str());
+    for (const std::string *file : order_)
+        for (const Problem &p : problems_of(*file))
+            std::fprintf(out, "%s\n", format_problem(shown(*file), p).c_str());
 }
 
 } // namespace studycheck

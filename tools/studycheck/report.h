@@ -1,24 +1,35 @@
 // report.h - the problems studycheck finds, kept per file and printed the
 // way compilers print them: "FILE:LINE: error|warning: TEXT", files in the
 // order they were checked, lines in file order.
+//
+// Nothing from the data reaches the terminal as it stands: FILE is written
+// as terminal_text::quoted writes it (between double quotes, escaped, when
+// it holds ':', a line break or anything not printable, so that it cannot
+// be taken for the separators), TEXT as terminal_text::escaped writes it.
 #ifndef TOOLS_STUDYCHECK_REPORT_H
 #define TOOLS_STUDYCHECK_REPORT_H
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace studycheck {
 
+// Line numbers count in 64 bits: no file holds enough lines to wrap them.
+using LineNumber = std::int64_t;
+
 enum class Severity { Error, Warning };
 
 struct Problem {
-    int line;
+    LineNumber line;
     Severity severity;
     std::string text;
 };
 
-// "FILE:LINE: error: TEXT" (or warning) for one problem.
+// "FILE:LINE: error: TEXT" (or warning) for one problem, FILE quoted and
+// TEXT escaped for the terminal.
 std::string format_problem(const std::string &file, const Problem &problem);
 
 class Report {
@@ -30,11 +41,15 @@ public:
     // that place whatever order they were found in.
     void add_file(const std::string &file);
 
-    void error(const std::string &file, int line, const std::string &text);
-    void warning(const std::string &file, int line, const std::string &text);
+    void error(const std::string &file, LineNumber line, const std::string &text);
+    void warning(const std::string &file, LineNumber line, const std::string &text);
 
-    // The problems of one file in line order (stable for equal lines).
-    std::vector<Problem> problems_of(const std::string &file) const;
+    // The problems of one file in line order (stable for equal lines),
+    // sorted once; empty for a file without problems.
+    const std::vector<Problem> &problems_of(const std::string &file) const;
+    // Of those, the ones on lines first..last.
+    std::vector<Problem> problems_between(const std::string &file, LineNumber first,
+                                          LineNumber last) const;
     // The name a file is printed with: the prefix and the name.
     std::string shown(const std::string &file) const { return prefix_ + file; }
 
@@ -46,14 +61,17 @@ public:
     int warnings() const { return warnings_; }
 
 private:
-    void add(const std::string &file, int line, Severity severity, const std::string &text);
-
     struct FileProblems {
-        std::string file;
         std::vector<Problem> problems;
+        bool sorted = true;
     };
+    FileProblems &file_problems(const std::string &file);
+    void add(const std::string &file, LineNumber line, Severity severity, const std::string &text);
+
     std::string prefix_;
-    std::vector<FileProblems> files_;
+    // Sorted on first use after a problem is added.
+    mutable std::map<std::string, FileProblems> files_;
+    std::vector<const std::string *> order_; // keys of files_ in checking order
     int errors_ = 0;
     int warnings_ = 0;
 };

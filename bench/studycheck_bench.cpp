@@ -1,0 +1,238 @@
+// studycheck on large data sets, against reading the same bytes: a 100 MB
+// word page file, and 40,000 word page files of one page each. studycheck
+// runs as its own process; its wall time and its peak resident memory
+// (VmHWM, read from /proc while it runs: the figure of the program alone)
+// are counters, and the reference reads every file of the data set through
+// read(2) into one buffer.
+#include "bench/inputs.h"
+#include "bench/ratio_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kManyFiles = 40000;
+constexpr std::uint64_t kLargeBytes = 100ull << 20;
+
+void write_text(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string page_lines(int n)
+{
+    return "#\r\nquery=Page " + std::to_string(n) +
+           "\r\npath=pics\r\npic1=a.bmp\r\npic2=a.bmp\r\npic3=a.bmp\r\npic4=a.bmp\r\nans=1\r\n"
+           "timeout=30\r\n";
+}
+
+// An 8 x 8 BMP, 24 bits.
+void write_picture(const std::string &path)
+{
+    std::string bmp(54 + 8 * 24, '\x40');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(bmp.size()));
+    put32(6, 0);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 8);
+    put32(22, 8);
+    put32(26, 1 | (24 << 16));
+    put32(30, 0);
+    put32(34, 8 * 24);
+    for (int at = 38; at < 54; ++at)
+        bmp[at] = 0;
+    write_text(path, bmp);
+}
+
+// A data set with one chapter on a 100 MB word page file: 10,000 pages,
+// then lines of 1 MiB (comments) up to half the size, then record marks.
+const std::string &large_file_set()
+{
+    static const std::string dir = [] {
+        const std::string d = bench::scratch_dir() + "study-large/";
+        mkdir(d.c_str(), 0755);
+        mkdir((d + "pics").c_str(), 0755);
+        write_picture(d + "pics/a.bmp");
+        write_text(d + "chapters.idx", "#\r\nspace=1\r\ntitle=Large\r\npath=pics\r\nfile=large.wp\r\n#\r\n");
+        std::ofstream out(d + "large.wp", std::ios::binary);
+        std::uint64_t written = 0;
+        for (int i = 1; i <= 10000; ++i) {
+            const std::string page = page_lines(i);
+            out << page;
+            written += page.size();
+        }
+        out << "#\r\n";
+        written += 3;
+        const std::string comment = "//" + std::string((1 << 20) - 4, 'c') + "\r\n";
+        for (; written + comment.size() <= kLargeBytes / 2; written += comment.size())
+            out << comment;
+        const std::string marks = [] {
+            std::string m;
+            for (int i = 0; i < 4096; ++i)
+                m += "#\r\n";
+            return m;
+        }();
+        for (; written + marks.size() <= kLargeBytes; written += marks.size())
+            out << marks;
+        return d;
+    }();
+    return dir;
+}
+
+// A data set of 40,000 chapters, each on a word page file of its own.
+const std::string &many_files_set()
+{
+    static const std::string dir = [] {
+        const std::string d = bench::scratch_dir() + "study-many/";
+        mkdir(d.c_str(), 0755);
+        mkdir((d + "pics").c_str(), 0755);
+        write_picture(d + "pics/a.bmp");
+        std::ofstream index(d + "chapters.idx", std::ios::binary);
+        for (int i = 1; i <= kManyFiles; ++i) {
+            const std::string name = "w" + std::to_string(i) + ".wp";
+            index << "#\r\nspace=1\r\ntitle=Chapter " << i << "\r\npath=pics\r\nfile=" << name << "\r\n";
+            write_text(d + name, page_lines(i) + "#\r\n");
+        }
+        index << "#\r\n";
+        return d;
+    }();
+    return dir;
+}
+
+// Every file under dir read through read(2).
+std::uint64_t read_all(const std::string &dir)
+{
+    std::vector<char> buffer(1 << 16);
+    std::uint64_t total = 0;
+    const auto read_one = [&](const std::string &path) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
+            total += static_cast<std::uint64_t>(n);
+        close(fd);
+    };
+    read_one(dir + "chapters.idx");
+    read_one(dir + "pics/a.bmp");
+    if (dir.find("study-many") != std::string::npos)
+        for (int i = 1; i <= kManyFiles; ++i)
+            read_one(dir + "w" + std::to_string(i) + ".wp");
+    else
+        read_one(dir + "large.wp");
+    return total;
+}
+
+// VmHWM of process pid in KiB, or -1 once it is gone.
+long high_water_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Runs studycheck on dir; sets seconds and peak_MiB, false when it failed.
+bool run_studycheck(const std::string &dir, double &seconds, double &peak_mib)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const char *argv[] = {STUDYCHECK_BIN, dir.c_str(), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, STUDYCHECK_BIN, &actions, nullptr,
+                                    const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    long peak = 0;
+    int status = 0;
+    for (;;) {
+        // Read before it can end: the program's own mm, not this one's.
+        const long now = high_water_kib(pid);
+        if (now > peak)
+            peak = now;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    peak_mib = static_cast<double>(peak) / 1024;
+    return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+}
+
+void run_case(benchmark::State &state, const std::string &dir)
+{
+    double seconds = 0, peak = 0;
+    for (auto _ : state)
+        if (!run_studycheck(dir, seconds, peak))
+            state.SkipWithError("studycheck failed");
+    state.counters["seconds"] = seconds;
+    state.counters["peak_MiB"] = peak;
+}
+
+void read_case(benchmark::State &state, const std::string &dir)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(read_all(dir));
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["seconds"] = seconds;
+}
+
+void BM_studycheck_100MB_file(benchmark::State &state) { run_case(state, large_file_set()); }
+void BM_studycheck_100MB_file_read(benchmark::State &state) { read_case(state, large_file_set()); }
+void BM_studycheck_40000_files(benchmark::State &state) { run_case(state, many_files_set()); }
+void BM_studycheck_40000_files_read(benchmark::State &state) { read_case(state, many_files_set()); }
+
+} // namespace
+
+BENCHMARK(BM_studycheck_100MB_file)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_studycheck_100MB_file_read)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_studycheck_40000_files)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_studycheck_40000_files_read)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+static bench::RatioRows studycheck_rows(
+    {
+        bench::Comparison("studycheck on a 100 MB word page file (10,000 pages) vs reading its bytes",
+                          "BM_studycheck_100MB_file/iterations:1/repeats:3",
+                          "BM_studycheck_100MB_file_read/iterations:1/repeats:3")
+            .count("seconds", "s"),
+        bench::Comparison("studycheck on 40,000 word page files vs reading their bytes",
+                          "BM_studycheck_40000_files/iterations:1/repeats:3",
+                          "BM_studycheck_40000_files_read/iterations:1/repeats:3")
+            .count("seconds", "s"),
+    },
+    {
+        {"studycheck on a 100 MB word page file: peak memory",
+         "BM_studycheck_100MB_file/iterations:1/repeats:3", "peak_MiB", "MiB"},
+        {"studycheck on 40,000 word page files: peak memory",
+         "BM_studycheck_40000_files/iterations:1/repeats:3", "peak_MiB", "MiB"},
+    });

@@ -1,0 +1,353 @@
+// studycheck stays inside the data it is given and within bounds: names
+// that lead out of the data folder are reported and never read, names from
+// the data are escaped in the report, a picture swapped for a FIFO does not
+// block it, a large word page file does not take memory in proportion, and
+// a word page file named by several chapters is checked once.
+#include "tests/gx/test_files.h"
+#include "tests/support/screen_checks.h"
+#include "tools/console_harness/child_process.h"
+#include "tools/image_writers/bmp_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+using namespace gxtest;
+using image_writers::Bytes;
+using namespace screen_checks;
+
+namespace {
+
+void write_text(const std::string &path, const std::string &text)
+{
+    write_file(path, Bytes(text.begin(), text.end()));
+}
+
+std::string crlf(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+Bytes bmp_picture()
+{
+    image_writers::BmpParts parts;
+    parts.width = 8;
+    parts.height = 8;
+    parts.data.assign(static_cast<size_t>((8 * 3 + 3) / 4 * 4) * 8, 0x40);
+    return image_writers::bmp_file(parts);
+}
+
+// A page naming path and four pictures (lines 2..9 after its mark).
+std::vector<std::string> page(const std::string &path, const std::vector<std::string> &pics)
+{
+    return {"#", "query=Where", "path=" + path, "pic1=" + pics[0], "pic2=" + pics[1],
+            "pic3=" + pics[2], "pic4=" + pics[3], "ans=1", "timeout=5"};
+}
+
+// A data folder inside the test's folder, with a regular picture outside it
+// (which a confined check must never find).
+struct DataSet {
+    TempDir dir;
+    std::string data = dir.file("data");
+    DataSet()
+    {
+        std::filesystem::create_directories(data + "/pics");
+        write_file(data + "/pics/ok.bmp", bmp_picture());
+        write_file(dir.file("outside.bmp"), bmp_picture());
+    }
+    void index(const std::string &file) const
+    {
+        write_text(data + "/chapters.idx",
+                   crlf({"#", "space=1", "title=One", "path=pics", "file=" + file, "#"}));
+    }
+    void pages(std::vector<std::string> lines) const
+    {
+        lines.push_back("#");
+        write_text(data + "/pages.wp", crlf(lines));
+    }
+};
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome studycheck(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {STUDYCHECK_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    console_harness::ChildProcess child(argv);
+    child.end_input();
+    const int status = child.wait(120000); // the harness's limit: a hang fails
+    return {status, child.output()};
+}
+
+const std::string kLeaves = "leaves the data folder: the device would read outside its stick there";
+
+struct EscapingCase {
+    const char *what;
+    std::function<void(const DataSet &)> make;
+    std::vector<std::string> report; // after DATA/
+};
+
+const EscapingCase kEscaping[] = {
+    {"a path up and out",
+     [](const DataSet &d) {
+         d.index("pages.wp");
+         d.pages(page("../../..", {"etc/passwd", "ok.bmp", "ok.bmp", "ok.bmp"}));
+     },
+     {"pages.wp:3: error: path ../../.. " + kLeaves + "; its pictures are not read"}},
+    {"an absolute picture",
+     [](const DataSet &d) {
+         d.index("pages.wp");
+         d.pages(page("", {"/etc/passwd", "pics/ok.bmp", "pics/ok.bmp", "pics/ok.bmp"}));
+     },
+     {"pages.wp:4: error: picture /etc/passwd " + kLeaves}},
+    {"a picture up through its folder",
+     [](const DataSet &d) {
+         d.index("pages.wp");
+         d.pages(page("pics", {"ok.bmp", "../../outside.bmp", "ok.bmp", "ok.bmp"}));
+     },
+     {"pages.wp:5: error: picture pics/../../outside.bmp " + kLeaves}},
+    {"a picture that is a link out",
+     [](const DataSet &d) {
+         std::filesystem::create_symlink("../../outside.bmp", d.data + "/pics/link.bmp");
+         d.index("pages.wp");
+         d.pages(page("pics", {"ok.bmp", "ok.bmp", "link.bmp", "ok.bmp"}));
+     },
+     {"pages.wp:6: error: picture pics/link.bmp " + kLeaves}},
+    {"a folder that is a link to an absolute place",
+     [](const DataSet &d) {
+         std::filesystem::create_symlink(d.dir.path(), d.data + "/up");
+         d.index("pages.wp");
+         d.pages(page("up", {"outside.bmp", "outside.bmp", "outside.bmp", "outside.bmp"}));
+     },
+     {"pages.wp:3: error: path up " + kLeaves + "; its pictures are not read"}},
+    {"a word page file outside",
+     [](const DataSet &d) {
+         write_text(d.dir.file("outside.wp"),
+                    crlf(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
+         d.index("../outside.wp");
+     },
+     {"chapters.idx:5: error: word page file ../outside.wp " + kLeaves}},
+    {"a link inside, through a folder and back up",
+     [](const DataSet &d) {
+         std::filesystem::create_symlink("pics/ok.bmp", d.data + "/same.bmp");
+         d.index("pages.wp");
+         d.pages(page("pics", {"../same.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+     },
+     {}},
+};
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(Confined, NamesLeadingOutAreReportedNeverRead)
+{
+    for (const EscapingCase &c : kEscaping) {
+        SCOPED_TRACE(c.what);
+        DataSet set;
+        c.make(set);
+        const Outcome run = studycheck({set.data});
+        std::vector<std::string> got = lines_of(run.out);
+        ASSERT_FALSE(got.empty());
+        got.pop_back(); // the summary
+        std::vector<std::string> expected;
+        for (const std::string &line : c.report)
+            expected.push_back(set.data + "/" + line);
+        EXPECT_EQ(got, expected) << run.out;
+        EXPECT_EQ(run.status, c.report.empty() ? 0 : 1) << run.out;
+    }
+}
+
+// The preview draws a picture that leads out as missing: the outside file
+// is a good picture, so a drawn cell would show it was read.
+TEST(Confined, ThePreviewDrawsAPictureOutsideAsMissing)
+{
+    DataSet set;
+    std::filesystem::create_symlink("../../outside.bmp", set.data + "/pics/link.bmp");
+    set.index("pages.wp");
+    set.pages(page("pics", {"link.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+    const std::string out = set.dir.file("out");
+    const Outcome run = studycheck({set.data, "--render", out});
+    ASSERT_EQ(run.status, 1) << run.out;
+    Png png(out + "/page-1.png");
+    ASSERT_NE(png.dc, nullptr);
+    const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+    EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100) << "drawn as missing";
+    EXPECT_EQ(count(png.dc, pages::picture_cell(1), 40, red), 0) << "a picture inside is drawn";
+}
+
+// Bytes of the data that a terminal would act on are shown escaped, and a
+// file name that holds ':' is quoted so that it cannot pass for FILE:LINE.
+TEST(Escaped, NamesWithControlsAndColons)
+{
+    DataSet set;
+    write_text(set.data + "/chapters.idx",
+               crlf({"#", "space=1", "title=One", "path=pics", "file=a:1.wp", "#"}));
+    write_text(set.data + "/a:1.wp",
+               crlf(page("pics", {"\x1b[8mhidden.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
+    const Outcome run = studycheck({set.data});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "\"" + set.data + "/a:1.wp\":4: error: picture pics/\\x1b[8mhidden.bmp not found\n"
+                       "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// A picture swapped for a FIFO and back while studycheck runs (between a
+// look at the name and its opening, at some point) never blocks it: the
+// file is judged on what was opened.
+TEST(Swapped, AFifoInPlaceOfAPictureDoesNotBlock)
+{
+    DataSet set;
+    constexpr int kPictures = 200;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kPictures; i += 4) {
+        std::vector<std::string> pics;
+        for (int k = 0; k < 4; ++k) {
+            const std::string name = "p" + std::to_string(i + k) + ".bmp";
+            write_file(set.data + "/pics/" + name, bmp_picture());
+            pics.push_back(name);
+        }
+        const std::vector<std::string> one = page("pics", pics);
+        lines.insert(lines.end(), one.begin(), one.end());
+    }
+    set.index("pages.wp");
+    set.pages(lines);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const std::string fifo = set.dir.file("fifo"), regular = set.dir.file("regular");
+        while (!done) {
+            for (int i = 0; i < kPictures && !done; ++i) {
+                const std::string name = set.data + "/pics/p" + std::to_string(i) + ".bmp";
+                mkfifo(fifo.c_str(), 0644);
+                std::rename(fifo.c_str(), name.c_str());
+                write_file(regular, bmp_picture());
+                std::rename(regular.c_str(), name.c_str());
+            }
+        }
+    });
+    const Outcome run = studycheck({set.data, "--render", set.dir.file("out")});
+    done = true;
+    swapper.join();
+    EXPECT_TRUE(run.status == 0 || run.status == 1) << "studycheck blocked or failed: " << run.out;
+}
+
+// Two names for one word page file (its name, the same through "./", a
+// hard link) in three chapters: its problem is reported once, and the
+// pages count for each chapter.
+TEST(SharedFile, CheckedOncePerFile)
+{
+    DataSet set;
+    std::vector<std::string> lines = page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"});
+    lines[1] = "QUERY=Where"; // a warning
+    set.pages(lines);
+    ASSERT_EQ(link((set.data + "/pages.wp").c_str(), (set.data + "/linked.wp").c_str()), 0);
+    write_text(set.data + "/chapters.idx",
+               crlf({"#", "space=1", "title=One", "path=pics", "file=pages.wp", "#", "space=2",
+                     "title=Two", "path=pics", "file=./pages.wp", "#", "space=3", "title=Three",
+                     "path=pics", "file=linked.wp", "#"}));
+    const Outcome run = studycheck({set.data});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, set.data + "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
+                                  "letters than \"query=\": the device takes its value all the same\n"
+                                  "3 chapters, 3 word pages, 1 picture: 0 errors, 1 warning\n");
+}
+
+namespace {
+
+// Runs studycheck with its output dropped; returns its peak resident
+// memory in KiB, or -1 when it did not end normally within the limit.
+long peak_kib(const std::string &data)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const char *argv[] = {STUDYCHECK_PATH, data.c_str(), nullptr};
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, STUDYCHECK_PATH, &actions, nullptr,
+                                    const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        int status;
+        rusage usage;
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid)
+            return WIFEXITED(status) ? usage.ru_maxrss : -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+// A large word page file (long comment lines and a great many empty
+// records) is checked in memory that does not grow with it. A loose bound:
+// the growth over a small data set is under a quarter of the file (keeping
+// it whole once would take all of it); the figures are in the benchmark.
+TEST(Bounded, MemoryDoesNotGrowWithTheFile)
+{
+    DataSet small;
+    small.index("pages.wp");
+    small.pages(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+    const long base = peak_kib(small.data);
+    ASSERT_GT(base, 0);
+
+    DataSet large;
+    large.index("pages.wp");
+    // Written piece by piece: the spawned child's peak counts this
+    // process's memory up to its exec.
+    std::FILE *file = std::fopen((large.data + "/pages.wp").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string first = crlf(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+    std::fputs(first.c_str(), file);
+    {
+        const std::string comment = "//" + std::string(1 << 20, 'c') + "\r\n";
+        for (int i = 0; i < 24; ++i)
+            std::fputs(comment.c_str(), file);
+    }
+    for (int i = 0; i < 2000000; ++i)
+        std::fputs("#\r\n", file);
+    ASSERT_EQ(std::fclose(file), 0);
+    const long size_kib = static_cast<long>(std::filesystem::file_size(large.data + "/pages.wp") / 1024);
+    const long peak = peak_kib(large.data);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak - base, size_kib / 4)
+        << "base " << base << " KiB, with a " << size_kib << " KiB file " << peak;
+}
