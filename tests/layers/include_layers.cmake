@@ -77,7 +77,9 @@ function(include_layer_problems root table result)
   file(GLOB entries RELATIVE ${root} ${root}/*)
   set(sources "")
   foreach(entry IN LISTS entries)
-    if(entry MATCHES "^\\." OR NOT IS_DIRECTORY ${root}/${entry}
+    # build/ and build-*/ are the Makefile's build trees: a cross build's
+    # holds the target's libraries before CMake has configured it.
+    if(entry MATCHES "^\\." OR entry MATCHES "^build(-|$)" OR NOT IS_DIRECTORY ${root}/${entry}
        OR EXISTS ${root}/${entry}/CMakeCache.txt)
       continue()
     endif()
