@@ -206,7 +206,7 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
                          "title is " + std::to_string(entry.title_bytes) +
                              " bytes long with its CR, its field holds " +
                              std::to_string(kTitleBytes) + ": " +
-                             std::to_string(entry.title_bytes - kTitleBytes) + " bytes are lost");
+                             bytes_lost(entry.title_bytes - kTitleBytes));
         const std::string kept_index = entry.index_text.substr(0, kIndexTextBytes);
         if (!holds_number(kept_index))
             report.error(kChapterTable, entry.line,

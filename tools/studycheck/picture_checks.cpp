@@ -60,7 +60,7 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     }
     const int copy = memory_copy(file);
     if (copy < 0) {
-        findings.push_back({true, shown + " cannot be read into memory"});
+        findings.push_back({true, shown + " cannot be read into memory", true});
         return findings;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
@@ -85,7 +85,8 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
         findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
                                       " reader: error " + std::to_string(code) + " (" +
                                       images::error_text(code) + ")" +
-                                      (damage.empty() ? "" : ": " + damage.front())});
+                                      (damage.empty() ? "" : ": " + damage.front()),
+                            true});
     } else {
         for (const std::string &problem : damage)
             findings.push_back({true, shown + ": " + problem, true});
@@ -95,7 +96,8 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                                        std::to_string(dc->height) + " pixels, larger than "
                                        "its place on the page (" +
                                        std::to_string(pages::kPictureRoom) + " x " +
-                                       std::to_string(pages::kPictureRoom) + ")"});
+                                       std::to_string(pages::kPictureRoom) + ")",
+                            true});
     }
     images::close_image(dc);
     const std::string extension = lower_extension(picture);
@@ -104,7 +106,8 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
         (named_jpeg && kind == images::ImageKind::Bmp))
         findings.push_back({false, shown + " holds " +
                                        (kind == images::ImageKind::Jpeg ? "a JPEG" : "no JPEG") +
-                                       " file under a ." + extension + " name"});
+                                       " file under a ." + extension + " name",
+                            true});
     return findings;
 }
 

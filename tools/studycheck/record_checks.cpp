@@ -95,7 +95,7 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
         report.error(name, line.number,
                      key_name(spec.key) + " is " + std::to_string(value) + " bytes long, its field "
                      "holds " + std::to_string(spec.field - 1) + ": " +
-                     std::to_string(value - (spec.field - 1)) + " bytes are lost");
+                     bytes_lost(value - (spec.field - 1)));
     } else if (line.length > quizdeck::kLineBytes) {
         report.error(name, line.number,
                      "line is " + std::to_string(line.length) + " bytes long: the reader takes " +

@@ -7,6 +7,11 @@
 
 namespace studycheck {
 
+std::string bytes_lost(std::uint64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte is lost" : " bytes are lost");
+}
+
 namespace {
 
 bool before(const Problem &a, const Problem &b)

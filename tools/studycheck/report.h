@@ -28,6 +28,10 @@ struct Problem {
     std::string text;
 };
 
+// "1 byte is lost", "12 bytes are lost": the end of a message about a value
+// cut to its field.
+std::string bytes_lost(std::uint64_t count);
+
 // "FILE:LINE: error: TEXT" (or warning) for one problem, FILE quoted and
 // TEXT escaped for the terminal.
 std::string format_problem(const std::string &file, const Problem &problem);

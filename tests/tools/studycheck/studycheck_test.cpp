@@ -424,6 +424,20 @@ const OneProblem kOneProblem[] = {
      {"chapters.tsv:2: error: the file mixes line ends (1 line ends in LF alone, the first here); "
       "the device needs CR LF: 1 chapter is lost"},
      kCleanSummary + "1 error, 0 warnings"},
+    {"value one byte longer than its field",
+     [](const std::string &d) {
+         std::string query = "query=";
+         for (int i = 0; i < 26; ++i)
+             query += "\xEA\xB0\x80"; // U+AC00, 3 bytes: narrow enough for the band
+         write_text(d + "/pages.wp", pages_with(2, query + "ab"));
+     },
+     {"pages.wp:2: error: query is 80 bytes long, its field holds 79: 1 byte is lost"},
+     "1 chapter, 2 word pages, 4 pictures: 1 error, 0 warnings"},
+    {"picture too large, named by both pages: told once, where it is first named",
+     [](const std::string &d) { write_file(d + "/pics/b.bmp", bmp_picture(300, 8)); },
+     {"pages.wp:5: warning: picture pics/b.bmp is 300 x 8 pixels, larger than its place on the "
+      "page (260 x 260)"},
+     kCleanSummary + "0 errors, 1 warning"},
     {"tab-separated index text without a number",
      [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },
      {"chapters.tsv:2: error: index text holds no number: the reader takes 0",
