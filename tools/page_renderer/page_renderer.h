@@ -5,7 +5,9 @@
 // Shared by the demo and studycheck, so that the preview of a data set is
 // the demo's page. Pictures are looked up in the data directory under the
 // page's path (picture_name) and loaded with the reader their first bytes
-// call for; text is drawn with the current font (gx_set_font, page_font).
+// call for, by name (load_picture) or through the loader of the request's
+// picture cache; text is drawn with the current font (gx_set_font,
+// page_font).
 #ifndef TOOLS_PAGE_RENDERER_PAGE_RENDERER_H
 #define TOOLS_PAGE_RENDERER_PAGE_RENDERER_H
 
@@ -96,7 +98,9 @@ struct PageRequest {
     // When not null, gets one line "NAME: error N (TEXT)" per picture that
     // cannot be loaded.
     std::vector<std::string> *missing = nullptr;
-    // When not null, pictures are decoded once for the run (picture_cache.h).
+    // When not null, pictures are decoded once for the run and loaded with
+    // the cache's loader (picture_cache.h); else each is loaded by name for
+    // its cell (load_picture).
     PictureCache *pictures = nullptr;
 };
 
@@ -109,7 +113,8 @@ bool inside_data_folder(const std::string &name);
 // gx_bmp_close), or returns null when the screen cannot be made. Pictures
 // that cannot be loaded are drawn as an empty, crossed-out cell; a name
 // that is not a regular file (a folder, a FIFO) is not handed to the
-// readers and counts as a file that cannot be opened.
+// readers and counts as a file that cannot be opened. A name that leaves
+// the data folder by its spelling is never handed to a loader.
 gx_dc *render_page(const PageRequest &request);
 
 } // namespace pages

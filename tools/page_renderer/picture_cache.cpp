@@ -8,6 +8,17 @@
 
 namespace pages {
 
+namespace {
+
+// The memory a picture takes: its pixels, and a little for the record and
+// palette; a failure is a small entry.
+std::size_t bytes_of(const gx_dc *dc)
+{
+    return dc == nullptr ? 64 : static_cast<std::size_t>(dc->stride) * dc->height + 2048;
+}
+
+} // namespace
+
 gx_dc *load_picture(const std::string &path)
 {
     struct stat facts;
@@ -33,6 +44,19 @@ void PictureCache::drop_oldest()
     uses_.pop_back();
 }
 
+bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
+{
+    const std::size_t bytes = bytes_of(dc);
+    if (bytes > budget_)
+        return false;
+    while (kept_ + bytes > budget_ && !uses_.empty())
+        drop_oldest();
+    uses_.push_front(path);
+    entries_.emplace(path, Entry{dc, error, bytes, uses_.begin()});
+    kept_ += bytes;
+    return true;
+}
+
 gx_dc *PictureCache::get(const std::string &path)
 {
     images::close_image(passing_);
@@ -44,23 +68,22 @@ gx_dc *PictureCache::get(const std::string &path)
             gx_error_code = found->second.error;
         return found->second.dc;
     }
-    gx_dc *dc = load_picture(path);
+    ++loads_;
+    gx_dc *dc = load_ ? load_(path) : load_picture(path);
     const int error = gx_error_code;
-    // The pixels, and a little for the record and palette.
-    const std::size_t bytes =
-        dc == nullptr ? 64 : static_cast<std::size_t>(dc->stride) * dc->height + 2048;
-    if (bytes > budget_) {
+    if (!hold(path, dc, error))
         passing_ = dc;
-        return dc;
-    }
-    while (kept_ + bytes > budget_ && !uses_.empty())
-        drop_oldest();
-    uses_.push_front(path);
-    entries_.emplace(path, Entry{dc, error, bytes, uses_.begin()});
-    kept_ += bytes;
     if (dc == nullptr)
         gx_error_code = error;
     return dc;
+}
+
+void PictureCache::keep(const std::string &path, gx_dc *dc, int error)
+{
+    images::close_image(passing_);
+    passing_ = nullptr;
+    if (entries_.count(path) != 0 || !hold(path, dc, error))
+        images::close_image(dc);
 }
 
 } // namespace pages

@@ -2,9 +2,15 @@
 // pictures again and again; a renderer given a cache decodes each once and
 // draws it from memory afterwards.
 //
+// How a picture is loaded is the caller's: the cache asks its loader (by
+// default load_picture, which opens the name given). A tool that confines
+// what it reads hands in a loader that opens through its own checks, and
+// may hand the cache the pictures it already decoded (keep), so that the
+// page draws what was checked and nothing is opened twice.
+//
 // Memory budget: the decoded pixels kept stay within the budget given (by
 // default 64 MiB, some 900 pictures of 160 x 160 at 24 bits); past it the
-// picture used longest ago is dropped and decoded again when next named. A
+// picture used longest ago is dropped and loaded again when next named. A
 // picture larger than the whole budget is decoded for its page and not
 // kept. Failures are kept too (with their error code), so a missing
 // picture is looked for once.
@@ -14,26 +20,52 @@
 #include "gx/gx_dc.h"
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
 
 namespace pages {
 
+// Loads the picture at path: the data directory of the page request
+// followed by the picture's name (picture_name), a name that stays inside
+// the data folder by its spelling (inside_data_folder). Returns the
+// picture, released with images::close_image, or null with gx_error_code
+// set.
+using PictureLoader = std::function<gx_dc *(const std::string &path)>;
+
+// A picture file loaded as a page's picture: only a regular file is handed
+// to the readers (on a FIFO they would wait for ever); anything else fails
+// with GX_ERR_FILE_OPEN. Release it with images::close_image. The name is
+// looked at, then opened again by the readers: for files that others may
+// change meanwhile, give the cache a loader of your own.
+gx_dc *load_picture(const std::string &path);
+
 class PictureCache {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
 
-    explicit PictureCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
+    explicit PictureCache(PictureLoader loader = load_picture, std::size_t budget = kDefaultBudget)
+        : load_(std::move(loader)), budget_(budget)
+    {
+    }
     ~PictureCache();
     PictureCache(const PictureCache &) = delete;
     PictureCache &operator=(const PictureCache &) = delete;
 
-    // The picture at path (loaded as the renderer loads it: regular files
-    // only), or null with gx_error_code set. The context stays valid until
-    // the next call of get.
+    // The picture at path (from memory, else from the loader), or null
+    // with gx_error_code set. The context stays valid until the next call
+    // of get or keep.
     gx_dc *get(const std::string &path);
 
+    // Takes dc (null: a picture that failed with error), loaded for path
+    // as the loader would load it, so that get does not load it again.
+    // Kept within the budget like a loaded picture; one larger than the
+    // whole budget is released at once, as is dc when path is held already.
+    void keep(const std::string &path, gx_dc *dc, int error);
+
+    // How many times the loader was called.
+    int loads() const { return loads_; }
     std::size_t kept_bytes() const { return kept_; }
 
 private:
@@ -44,18 +76,17 @@ private:
         std::list<std::string>::iterator use; // place in uses_
     };
     void drop_oldest();
+    // Holds dc for path when it fits the budget; returns whether it does.
+    bool hold(const std::string &path, gx_dc *dc, int error);
 
+    PictureLoader load_;
     std::size_t budget_;
     std::size_t kept_ = 0;
+    int loads_ = 0;
     std::map<std::string, Entry> entries_;
     std::list<std::string> uses_; // most recently used first
     gx_dc *passing_ = nullptr;    // a picture too large to keep, until the next get
 };
-
-// A picture file loaded as a page's picture: only a regular file is handed
-// to the readers (on a FIFO they would wait for ever); anything else fails
-// with GX_ERR_FILE_OPEN. Release it with images::close_image.
-gx_dc *load_picture(const std::string &path);
 
 } // namespace pages
 

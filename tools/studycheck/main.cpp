@@ -20,6 +20,7 @@
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
+#include "tools/studycheck/data_pictures.h"
 #include "tools/studycheck/init_template.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/preview.h"
@@ -195,7 +196,12 @@ int main(int argc, char **argv)
     if (prefix.back() != '/')
         prefix += '/';
     studycheck::Report report(prefix);
-    const studycheck::StudySet set = studycheck::check_study_data(report, indexes);
+    // The preview's pictures, read through the data folder; the checks
+    // hand it what they decoded.
+    const studycheck::DataFolder folder;
+    pages::PictureCache pictures(studycheck::data_picture_loader(folder));
+    const studycheck::StudySet set =
+        studycheck::check_study_data(report, indexes, out ? &pictures : nullptr);
     report.print(stdout);
     const std::string summary =
         counted(set.chapters.size(), "chapter", "chapters") + ", " +
@@ -208,7 +214,7 @@ int main(int argc, char **argv)
 
     bool written = true;
     if (out)
-        written = studycheck::write_preview(set, report, summary, *out);
+        written = studycheck::write_preview(set, report, summary, folder, pictures, *out);
     gx_set_font(nullptr); // closes the font file
     return report.errors() > 0 || !written ? kExitProblems : kExitOk;
 }

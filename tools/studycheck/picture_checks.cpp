@@ -53,6 +53,8 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     if (!file.ok()) {
         if (file.refusal() == Refusal::Outside)
             outside_.insert(picture);
+        else if (keep_ != nullptr)
+            keep_->keep(picture, nullptr, GX_ERR_FILE_OPEN); // as the preview's loader fails
         const bool missing = file.refusal() == Refusal::Missing;
         findings.push_back({true, shown + " " + refusal_text(file, kMaxPictureBytes) +
                                       (missing ? did_you_mean(picture) : std::string())});
@@ -99,7 +101,10 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                                        std::to_string(pages::kPictureRoom) + ")",
                             true});
     }
-    images::close_image(dc);
+    if (keep_ != nullptr)
+        keep_->keep(picture, dc, code); // the page draws what was checked
+    else
+        images::close_image(dc);
     const std::string extension = lower_extension(picture);
     const bool named_jpeg = extension == "jpg" || extension == "jpeg";
     if ((extension == "bmp" && kind == images::ImageKind::Jpeg) ||

@@ -8,10 +8,15 @@
 // regular file of at most kMaxPictureBytes) and read once, into anonymous
 // memory; the readers and the examination read that copy, so that the BMP
 // reader, which opens its file for writing first, never opens the data.
+// Given the preview's picture cache, the checks hand it each picture they
+// decoded (and each name that gave no file), so that --render reads and
+// decodes each picture once per run (data_pictures.h loads the others the
+// same way).
 #ifndef TOOLS_STUDYCHECK_PICTURE_CHECKS_H
 #define TOOLS_STUDYCHECK_PICTURE_CHECKS_H
 
 #include "gx/dibfile/dibfile.h"
+#include "tools/page_renderer/picture_cache.h"
 #include "tools/studycheck/data_folder.h"
 #include "tools/studycheck/report.h"
 
@@ -31,7 +36,11 @@ constexpr std::uint64_t kMaxPictureBytes =
 
 class PictureChecks {
 public:
-    explicit PictureChecks(const DataFolder &folder) : folder_(folder) {}
+    // keep, when not null, takes the pictures decoded (by their names).
+    explicit PictureChecks(const DataFolder &folder, pages::PictureCache *keep = nullptr)
+        : folder_(folder), keep_(keep)
+    {
+    }
     // Reports the problems of picture (a name relative to the data
     // directory) at line of file. Returns false when the name leads out of
     // the data folder (it was not opened).
@@ -48,6 +57,7 @@ private:
     std::vector<Finding> examine(const std::string &picture);
 
     const DataFolder &folder_;
+    pages::PictureCache *keep_;
     std::map<std::string, std::vector<Finding>> found_;
     std::set<std::string> outside_;
 };

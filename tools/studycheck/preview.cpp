@@ -5,6 +5,7 @@
 #include "tools/page_renderer/overview.h"
 #include "tools/page_renderer/page_png.h"
 #include "tools/page_renderer/page_renderer.h"
+#include "tools/studycheck/data_pictures.h"
 #include "tools/studycheck/preview_files.h"
 #include "tools/studycheck/preview_html.h"
 #include "gx/dibfile/dibfile.h"
@@ -75,9 +76,10 @@ std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapt
 
 class PreviewWriter {
 public:
-    PreviewWriter(const StudySet &set, const Report &report, OutputDir &out)
+    PreviewWriter(const StudySet &set, const Report &report, const DataFolder &folder,
+                  pages::PictureCache &pictures, OutputDir &out)
         : set_(set), report_(report), out_(out), files_(out), progress_(set.word_pages),
-          icons_(pages::open_icons(""))
+          icons_(open_data_icons(folder)), pictures_(pictures)
     {
     }
     ~PreviewWriter() { gx_imagelist_close(icons_); }
@@ -99,7 +101,7 @@ private:
     PreviewFiles files_;
     Progress progress_;
     gx_imagelist *icons_;
-    pages::PictureCache pictures_;
+    pages::PictureCache &pictures_;
     int number_ = 0;
     bool ok_ = true;
 };
@@ -212,9 +214,9 @@ bool PreviewWriter::write(const std::string &summary)
 } // namespace
 
 bool write_preview(const StudySet &set, const Report &report, const std::string &summary,
-                   OutputDir &out)
+                   const DataFolder &folder, pages::PictureCache &pictures, OutputDir &out)
 {
-    PreviewWriter writer(set, report, out);
+    PreviewWriter writer(set, report, folder, pictures, out);
     return writer.write(summary);
 }
 

@@ -9,6 +9,8 @@
 #ifndef TOOLS_STUDYCHECK_PREVIEW_H
 #define TOOLS_STUDYCHECK_PREVIEW_H
 
+#include "tools/page_renderer/picture_cache.h"
+#include "tools/studycheck/data_folder.h"
 #include "tools/studycheck/output_dir.h"
 #include "tools/studycheck/report.h"
 #include "tools/studycheck/study_checks.h"
@@ -18,11 +20,13 @@
 namespace studycheck {
 
 // Renders set into out, showing the problems of report and the summary
-// line. Shows a progress line on standard error when that is a terminal.
-// Returns false when a file cannot be written, after saying so on standard
-// error.
+// line. The pictures come from pictures (which the checks filled, and
+// whose loader reads through folder: data_pictures.h), the icon sheet
+// through folder; nothing is opened by name. Shows a progress line on
+// standard error when that is a terminal. Returns false when a file cannot
+// be written, after saying so on standard error.
 bool write_preview(const StudySet &set, const Report &report, const std::string &summary,
-                   OutputDir &out);
+                   const DataFolder &folder, pages::PictureCache &pictures, OutputDir &out);
 
 } // namespace studycheck
 

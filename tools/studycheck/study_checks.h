@@ -32,6 +32,7 @@
 #define TOOLS_STUDYCHECK_STUDY_CHECKS_H
 
 #include "content/quizdeck.h"
+#include "tools/page_renderer/picture_cache.h"
 #include "tools/studycheck/report.h"
 
 #include <cstddef>
@@ -99,8 +100,10 @@ struct StudySet {
     int pictures = 0; // distinct pictures checked
 };
 
-// Checks everything, adding each problem to report.
-StudySet check_study_data(Report &report, const IndexFiles &indexes);
+// Checks everything, adding each problem to report. keep, when not null,
+// takes the pictures the checks decoded, for the preview (picture_checks.h).
+StudySet check_study_data(Report &report, const IndexFiles &indexes,
+                          pages::PictureCache *keep = nullptr);
 
 } // namespace studycheck
 

@@ -74,7 +74,7 @@ IndexFiles find_index_files()
     return found;
 }
 
-StudySet check_study_data(Report &report, const IndexFiles &indexes)
+StudySet check_study_data(Report &report, const IndexFiles &indexes, pages::PictureCache *keep)
 {
     StudySet set;
     const DataFolder folder;
@@ -94,7 +94,7 @@ StudySet check_study_data(Report &report, const IndexFiles &indexes)
             compare_forms(report, indexed, tabled);
     }
 
-    PictureChecks pictures(folder);
+    PictureChecks pictures(folder, keep);
     CheckedFiles checked;
     for (const IndexedChapter &c : indexed) {
         CheckedChapter chapter{c.chapter, pages_of(report, folder, c, checked, pictures)};

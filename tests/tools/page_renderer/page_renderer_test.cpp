@@ -1,7 +1,8 @@
 // The page renderer on a tiny data set of its own: each picture in its
 // cell, a crossed-out cell and a line for each picture it cannot show, the
 // query inked in its band, the answer's box marked, the icons drawn only
-// when given.
+// when given; a picture cache that loads through its caller's loader, once
+// per picture, and draws the pictures handed to it without loading them.
 #include "tools/page_renderer/page_renderer.h"
 
 #include "gx/dibfile/dibfile.h"
@@ -13,6 +14,7 @@
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
 #include "tools/image_writers/png_writer.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -222,6 +224,90 @@ TEST_F(PageRenderer, IconsAreDrawnOnlyWhenGiven)
     const pages::Rect box = pages::answer_box(page_.ans - 1);
     EXPECT_TRUE(near(pixel(with_icons.get(), box.x0 + 6 + 16, box.y0 - 36 + 16),
                      gxtest::tile_colour(pages::kIconCheck)));
+}
+
+// A loader that loads by name and notes each name it is asked for.
+struct NotingLoader {
+    std::vector<std::string> *asked;
+    gx_dc *operator()(const std::string &path) const
+    {
+        asked->push_back(path);
+        return pages::load_picture(path);
+    }
+};
+
+TEST_F(PageRenderer, ACachesLoaderIsAskedOncePerPictureAndNeverForANameOutside)
+{
+    set_text(page_.pic3, "../../three.bmp"); // leaves the folder by its spelling
+    std::vector<std::string> asked;
+    pages::PictureCache cache(NotingLoader{&asked});
+    pages::PageRequest request{&chapter_, &page_, 1, 1, data_.path() + "/", nullptr};
+    request.pictures = &cache;
+    std::vector<std::string> missing;
+    request.missing = &missing;
+    for (int run = 0; run < 2; ++run) {
+        Screen screen(pages::render_page(request));
+        ASSERT_NE(screen, nullptr);
+        for (int k = 0; k < 2; ++k) {
+            const pages::Rect cell = pages::picture_cell(k);
+            EXPECT_TRUE(near(pixel(screen.get(), (cell.x0 + cell.x1) / 2, (cell.y0 + cell.y1) / 2),
+                             kCellColours[k]));
+        }
+    }
+    const std::string dir = data_.path() + "/pics/";
+    EXPECT_EQ(asked, (std::vector<std::string>{dir + "one.bmp", dir + "two.jpg", dir + "gone.bmp"}));
+    EXPECT_EQ(cache.loads(), 3);
+    EXPECT_EQ(missing,
+              (std::vector<std::string>{"pics/../../three.bmp: error 6 (cannot open the file for reading)",
+                                        "pics/gone.bmp: error 6 (cannot open the file for reading)",
+                                        "pics/../../three.bmp: error 6 (cannot open the file for reading)",
+                                        "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
+}
+
+// What a caller hands the cache (a picture it decoded, a failure) is drawn
+// as handed, and the loader is not asked for it.
+TEST_F(PageRenderer, PicturesKeptByTheCallerAreDrawnWithoutLoading)
+{
+    std::vector<std::string> asked;
+    pages::PictureCache cache(NotingLoader{&asked});
+    const std::string dir = data_.path() + "/pics/";
+    // one.bmp's place gets three.bmp's blue picture; two.jpg failed.
+    cache.keep(dir + "one.bmp", images::load_image((dir + "three.bmp").c_str()), 0);
+    cache.keep(dir + "two.jpg", nullptr, 7);
+    cache.keep(dir + "one.bmp", images::load_image((dir + "one.bmp").c_str()), 0); // held already
+    pages::PageRequest request{&chapter_, &page_, 1, 1, data_.path() + "/", nullptr};
+    request.pictures = &cache;
+    std::vector<std::string> missing;
+    request.missing = &missing;
+    Screen screen(pages::render_page(request));
+    ASSERT_NE(screen, nullptr);
+    const pages::Rect first = pages::picture_cell(0);
+    EXPECT_TRUE(near(pixel(screen.get(), first.x0 + 1 + 130, first.y0 + 130), kCellColours[2]));
+    EXPECT_EQ(asked, (std::vector<std::string>{dir + "three.bmp", dir + "gone.bmp"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"pics/two.jpg: error 7 (not a BMP file)",
+                                                 "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
+}
+
+// Within a budget smaller than a picture, the picture is loaded for each
+// page that names it and never kept; smaller ones are kept within it.
+TEST_F(PageRenderer, APictureLargerThanTheBudgetIsLoadedEachTime)
+{
+    std::vector<std::string> asked;
+    // three.bmp (260 x 260 at 24 bits) does not fit; one.bmp and the failure do.
+    pages::PictureCache cache(NotingLoader{&asked}, 100 * 1024);
+    set_text(page_.pic2, "one.bmp");
+    pages::PageRequest request{&chapter_, &page_, 1, 1, data_.path() + "/", nullptr};
+    request.pictures = &cache;
+    for (int run = 0; run < 2; ++run) {
+        Screen screen(pages::render_page(request));
+        ASSERT_NE(screen, nullptr);
+        const pages::Rect third = pages::picture_cell(2);
+        EXPECT_TRUE(near(pixel(screen.get(), third.x0 + 130, third.y0 + 130), kCellColours[2]));
+        EXPECT_LE(cache.kept_bytes(), 100u * 1024);
+    }
+    const std::string dir = data_.path() + "/pics/";
+    EXPECT_EQ(asked, (std::vector<std::string>{dir + "one.bmp", dir + "three.bmp", dir + "gone.bmp",
+                                               dir + "three.bmp"}));
 }
 
 TEST(PictureName, ThePagesPathComesFirstWhenItHasOne)

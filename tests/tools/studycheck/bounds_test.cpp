@@ -1,16 +1,21 @@
 // studycheck stays inside the data it is given and within bounds: names
 // that lead out of the data folder are reported and never read, names from
 // the data are escaped in the report, a picture swapped for a FIFO does not
-// block it, a large word page file does not take memory in proportion, and
-// a word page file named by several chapters is checked once.
+// block it, the preview reads no picture or icon sheet by name (one swapped
+// for a link out or a FIFO after the check is not followed or waited on), a
+// large word page file does not take memory in proportion, and a word page
+// file named by several chapters is checked once.
 #include "tests/gx/test_files.h"
+#include "tests/gx/tile_sheets.h"
 #include "tests/support/screen_checks.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/image_writers/bmp_writer.h"
+#include "tools/image_writers/png_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,12 +52,12 @@ std::string crlf(const std::vector<std::string> &lines)
     return text;
 }
 
-Bytes bmp_picture()
+Bytes bmp_picture(uint8_t grey = 0x40)
 {
     image_writers::BmpParts parts;
     parts.width = 8;
     parts.height = 8;
-    parts.data.assign(static_cast<size_t>((8 * 3 + 3) / 4 * 4) * 8, 0x40);
+    parts.data.assign(static_cast<size_t>((8 * 3 + 3) / 4 * 4) * 8, grey);
     return image_writers::bmp_file(parts);
 }
 
@@ -205,6 +210,224 @@ TEST(Confined, ThePreviewDrawsAPictureOutsideAsMissing)
     const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
     EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100) << "drawn as missing";
     EXPECT_EQ(count(png.dc, pages::picture_cell(1), 40, red), 0) << "a picture inside is drawn";
+}
+
+namespace {
+
+// A picture larger than the preview's whole budget of decoded pixels (64
+// MiB), so that the preview loads it again instead of drawing what the
+// check decoded: 8192 x 8200 at 8 bits, grey, in a small run-length file.
+Bytes huge_picture()
+{
+    constexpr int kWidth = 8192, kHeight = 8200;
+    image_writers::BmpParts parts;
+    parts.width = kWidth;
+    parts.height = kHeight;
+    parts.bit_count = 8;
+    parts.compression = 1; // run-length, 8 bits
+    parts.palette = image_writers::palette_of({{128, 128, 128}});
+    parts.colours_used = 1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int left = kWidth; left > 0; left -= 255)
+            parts.data.insert(parts.data.end(), {static_cast<uint8_t>(std::min(left, 255)), 0});
+        parts.data.insert(parts.data.end(), {0, 0}); // end of the row
+    }
+    parts.data.insert(parts.data.end(), {0, 1}); // end of the picture
+    return image_writers::bmp_file(parts);
+}
+
+// Runs studycheck with its standard output into a small pipe, and runs
+// `between` when the first bytes of the report come: the report is written
+// when everything is checked, and the preview drawn after the whole report;
+// a report far larger than the pipe and studycheck's buffer
+// (index_with_missing_files) keeps studycheck waiting for the pipe until
+// `between` is done.
+// Returns the status, or -1 when it did not end within the limit.
+int studycheck_paused(const std::vector<std::string> &args, const std::function<void()> &between)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    fcntl(fds[1], F_SETPIPE_SZ, 4096);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::vector<char *> argv = {const_cast<char *>(STUDYCHECK_PATH)};
+    for (const std::string &arg : args)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, STUDYCHECK_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto left_ms = [&] {
+        return static_cast<int>(std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      deadline - std::chrono::steady_clock::now())
+                                                      .count()));
+    };
+    bool first = true;
+    for (;;) {
+        pollfd ready{fds[0], POLLIN, 0};
+        if (poll(&ready, 1, left_ms()) <= 0)
+            break; // the limit: killed below
+        char buffer[4096];
+        const ssize_t n = read(fds[0], buffer, first ? 1 : sizeof buffer);
+        if (n <= 0)
+            break;
+        if (first)
+            between();
+        first = false;
+    }
+    close(fds[0]);
+    for (;;) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (left_ms() == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Chapters naming word page files that are not there: a report of about
+// 100 bytes a chapter, and nothing more to draw.
+std::string index_with_missing_files(int chapters)
+{
+    std::vector<std::string> lines = {"#", "space=1", "title=One", "path=pics", "file=pages.wp", "#"};
+    for (int i = 2; i <= chapters; ++i) {
+        const std::vector<std::string> more = {"space=" + std::to_string(i), "title=T", "path=pics",
+                                               "file=gone" + std::to_string(i) + ".wp", "#"};
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    return crlf(lines);
+}
+
+const image_writers::Rgb kGreen{30, 160, 40};
+
+bool near(ScreenPixel shown, image_writers::Rgb meant)
+{
+    return std::abs(shown.r - meant.red) <= 8 && std::abs(shown.g - meant.green) <= 8 &&
+           std::abs(shown.b - meant.blue) <= 8;
+}
+
+// What the first picture cell of the page shows.
+enum class Cell { CrossedOut, CheckedPicture };
+
+struct SwapCase {
+    const char *what;
+    Bytes picture;                                    // pics/first.bmp when checked
+    std::function<void(const DataSet &)> swap;        // after the check
+    Cell shown;
+};
+
+void swap_for_link_out(const DataSet &d)
+{
+    const std::string name = d.data + "/pics/first.bmp";
+    std::filesystem::remove(name);
+    std::filesystem::create_symlink("../../outside-green.bmp", name);
+}
+
+void swap_for_fifo(const DataSet &d)
+{
+    const std::string name = d.data + "/pics/first.bmp";
+    std::filesystem::remove(name);
+    ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+}
+
+} // namespace
+
+// A picture swapped after the check, before the preview draws it: a
+// picture the check decoded is drawn as checked; one the preview loads
+// again (larger than its budget) is loaded through the data folder, so a
+// link out is not followed and a FIFO not waited on. The file outside is
+// green: a green cell would show it was read.
+TEST(Swapped, ThePreviewReadsNoPictureByName)
+{
+    const SwapCase cases[] = {
+        {"a picture the check decoded, swapped for a link out", bmp_picture(), swap_for_link_out,
+         Cell::CheckedPicture},
+        {"a picture too large to keep, swapped for a link out", huge_picture(), swap_for_link_out,
+         Cell::CrossedOut},
+        {"a picture too large to keep, swapped for a FIFO", huge_picture(), swap_for_fifo,
+         Cell::CrossedOut},
+    };
+    for (const SwapCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        DataSet set;
+        write_file(set.dir.file("outside-green.bmp"), [] {
+            image_writers::BmpParts parts;
+            parts.width = 8;
+            parts.height = 8;
+            for (int i = 0; i < 8 * 8; ++i)
+                parts.data.insert(parts.data.end(), {kGreen.blue, kGreen.green, kGreen.red});
+            return image_writers::bmp_file(parts);
+        }());
+        write_file(set.data + "/pics/first.bmp", c.picture);
+        write_text(set.data + "/chapters.idx", index_with_missing_files(1000));
+        set.pages(page("pics", {"first.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+        const std::string out = set.dir.file("out");
+        const int status = studycheck_paused({set.data, "--render", out}, [&] { c.swap(set); });
+        ASSERT_EQ(status, 1) << "blocked, or failed";
+        Png png(out + "/page-1.png");
+        ASSERT_NE(png.dc, nullptr);
+        const pages::Rect cell = pages::picture_cell(0);
+        const auto green_ink = [](ScreenPixel p) { return near(p, kGreen); };
+        const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
+        EXPECT_EQ(count(png.dc, cell, 0, green_ink), 0) << "the picture outside was drawn";
+        const ScreenPixel middle = pixel(png.dc, (cell.x0 + cell.x1) / 2, (cell.y0 + cell.y1) / 2);
+        if (c.shown == Cell::CrossedOut) {
+            EXPECT_GT(count(png.dc, cell, 40, red), 100) << "drawn as missing";
+        } else {
+            EXPECT_EQ(count(png.dc, cell, 40, red), 0) << "drawn as missing";
+            EXPECT_TRUE(near(middle, {0x40, 0x40, 0x40})) << "not the picture checked";
+        }
+    }
+}
+
+// The icon sheet is opened through the data folder too: a sheet reached by
+// a link inside is cut, one by a link out is not read, a FIFO not waited on.
+TEST(Confined, TheIconSheetStaysInside)
+{
+    const struct {
+        const char *what;
+        std::function<void(const DataSet &)> make;
+        bool drawn;
+    } cases[] = {
+        {"a link inside",
+         [](const DataSet &d) {
+             std::filesystem::copy_file(d.dir.file("sheet.png"), d.data + "/pics/sheet.png");
+             std::filesystem::create_symlink("pics/sheet.png", d.data + "/icons.png");
+         },
+         true},
+        {"a link out",
+         [](const DataSet &d) { std::filesystem::create_symlink("../sheet.png", d.data + "/icons.png"); },
+         false},
+        {"a FIFO", [](const DataSet &d) { mkfifo((d.data + "/icons.png").c_str(), 0644); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DataSet set;
+        image_writers::write_png(set.dir.file("sheet.png"), gxtest::sheet_picture(128, 32, 32, 32));
+        c.make(set);
+        set.index("pages.wp");
+        set.pages(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+        const std::string out = set.dir.file("out");
+        const Outcome run = studycheck({set.data, "--render", out});
+        ASSERT_EQ(run.status, 0) << run.out;
+        Png png(out + "/page-1.png");
+        ASSERT_NE(png.dc, nullptr);
+        const image_writers::Rgb star = gxtest::tile_colour(0), white{255, 255, 255};
+        EXPECT_TRUE(near(pixel(png.dc, 16 + 16, 18 + 16), c.drawn ? star : white));
+    }
 }
 
 // Bytes of the data that a terminal would act on are shown escaped, and a
