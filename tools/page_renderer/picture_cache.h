@@ -54,7 +54,7 @@ private:
 
 // A picture file loaded as a page's picture: only a regular file is handed
 // to the readers (on a FIFO they would wait for ever); anything else fails
-// with GX_ERR_FILE_OPEN. Release it with images::close_image.
+// with GX_ERR_FILE_OPEN. Release it with image_loader::close_image.
 gx_dc *load_picture(const std::string &path);
 
 } // namespace pages
