@@ -17,8 +17,6 @@ namespace studycheck {
 
 namespace {
 
-enum ChapterLine { kTitle = 1 };
-
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 // Why the reader refused an index file: a symbolic link to nothing is named

@@ -44,9 +44,9 @@ namespace tsv_detail {
 
 // The bytes one by one, counting the lines passed; kEnd after the last.
 template <typename Source>
-class Bytes {
+class CountedBytes {
 public:
-    explicit Bytes(Source &source) : source_(source) {}
+    explicit CountedBytes(Source &source) : source_(source) {}
     int get()
     {
         const int c = source_.get();
@@ -83,7 +83,7 @@ inline bool blank(const TsvEntry &entry)
 template <typename Source, typename Take>
 void scan_tsv(Source &source, Take take)
 {
-    tsv_detail::Bytes<Source> in(source);
+    tsv_detail::CountedBytes<Source> in(source);
     using tsv_detail::keep;
     for (;;) {
         TsvEntry entry;
