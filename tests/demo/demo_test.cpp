@@ -36,8 +36,8 @@ ProgramRun Demo::run_;
 
 TEST_F(Demo, RunsToACleanEndAndReportsWhatItRead)
 {
-    const std::string &output = run_.output;
-    EXPECT_EQ(run_.status, 0) << output << run_.errors;
+    const std::string &output = run_.out;
+    EXPECT_EQ(run_.status, 0) << output << run_.err;
     for (const char *line : {"1:Which one is the apple? 사과는 어느 것일까요?:1\n",
                              "2:Find the grapes. 포도를 찾으세요.:2\n",
                              "1: Fruit 과일  (space 1, path fruit, file fruit.wp)\n",
@@ -47,7 +47,7 @@ TEST_F(Demo, RunsToACleanEndAndReportsWhatItRead)
                              "exit status: send 0, recv 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << "missing: " << line;
     EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
-    EXPECT_EQ(run_.errors, "");
+    EXPECT_EQ(run_.err, "");
 }
 
 TEST_F(Demo, PagesShowQueryPicturesAndAnswer)

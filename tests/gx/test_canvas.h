@@ -15,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-struct Canvas {
+struct RecordingCanvas {
     static constexpr int kMaxWidth = 160;
     static constexpr int kMaxHeight = 160;
 
@@ -26,9 +26,9 @@ struct Canvas {
     uint8_t ink[kMaxHeight][kMaxWidth];
 
     // A zero-filled canvas of the given size with a recognisable foreground.
-    static void init(Canvas &canvas, int width, int height)
+    static void init(RecordingCanvas &canvas, int width, int height)
     {
-        canvas = Canvas{};
+        canvas = RecordingCanvas{};
         canvas.dc.width = width;
         canvas.dc.height = height;
         canvas.dc.set_pixel = &record;
@@ -38,7 +38,7 @@ struct Canvas {
 
     static void record(gx_dc *dc, int32_t x, int32_t y, gx_rgba colour)
     {
-        Canvas &canvas = *reinterpret_cast<Canvas *>(dc);
+        RecordingCanvas &canvas = *reinterpret_cast<RecordingCanvas *>(dc);
         ++canvas.calls;
         if (x < 0 || y < 0 || x >= dc->width || y >= dc->height || x >= kMaxWidth ||
             y >= kMaxHeight) {
@@ -78,9 +78,9 @@ struct Canvas {
     int inked() const { return inked(0, 0, dc.width, dc.height); }
 };
 
-static_assert(std::is_standard_layout<Canvas>::value, "the slot casts the context to its canvas");
+static_assert(std::is_standard_layout<RecordingCanvas>::value, "the slot casts the context to its canvas");
 
-// Lines joined with newlines, each ending with one, as Canvas::picture makes them.
+// Lines joined with newlines, each ending with one, as RecordingCanvas::picture makes them.
 inline std::string lines(std::initializer_list<const char *> rows)
 {
     std::string text;

@@ -9,10 +9,12 @@
 
 namespace test_support {
 
-TempDir::TempDir(const std::string &name)
+TempDir::TempDir(const std::string &name, const std::string &parent)
 {
     std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::filesystem::path base = parent;
+    if (base.empty())
+        base = std::filesystem::temp_directory_path(error);
     if (error)
         base = "/tmp";
     std::string pattern = (base / (name + "-XXXXXX")).string();

@@ -10,11 +10,12 @@
 namespace test_support {
 
 // A new folder NAME-XXXXXX under the system's temporary folder ($TMPDIR,
-// else /tmp), made with mkdtemp so that tests running side by side never
-// share one. Throws std::runtime_error when it cannot be made.
+// else /tmp) or under the given parent, made with mkdtemp so that tests
+// running side by side never share one. Throws std::runtime_error when it
+// cannot be made.
 class TempDir {
 public:
-    explicit TempDir(const std::string &name = "ebook-test");
+    explicit TempDir(const std::string &name = "ebook-test", const std::string &parent = "");
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;

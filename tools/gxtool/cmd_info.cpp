@@ -100,11 +100,11 @@ int run_info(int count, char **operands)
             status = kExitFailure;
             continue;
         }
-        const images::FileFormat format = images::file_format(input.path());
+        const image_loader::FileFormat format = image_loader::file_format(input.path());
         gx_dc *dc = nullptr;
         const PictureCheck check = load_and_check(input.path(), format, [&] {
             errno = 0;
-            dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+            dc = image_loader::load_image(input.path(), image_loader::Readers::kDeviceAndPng);
             return dc != nullptr;
         });
         if (dc == nullptr) {
@@ -119,7 +119,7 @@ int run_info(int count, char **operands)
         print_file_facts(input.path(), format);
         print_damage_facts(check);
         print_context_facts(dc);
-        images::close_image(dc);
+        image_loader::close_image(dc);
         if (report_picture_problems(input.name(), check.problems))
             status = kExitFailure;
     }

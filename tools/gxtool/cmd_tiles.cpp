@@ -70,14 +70,14 @@ bool check_tile_count(const InputFile &sheet, int width, int height)
 // Refuses a sheet whose first bytes say it is something else.
 bool check_is_png(const InputFile &sheet)
 {
-    const images::FileFormat format = images::file_format(sheet.path());
-    if (format == images::FileFormat::Png || format == images::FileFormat::Unreadable)
+    const image_loader::FileFormat format = image_loader::file_format(sheet.path());
+    if (format == image_loader::FileFormat::kPng || format == image_loader::FileFormat::kUnreadable)
         return true; // the library reads it or names why it cannot
-    if (format == images::FileFormat::Other)
+    if (format == image_loader::FileFormat::kOther)
         report_tool_error("%s is no PNG file: tiles cuts PNG sheets", sheet.name());
     else
         report_tool_error("%s is a %s file: tiles cuts PNG sheets", sheet.name(),
-                          images::format_name(format));
+                          image_loader::format_name(format));
     return false;
 }
 
@@ -130,7 +130,7 @@ int run_tiles(int, char **operands)
     if (!check_is_png(sheet) || !check_tile_count(sheet, width, height))
         return kExitFailure;
     gx_imagelist *list = nullptr;
-    const PictureCheck check = load_and_check(sheet.path(), images::FileFormat::Png, [&] {
+    const PictureCheck check = load_and_check(sheet.path(), image_loader::FileFormat::kPng, [&] {
         errno = 0;
         list = gx_imagelist_create(sheet.path(), width, height);
         return list != nullptr;

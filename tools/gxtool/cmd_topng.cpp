@@ -20,11 +20,11 @@ int run_topng(int, char **operands)
     InputFile input;
     if (!input.open(operands[0]))
         return kExitFailure;
-    const images::FileFormat format = images::file_format(input.path());
+    const image_loader::FileFormat format = image_loader::file_format(input.path());
     gx_dc *dc = nullptr;
     const PictureCheck check = load_and_check(input.path(), format, [&] {
         errno = 0;
-        dc = images::load_image(input.path(), images::Readers::DeviceAndPng);
+        dc = image_loader::load_image(input.path(), image_loader::Readers::kDeviceAndPng);
         return dc != nullptr;
     });
     const bool damaged = report_picture_problems(input.name(), check.problems);
@@ -32,7 +32,7 @@ int run_topng(int, char **operands)
         return report_library_error(input.name());
     const int written = context_write_png(dc, operands[1]);
     const int reason = errno;
-    images::close_image(dc);
+    image_loader::close_image(dc);
     if (written != 0)
         return report_write_error(operands[1], reason);
     return damaged ? kExitFailure : kExitOk;

@@ -80,7 +80,7 @@ int usage_error(const char *command, const char *format, ...)
 
 namespace {
 
-enum class Number { Ok, BelowOne, TooLarge, NotANumber };
+enum class Number { kOk, kBelowOne, kTooLarge, kNotANumber };
 
 // A whole number from 1 to INT_MAX in decimal digits, nothing before or
 // after them; a minus sign before the digits reads as below one.
@@ -89,18 +89,18 @@ Number read_positive(const char *text, int &value)
     const bool negative = text[0] == '-';
     const char *digits = negative ? text + 1 : text;
     if (!std::isdigit(static_cast<unsigned char>(digits[0])))
-        return Number::NotANumber; // no other sign, no leading space
+        return Number::kNotANumber; // no other sign, no leading space
     char *end = nullptr;
     errno = 0;
     const long parsed = std::strtol(digits, &end, 10);
     if (*end != '\0')
-        return Number::NotANumber;
+        return Number::kNotANumber;
     if (negative || parsed < 1)
-        return Number::BelowOne;
+        return Number::kBelowOne;
     if (errno == ERANGE || parsed > INT_MAX)
-        return Number::TooLarge;
+        return Number::kTooLarge;
     value = static_cast<int>(parsed);
-    return Number::Ok;
+    return Number::kOk;
 }
 
 } // namespace
@@ -111,12 +111,12 @@ int parse_size(const char *command, const char *const names[2], char *const text
     int *const values[2] = {&width, &height};
     for (int i = 0; i < 2; ++i) {
         switch (read_positive(texts[i], *values[i])) {
-        case Number::Ok: break;
-        case Number::BelowOne:
+        case Number::kOk: break;
+        case Number::kBelowOne:
             return usage_error(command, "%s: width and height must be at least 1", command);
-        case Number::TooLarge:
+        case Number::kTooLarge:
             return usage_error(command, "%s: %s must be at most %d", command, names[i], INT_MAX);
-        case Number::NotANumber:
+        case Number::kNotANumber:
             return usage_error(command, "%s: %s must be a whole number in digits, not \"%s\"",
                                command, names[i], texts[i]);
         }

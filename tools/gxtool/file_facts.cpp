@@ -5,9 +5,9 @@
 
 namespace gxtool {
 
-void print_file_facts(const char *path, images::FileFormat format)
+void print_file_facts(const char *path, image_loader::FileFormat format)
 {
-    std::printf("format: %s\n", images::format_name(format));
+    std::printf("format: %s\n", image_loader::format_name(format));
     FILE *file = std::fopen(path, "rb");
     if (file == nullptr)
         return;
@@ -15,9 +15,9 @@ void print_file_facts(const char *path, images::FileFormat format)
     if (fstat(fileno(file), &st) == 0)
         std::printf("file_size: %lld\n", static_cast<long long>(st.st_size));
     switch (format) {
-    case images::FileFormat::Bmp: print_bmp_facts(file); break;
-    case images::FileFormat::Jpeg: print_jpeg_facts(file); break;
-    case images::FileFormat::Png: print_png_facts(file); break;
+    case image_loader::FileFormat::kBmp: print_bmp_facts(file); break;
+    case image_loader::FileFormat::kJpeg: print_jpeg_facts(file); break;
+    case image_loader::FileFormat::kPng: print_png_facts(file); break;
     default: break;
     }
     std::fclose(file);

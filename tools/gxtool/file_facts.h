@@ -33,7 +33,7 @@
 namespace gxtool {
 
 // Prints the facts of the file at path, whose first bytes said format.
-void print_file_facts(const char *path, images::FileFormat format);
+void print_file_facts(const char *path, image_loader::FileFormat format);
 
 // The format's own lines, from file (open, at its start).
 void print_bmp_facts(FILE *file);

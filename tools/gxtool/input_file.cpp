@@ -18,7 +18,7 @@ namespace gxtool {
 
 namespace {
 
-enum class Copied { All, Failed, TooLong };
+enum class Copied { kAll, kFailed, kTooLong };
 
 // Copies what in holds to out, up to limit bytes; TooLong as soon as there
 // is more. Failed with errno set when a read or write fails.
@@ -29,19 +29,19 @@ Copied copy_up_to(int in, int out, uint64_t limit)
     for (;;) {
         const ssize_t got = read(in, buffer, sizeof buffer);
         if (got == 0)
-            return Copied::All;
+            return Copied::kAll;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Copied::Failed;
+            return Copied::kFailed;
         }
         total += static_cast<uint64_t>(got);
         if (total > limit)
-            return Copied::TooLong;
+            return Copied::kTooLong;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
             if (put < 0 && errno != EINTR)
-                return Copied::Failed;
+                return Copied::kFailed;
             if (put > 0)
                 done += put;
         }
@@ -100,14 +100,14 @@ bool InputFile::copy_to_temporary(int in)
     }
     path_ = copy_.path();
     const Copied copied = copy_up_to(in, copy_.fd(), kMaxStreamBytes);
-    if (copied == Copied::TooLong) {
+    if (copied == Copied::kTooLong) {
         report_tool_error("cannot read %s: longer than %llu bytes, more than any picture or font "
                           "gxtool reads",
                           name(), static_cast<unsigned long long>(kMaxStreamBytes));
         copy_.remove();
         return false;
     }
-    if (copied == Copied::Failed) {
+    if (copied == Copied::kFailed) {
         report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
         copy_.remove();
         return false;

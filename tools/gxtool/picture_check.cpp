@@ -39,15 +39,15 @@ std::vector<std::string> lines_of(const std::string &text)
 }
 
 // The file read to its end: BMP and JPEG by picture_facts, PNG by libpng.
-void examine(const char *path, images::FileFormat format, PictureCheck &check)
+void examine(const char *path, image_loader::FileFormat format, PictureCheck &check)
 {
-    if (format == images::FileFormat::Bmp || format == images::FileFormat::Jpeg) {
+    if (format == image_loader::FileFormat::kBmp || format == image_loader::FileFormat::kJpeg) {
         check.facts = picture_facts::examine_picture(path);
         check.problems = picture_problems(check.facts);
         for (const std::string &warning : check.facts.warnings)
             if (!(check.facts.ended_early && warning == kJpegEnded))
                 check.decoder_warnings.push_back(warning);
-    } else if (format == images::FileFormat::Png) {
+    } else if (format == image_loader::FileFormat::kPng) {
         check.decoder_warnings = png_warnings(path);
         for (const std::string &warning : check.decoder_warnings)
             check.problems.push_back("libpng warns \"" + warning +
@@ -57,7 +57,7 @@ void examine(const char *path, images::FileFormat format, PictureCheck &check)
 
 } // namespace
 
-PictureCheck load_and_check(const char *path, images::FileFormat format,
+PictureCheck load_and_check(const char *path, image_loader::FileFormat format,
                             const std::function<bool()> &load)
 {
     PictureCheck check;
@@ -77,7 +77,7 @@ PictureCheck load_and_check(const char *path, images::FileFormat format,
     for (const std::string &line : lines_of(said)) {
         if (holds(check.facts.warnings, line) || holds(check.decoder_warnings, line))
             continue;
-        if (format != images::FileFormat::Jpeg)
+        if (format != image_loader::FileFormat::kJpeg)
             add_once(check.problems, "the reader printed \"" + line + "\"");
         else if (check.loaded)
             add_once(check.problems, "libjpeg warns \"" + line +

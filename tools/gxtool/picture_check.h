@@ -39,7 +39,7 @@ struct PictureCheck {
 // said format, to its end. Without a load only the lines the reader printed
 // are problems. gx_error_code and errno stay as load left them, for the
 // report of a failure.
-PictureCheck load_and_check(const char *path, images::FileFormat format,
+PictureCheck load_and_check(const char *path, image_loader::FileFormat format,
                             const std::function<bool()> &load);
 
 // Prints "warning: NAME: PROBLEM" on standard error for each problem, after

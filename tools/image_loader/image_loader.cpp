@@ -9,35 +9,35 @@
 #include <cstdio>
 #include <cstring>
 
-namespace images {
+namespace image_loader {
 
 FileFormat file_format(const char *path)
 {
     static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     FILE *file = std::fopen(path, "rb");
     if (file == nullptr)
-        return FileFormat::Unreadable;
+        return FileFormat::kUnreadable;
     unsigned char head[sizeof kPngSignature];
     const size_t got = std::fread(head, 1, sizeof head, file);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
-        return FileFormat::Unreadable;
+        return FileFormat::kUnreadable;
     if (got >= 2 && head[0] == 'B' && head[1] == 'M')
-        return FileFormat::Bmp;
+        return FileFormat::kBmp;
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8)
-        return FileFormat::Jpeg;
+        return FileFormat::kJpeg;
     if (got == sizeof head && std::memcmp(head, kPngSignature, sizeof head) == 0)
-        return FileFormat::Png;
-    return FileFormat::Other;
+        return FileFormat::kPng;
+    return FileFormat::kOther;
 }
 
 const char *format_name(FileFormat format)
 {
     switch (format) {
-    case FileFormat::Bmp: return "BMP";
-    case FileFormat::Jpeg: return "JPEG";
-    case FileFormat::Png: return "PNG";
+    case FileFormat::kBmp: return "BMP";
+    case FileFormat::kJpeg: return "JPEG";
+    case FileFormat::kPng: return "PNG";
     default: return "unknown";
     }
 }
@@ -45,17 +45,17 @@ const char *format_name(FileFormat format)
 ImageKind image_kind(const char *path, Readers readers)
 {
     switch (file_format(path)) {
-    case FileFormat::Jpeg: return ImageKind::Jpeg;
-    case FileFormat::Png: return readers == Readers::DeviceAndPng ? ImageKind::Png : ImageKind::Bmp;
-    default: return ImageKind::Bmp;
+    case FileFormat::kJpeg: return ImageKind::kJpeg;
+    case FileFormat::kPng: return readers == Readers::kDeviceAndPng ? ImageKind::kPng : ImageKind::kBmp;
+    default: return ImageKind::kBmp;
     }
 }
 
 const char *reader_name(ImageKind kind)
 {
     switch (kind) {
-    case ImageKind::Jpeg: return "JPEG";
-    case ImageKind::Png: return "PNG";
+    case ImageKind::kJpeg: return "JPEG";
+    case ImageKind::kPng: return "PNG";
     default: return "BMP";
     }
 }
@@ -63,8 +63,8 @@ const char *reader_name(ImageKind kind)
 gx_dc *load_image(const char *path, Readers readers)
 {
     switch (image_kind(path, readers)) {
-    case ImageKind::Jpeg: return gx_jpg_open(path);
-    case ImageKind::Png: return gx_png_open(path);
+    case ImageKind::kJpeg: return gx_jpg_open(path);
+    case ImageKind::kPng: return gx_png_open(path);
     default: return gx_bmp_open(path);
     }
 }
@@ -90,4 +90,4 @@ const char *error_text(int code)
     }
 }
 
-} // namespace images
+} // namespace image_loader

@@ -223,7 +223,7 @@ void OutputFile::discard()
     } else if (stream_ != nullptr) {
         // An abandoned write: what is still buffered is dropped, not written.
         __fpurge(stream_);
-        if (mode_ == Mode::Direct && lseek(fileno(stream_), 0, SEEK_CUR) > 0)
+        if (mode_ == Mode::kDirect && lseek(fileno(stream_), 0, SEEK_CUR) > 0)
             set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
         std::fclose(stream_);
     }
@@ -270,7 +270,7 @@ FILE *OutputFile::open(const char *path)
     failure_.clear();
     g_last_failure.clear();
     refused_ = false;
-    const bool in_place = non_regular_ == NonRegular::WriteInPlace;
+    const bool in_place = non_regular_ == NonRegular::kWriteInPlace;
     if (std::strcmp(path, "-") == 0)
         return open_standard(STDOUT_FILENO);
     // Standard output and error are the program's own streams however they
@@ -322,7 +322,7 @@ FILE *OutputFile::open(const char *path)
             refuse(EEXIST, "exists and is not a regular file: left as it is");
             return nullptr;
         }
-        mode_ = Mode::InPlace;
+        mode_ = Mode::kInPlace;
         target_fd_ = fd;
         return stream_on(fd);
     }
@@ -338,7 +338,7 @@ FILE *OutputFile::open_standard(int fd)
             return nullptr;
         }
     }
-    mode_ = Mode::Standard;
+    mode_ = Mode::kStandard;
     if (fd == STDOUT_FILENO) {
         stream_ = stdout;
         return stream_;
@@ -351,7 +351,7 @@ FILE *OutputFile::open_standard(int fd)
 
 FILE *OutputFile::open_new(const char *path)
 {
-    if (non_regular_ == NonRegular::Refuse) {
+    if (non_regular_ == NonRegular::kRefuse) {
         target_path_ = path;
     } else if (!dangling_link_target(path, target_path_)) {
         return nullptr;
@@ -364,7 +364,7 @@ FILE *OutputFile::open_new(const char *path)
         discard();
         return nullptr;
     }
-    mode_ = Mode::New;
+    mode_ = Mode::kNew;
     return stream_on(temporary_.fd());
 }
 
@@ -401,19 +401,19 @@ FILE *OutputFile::open_existing(const char *path, int fd, const struct stat &fac
     if (one_name) {
         target_path_ = resolved;
         if (stage_beside(target_path_))
-            mode_ = take_identity(temporary_.fd(), facts) ? Mode::Replace : Mode::CopyIn;
+            mode_ = take_identity(temporary_.fd(), facts) ? Mode::kReplace : Mode::kCopyIn;
     }
     if (temporary_.fd() < 0) {
         std::string folder, name;
         split_path(one_name ? target_path_ : std::string(path), folder, name);
         if (stage_in_tmpdir(name) || (!one_name && stage_beside(path)))
-            mode_ = Mode::CopyIn;
+            mode_ = Mode::kCopyIn;
         else
-            mode_ = Mode::Direct;
+            mode_ = Mode::kDirect;
     }
-    if (mode_ == Mode::CopyIn)
+    if (mode_ == Mode::kCopyIn)
         fchmod(temporary_.fd(), 0600); // the new content stays private until it is copied
-    return stream_on(mode_ == Mode::Direct ? target_fd_ : temporary_.fd());
+    return stream_on(mode_ == Mode::kDirect ? target_fd_ : temporary_.fd());
 }
 
 bool OutputFile::commit(bool sync)
@@ -425,9 +425,9 @@ bool OutputFile::commit(bool sync)
     bool ok = std::fflush(stream_) == 0;
     int saved = errno;
     off_t written = 0;
-    if (ok && mode_ == Mode::Direct)
+    if (ok && mode_ == Mode::kDirect)
         written = ftello(stream_);
-    if (sync && ok && (mode_ == Mode::New || mode_ == Mode::Replace) && fsync(fileno(stream_)) != 0) {
+    if (sync && ok && (mode_ == Mode::kNew || mode_ == Mode::kReplace) && fsync(fileno(stream_)) != 0) {
         ok = false;
         saved = errno;
     }
@@ -444,19 +444,19 @@ bool OutputFile::commit(bool sync)
     }
     if (ok) {
         switch (mode_) {
-        case Mode::Standard:
-        case Mode::InPlace:
+        case Mode::kStandard:
+        case Mode::kInPlace:
             break;
-        case Mode::New:
+        case Mode::kNew:
             ok = temporary_.rename_to(target_path_, false);
             break;
-        case Mode::Replace:
+        case Mode::kReplace:
             ok = finish_replace();
             break;
-        case Mode::CopyIn:
+        case Mode::kCopyIn:
             ok = copy_into_target();
             break;
-        case Mode::Direct:
+        case Mode::kDirect:
             ok = ftruncate(target_fd_, written) == 0 && fsync(target_fd_) == 0;
             if (!ok)
                 set_failure(std::string(std::strerror(errno)) + "; it now holds part of the new content");
@@ -464,7 +464,7 @@ bool OutputFile::commit(bool sync)
         }
         if (!ok)
             saved = errno;
-    } else if (mode_ == Mode::Direct) {
+    } else if (mode_ == Mode::kDirect) {
         set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
     }
     discard(); // the temporary file is gone once renamed or copied

@@ -9,7 +9,7 @@
 //     append mode (a log opened with 2>> keeps its lines);
 //   - anything else that is not a regular file (a FIFO, a device) is
 //     opened and written in place, never created, truncated or removed;
-//     with NonRegular::Refuse it, and a symbolic link, is left untouched
+//     with NonRegular::kRefuse it, and a symbolic link, is left untouched
 //     and refused instead;
 //   - a new name is written to a temporary file beside it (".NAME.XXXXXX",
 //     NAME cut to 200 bytes; a dangling symbolic link followed to the name
@@ -51,11 +51,11 @@
 namespace output_file {
 
 // What open does with a path that holds something other than a regular file.
-enum class NonRegular { WriteInPlace, Refuse };
+enum class NonRegular { kWriteInPlace, kRefuse };
 
 class OutputFile {
 public:
-    explicit OutputFile(NonRegular non_regular = NonRegular::WriteInPlace)
+    explicit OutputFile(NonRegular non_regular = NonRegular::kWriteInPlace)
         : non_regular_(non_regular)
     {
     }
@@ -82,7 +82,7 @@ public:
     bool refused() const { return refused_; }
 
 private:
-    enum class Mode { Standard, InPlace, New, Replace, CopyIn, Direct };
+    enum class Mode { kStandard, kInPlace, kNew, kReplace, kCopyIn, kDirect };
 
     FILE *open_standard(int fd);
     FILE *open_new(const char *path);
@@ -97,7 +97,7 @@ private:
     void discard();
 
     NonRegular non_regular_;
-    Mode mode_ = Mode::Standard;
+    Mode mode_ = Mode::kStandard;
     FILE *stream_ = nullptr;
     int target_fd_ = -1;      // the existing file written in place or replaced
     struct stat target_ {};   // its facts when opened

@@ -43,7 +43,7 @@ struct Picture {
     ~Picture()
     {
         if (owned)
-            images::close_image(dc);
+            image_loader::close_image(dc);
     }
     Picture(const Picture &) = delete;
     Picture &operator=(const Picture &) = delete;
@@ -67,7 +67,7 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
     if (picture.dc == nullptr) {
         if (r.missing != nullptr)
             r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +
-                                 images::error_text(gx_error_code) + ")");
+                                 image_loader::error_text(gx_error_code) + ")");
         for (int i = 40; i < cell - 40; ++i) { // a cross where the picture would be
             paint.fill_rect(x + i, y + i, x + i + 1, y + i + 1, kMissing);
             paint.fill_rect(x + cell - 1 - i, y + i, x + cell - i, y + i + 1, kMissing);

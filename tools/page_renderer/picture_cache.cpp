@@ -23,7 +23,7 @@ gx_dc *load_picture(const std::string &path)
 {
     struct stat facts;
     if (stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
-        return images::load_image(path.c_str());
+        return image_loader::load_image(path.c_str());
     gx_error_code = GX_ERR_FILE_OPEN;
     return nullptr;
 }
@@ -31,15 +31,15 @@ gx_dc *load_picture(const std::string &path)
 PictureCache::~PictureCache()
 {
     for (auto &entry : entries_)
-        images::close_image(entry.second.dc);
-    images::close_image(passing_);
+        image_loader::close_image(entry.second.dc);
+    image_loader::close_image(passing_);
 }
 
 void PictureCache::drop_oldest()
 {
     auto found = entries_.find(uses_.back());
     kept_ -= found->second.bytes;
-    images::close_image(found->second.dc);
+    image_loader::close_image(found->second.dc);
     entries_.erase(found);
     uses_.pop_back();
 }
@@ -59,7 +59,7 @@ bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
 
 gx_dc *PictureCache::get(const std::string &path)
 {
-    images::close_image(passing_);
+    image_loader::close_image(passing_);
     passing_ = nullptr;
     auto found = entries_.find(path);
     if (found != entries_.end()) {
@@ -80,10 +80,10 @@ gx_dc *PictureCache::get(const std::string &path)
 
 void PictureCache::keep(const std::string &path, gx_dc *dc, int error)
 {
-    images::close_image(passing_);
+    image_loader::close_image(passing_);
     passing_ = nullptr;
     if (entries_.count(path) != 0 || !hold(path, dc, error))
-        images::close_image(dc);
+        image_loader::close_image(dc);
 }
 
 } // namespace pages

@@ -30,13 +30,13 @@ namespace pages {
 // Loads the picture at path: the data directory of the page request
 // followed by the picture's name (picture_name), a name that stays inside
 // the data folder by its spelling (inside_data_folder). Returns the
-// picture, released with images::close_image, or null with gx_error_code
+// picture, released with image_loader::close_image, or null with gx_error_code
 // set.
 using PictureLoader = std::function<gx_dc *(const std::string &path)>;
 
 // A picture file loaded as a page's picture: only a regular file is handed
 // to the readers (on a FIFO they would wait for ever); anything else fails
-// with GX_ERR_FILE_OPEN. Release it with images::close_image. The name is
+// with GX_ERR_FILE_OPEN. Release it with image_loader::close_image. The name is
 // looked at, then opened again by the readers: for files that others may
 // change meanwhile, give the cache a loader of your own.
 gx_dc *load_picture(const std::string &path);

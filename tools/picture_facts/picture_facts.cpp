@@ -80,10 +80,10 @@ PictureFacts examine_picture(const char *path)
     const int second = std::getc(file.get());
     std::rewind(file.get());
     if (first == 0xFF && second == 0xD8) {
-        facts.format = Format::Jpeg;
+        facts.format = Format::kJpeg;
         examine_jpeg(file.get(), facts);
     } else {
-        facts.format = Format::Bmp;
+        facts.format = Format::kBmp;
         examine_bmp(file.get(), facts);
     }
     if (std::ferror(file.get()))
@@ -96,7 +96,7 @@ std::vector<std::string> picture_problems(const PictureFacts &facts)
     std::vector<std::string> problems;
     if (!facts.opened)
         return problems;
-    if (facts.format == Format::Bmp) {
+    if (facts.format == Format::kBmp) {
         if (facts.ended_early)
             problems.push_back(bmp_problem(facts));
         return problems;

@@ -23,10 +23,10 @@
 namespace picture_facts {
 
 // Chosen by the first bytes, as the image loader chooses the reader.
-enum class Format { Bmp, Jpeg };
+enum class Format { kBmp, kJpeg };
 
 struct PictureFacts {
-    Format format = Format::Bmp;
+    Format format = Format::kBmp;
     bool opened = false;          // a regular file that could be read
     std::uint64_t file_bytes = 0; // its size
     // BMP: the byte where its pixel data starts, and where the data the

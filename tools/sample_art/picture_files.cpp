@@ -66,7 +66,7 @@ bool encode_rgba(png_structp png, png_infop info, const Canvas &c, Bytes *out, B
 
 } // namespace
 
-bool write_file(const std::string &path, const FileBytes &contents)
+bool write_file(const std::string &path, const Bytes &contents)
 {
     std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     return !contents.empty() && f &&
@@ -74,7 +74,7 @@ bool write_file(const std::string &path, const FileBytes &contents)
            std::fclose(f.release()) == 0;
 }
 
-FileBytes bmp24_file(const Canvas &c)
+Bytes bmp24_file(const Canvas &c)
 {
     const image_writers::BmpParts bmp = bottom_up_bmp(c, 24, [&](int y) {
         Bytes line;
@@ -87,7 +87,7 @@ FileBytes bmp24_file(const Canvas &c)
     return image_writers::bmp_file(bmp);
 }
 
-FileBytes bmp16_565_file(const Canvas &c)
+Bytes bmp16_565_file(const Canvas &c)
 {
     image_writers::BmpParts bmp = bottom_up_bmp(c, 16, [&](int y) {
         Bytes line;
@@ -103,7 +103,7 @@ FileBytes bmp16_565_file(const Canvas &c)
     return image_writers::bmp_file(bmp);
 }
 
-FileBytes bmp_indexed_file(const Canvas &c, int bits, bool rle8)
+Bytes bmp_indexed_file(const Canvas &c, int bits, bool rle8)
 {
     // The palette: the canvas's colours in order of first appearance.
     std::map<uint32_t, uint8_t> index_of;
@@ -151,7 +151,7 @@ FileBytes bmp_indexed_file(const Canvas &c, int bits, bool rle8)
     return image_writers::bmp_file(bmp);
 }
 
-FileBytes jpeg_file(const Canvas &c, bool gray, int quality)
+Bytes jpeg_file(const Canvas &c, bool gray, int quality)
 {
     image_writers::SampleImage image{c.width(), c.height(), gray ? 1 : 3, {}};
     for (int y = 0; y < c.height(); ++y)
@@ -168,7 +168,7 @@ FileBytes jpeg_file(const Canvas &c, bool gray, int quality)
     return image_writers::jpeg_file(image, gray ? JCS_GRAYSCALE : JCS_RGB, form);
 }
 
-FileBytes png_rgba_file(const Canvas &c)
+Bytes png_rgba_file(const Canvas &c)
 {
     Bytes out, row(4 * static_cast<size_t>(c.width()));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, nullptr);

@@ -16,18 +16,18 @@
 
 namespace sample_art {
 
-using FileBytes = std::vector<uint8_t>;
+using Bytes = std::vector<uint8_t>;
 
-FileBytes bmp24_file(const Canvas &canvas);
-FileBytes bmp16_565_file(const Canvas &canvas);
+Bytes bmp24_file(const Canvas &canvas);
+Bytes bmp16_565_file(const Canvas &canvas);
 // Indexed at 1, 4 or 8 bits; the canvas may use at most 2^bits colours.
 // rle8 (8 bits only) stores the rows run-length encoded.
-FileBytes bmp_indexed_file(const Canvas &canvas, int bits, bool rle8);
-FileBytes jpeg_file(const Canvas &canvas, bool gray, int quality);
-FileBytes png_rgba_file(const Canvas &canvas);
+Bytes bmp_indexed_file(const Canvas &canvas, int bits, bool rle8);
+Bytes jpeg_file(const Canvas &canvas, bool gray, int quality);
+Bytes png_rgba_file(const Canvas &canvas);
 
 // Writes bytes as the file path (replacing it); false when it cannot.
-bool write_file(const std::string &path, const FileBytes &bytes);
+bool write_file(const std::string &path, const Bytes &bytes);
 
 } // namespace sample_art
 

@@ -17,8 +17,6 @@ namespace studycheck {
 
 namespace {
 
-enum ChapterLine { kTitle = 1 };
-
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 // Why the reader refused an index file: a symbolic link to nothing is named
@@ -165,7 +163,7 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         RepairedBytes<FileBytes> repaired(bytes);
         std::set<int> indexes;
         scan_tsv(repaired, [&](const TsvEntry &entry) {
-            if (entry.kind == TsvEntry::Entry)
+            if (entry.kind == TsvEntry::kEntry)
                 indexes.insert(quizdeck::decimal_value(
                     entry.index_text.substr(0, quizdeck::kIndexTextBytes)));
         });
@@ -181,12 +179,12 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
     const std::size_t kIndexTextBytes = quizdeck::kIndexTextBytes;
     FileBytes bytes(file.fd());
     scan_tsv(bytes, [&](const TsvEntry &entry) {
-        if (entry.kind == TsvEntry::NoTab) {
+        if (entry.kind == TsvEntry::kNoTab) {
             report.error(kChapterTable, entry.line,
                          "line has no TAB between index and title: the reader drops it");
             return;
         }
-        if (entry.kind == TsvEntry::Unended) {
+        if (entry.kind == TsvEntry::kUnended) {
             report.error(kChapterTable, entry.line,
                          "entry is cut short by the end of the file (its title has no CR): the "
                          "reader drops it");

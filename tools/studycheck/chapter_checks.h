@@ -16,6 +16,10 @@
 
 namespace studycheck {
 
+// Where the keys the checks name lie among a chapter record's values (after
+// its mark: space, title, path, file).
+enum ChapterLine { kTitle = 1, kFile = 3 };
+
 // A chapter of chapters.idx with the lines of its record.
 struct IndexedChapter {
     wp_chapter chapter;

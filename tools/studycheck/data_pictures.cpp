@@ -17,7 +17,7 @@ gx_dc *load_data_picture(const DataFolder &folder, const std::string &picture)
         gx_error_code = GX_ERR_FILE_OPEN;
         return nullptr;
     }
-    gx_dc *dc = images::load_image(("/proc/self/fd/" + std::to_string(copy)).c_str());
+    gx_dc *dc = image_loader::load_image(("/proc/self/fd/" + std::to_string(copy)).c_str());
     const int error = gx_error_code;
     close(copy);
     gx_error_code = error;

@@ -22,7 +22,7 @@ namespace studycheck {
 // Picture (a name relative to the data folder) decoded from its copy in
 // memory, or null with gx_error_code set: GX_ERR_FILE_OPEN when the name
 // gives no file to read (data_folder.h's refusals) or no copy can be made.
-// Release it with images::close_image.
+// Release it with image_loader::close_image.
 gx_dc *load_data_picture(const DataFolder &folder, const std::string &picture);
 
 // A loader for the preview's picture cache that loads through folder,

@@ -112,12 +112,12 @@ Canvas star()
 
 struct TemplateFile {
     const char *name;
-    FileBytes bytes;
+    sample_art::Bytes bytes;
 };
 
-FileBytes text_bytes(const std::string &text)
+sample_art::Bytes text_bytes(const std::string &text)
 {
-    return FileBytes(text.begin(), text.end());
+    return sample_art::Bytes(text.begin(), text.end());
 }
 
 // What this call created, removed again in reverse order when it fails.
@@ -178,7 +178,7 @@ std::string prepare_folder(const std::string &dir, Created &created)
     return "";
 }
 
-std::string write_new_file(const std::string &path, const FileBytes &bytes, Created &created)
+std::string write_new_file(const std::string &path, const sample_art::Bytes &bytes, Created &created)
 {
     if (bytes.empty()) {
         errno = ENOMEM;

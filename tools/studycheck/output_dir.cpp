@@ -32,7 +32,7 @@ bool OutputDir::write(const std::string &name, Fill fill)
 {
     const std::string target = absolute_ + "/" + name;
     // Anything but a regular file (a link, a FIFO) is left as it is.
-    output_file::OutputFile out(output_file::NonRegular::Refuse);
+    output_file::OutputFile out(output_file::NonRegular::kRefuse);
     std::FILE *stream = out.open(target.c_str());
     if (stream != nullptr && fill(stream) && out.commit())
         return true;

@@ -66,11 +66,11 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
         return findings;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
-    const images::ImageKind kind = images::image_kind(path.c_str());
+    const image_loader::ImageKind kind = image_loader::image_kind(path.c_str());
     // What the device's reader prints (libjpeg's warnings) is held
     // back: the examination below reports each with its picture.
     picture_facts::CapturedStderr quiet;
-    gx_dc *dc = images::load_image(path.c_str());
+    gx_dc *dc = image_loader::load_image(path.c_str());
     const int code = gx_error_code;
     const std::string said = quiet.text();
     std::vector<std::string> damage =
@@ -84,9 +84,9 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                              "\": the device shows what it makes of the damaged data");
     if (dc == nullptr) {
         // The reader's refusal and, when the file ends early, why.
-        findings.push_back({true, shown + " is refused by the " + images::reader_name(kind) +
+        findings.push_back({true, shown + " is refused by the " + image_loader::reader_name(kind) +
                                       " reader: error " + std::to_string(code) + " (" +
-                                      images::error_text(code) + ")" +
+                                      image_loader::error_text(code) + ")" +
                                       (damage.empty() ? "" : ": " + damage.front()),
                             true});
     } else {
@@ -104,13 +104,13 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     if (keep_ != nullptr)
         keep_->keep(picture, dc, code); // the page draws what was checked
     else
-        images::close_image(dc);
+        image_loader::close_image(dc);
     const std::string extension = lower_extension(picture);
     const bool named_jpeg = extension == "jpg" || extension == "jpeg";
-    if ((extension == "bmp" && kind == images::ImageKind::Jpeg) ||
-        (named_jpeg && kind == images::ImageKind::Bmp))
+    if ((extension == "bmp" && kind == image_loader::ImageKind::kJpeg) ||
+        (named_jpeg && kind == image_loader::ImageKind::kBmp))
         findings.push_back({false, shown + " holds " +
-                                       (kind == images::ImageKind::Jpeg ? "a JPEG" : "no JPEG") +
+                                       (kind == image_loader::ImageKind::kJpeg ? "a JPEG" : "no JPEG") +
                                        " file under a ." + extension + " name",
                             true});
     return findings;

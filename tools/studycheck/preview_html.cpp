@@ -71,7 +71,7 @@ std::string html_text(const std::string &text)
 
 const char *severity_class(Severity s)
 {
-    return s == Severity::Error ? "error" : "warning";
+    return s == Severity::kError ? "error" : "warning";
 }
 
 std::string problem_list(const std::vector<ShownProblem> &problems)
@@ -90,7 +90,7 @@ std::string tally(const std::vector<ShownProblem> &problems)
 {
     int errors = 0, warnings = 0;
     for (const ShownProblem &p : problems)
-        (p.severity == Severity::Error ? errors : warnings) += 1;
+        (p.severity == Severity::kError ? errors : warnings) += 1;
     const auto counted = [](int n, const char *what) {
         return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
     };

@@ -107,11 +107,11 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
 
 const TextRecord *RecordLineChecks::take(const TextLine &line)
 {
-    if (line.kind == LineKind::Short && !line.written.empty() && line.written[0] == '#')
+    if (line.kind == LineKind::kShort && !line.written.empty() && line.written[0] == '#')
         report_.error(name_, line.number,
                       "record mark without CR LF is too short: the reader ignores it");
     const TextRecord *added = nullptr;
-    if (line.kind == LineKind::Mark) {
+    if (line.kind == LineKind::kMark) {
         if (open_) {
             current_.closed = true;
             if (judge(current_)) {
@@ -124,7 +124,7 @@ const TextRecord *RecordLineChecks::take(const TextLine &line)
         open_ = true;
         return added;
     }
-    if (line.kind == LineKind::Value) {
+    if (line.kind == LineKind::kValue) {
         had_values_ = true;
         if (!open_) {
             if (stray_++ == 0)

@@ -81,11 +81,11 @@ std::uint64_t complete_records(Source &source, std::size_t needed)
     std::uint64_t complete = 0, values = 0;
     bool open = false;
     while (lines.next(line)) {
-        if (line.kind == LineKind::Mark) {
+        if (line.kind == LineKind::kMark) {
             complete += open && values >= needed;
             open = true;
             values = 0;
-        } else if (line.kind == LineKind::Value) {
+        } else if (line.kind == LineKind::kValue) {
             ++values;
         }
     }

@@ -19,11 +19,11 @@ TextLine classify_line(LineNumber number, const std::string &head, std::uint64_t
                                       std::min<std::uint64_t>(line.written_bytes, kExcerptBytes)));
     const std::string view = head.substr(0, quizdeck::kLineBytes);
     if (view.size() >= 2 && view[0] == '/' && view[1] == '/')
-        line.kind = LineKind::Comment;
+        line.kind = LineKind::kComment;
     else if (view.size() < quizdeck::kShortLine)
-        line.kind = LineKind::Short;
+        line.kind = LineKind::kShort;
     else if (view[0] == '#')
-        line.kind = LineKind::Mark;
+        line.kind = LineKind::kMark;
     else
         line.kept = view.substr(0, view.size() - quizdeck::kLineEnd);
     return line;

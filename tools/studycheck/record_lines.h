@@ -29,7 +29,7 @@
 
 namespace studycheck {
 
-enum class LineKind { Comment, Short, Mark, Value };
+enum class LineKind { kComment, kShort, kMark, kValue };
 
 // What is kept of a line as written: the reader's 127 bytes and more, so
 // that a key and the start of a long value can still be named.
@@ -37,7 +37,7 @@ constexpr std::size_t kExcerptBytes = 200;
 
 struct TextLine {
     LineNumber number = 0; // 1-based
-    LineKind kind = LineKind::Value;
+    LineKind kind = LineKind::kValue;
     std::string written;          // the line as written, without its line end, cut to kExcerptBytes
     std::uint64_t written_bytes = 0; // bytes of the line without its line end
     std::uint64_t length = 0;     // bytes of the whole line, line end included

@@ -24,19 +24,19 @@ bool before(const Problem &a, const Problem &b)
 std::string format_problem(const std::string &file, const Problem &problem)
 {
     return terminal_text::quoted(file) + ":" + std::to_string(problem.line) +
-           (problem.severity == Severity::Error ? ": error: " : ": warning: ") +
+           (problem.severity == Severity::kError ? ": error: " : ": warning: ") +
            terminal_text::escaped(problem.text);
 }
 
 void Report::error(const std::string &file, LineNumber line, const std::string &text)
 {
-    add(file, line, Severity::Error, text);
+    add(file, line, Severity::kError, text);
     ++errors_;
 }
 
 void Report::warning(const std::string &file, LineNumber line, const std::string &text)
 {
-    add(file, line, Severity::Warning, text);
+    add(file, line, Severity::kWarning, text);
     ++warnings_;
 }
 
@@ -81,8 +81,8 @@ std::vector<Problem> Report::problems_between(const std::string &file, LineNumbe
                                               LineNumber last) const
 {
     const std::vector<Problem> &all = problems_of(file);
-    const auto from = std::lower_bound(all.begin(), all.end(), Problem{first, Severity::Error, {}}, before);
-    const auto to = std::upper_bound(from, all.end(), Problem{last, Severity::Error, {}}, before);
+    const auto from = std::lower_bound(all.begin(), all.end(), Problem{first, Severity::kError, {}}, before);
+    const auto to = std::upper_bound(from, all.end(), Problem{last, Severity::kError, {}}, before);
     return {from, to};
 }
 

@@ -20,7 +20,7 @@ namespace studycheck {
 // Line numbers count in 64 bits: no file holds enough lines to wrap them.
 using LineNumber = std::int64_t;
 
-enum class Severity { Error, Warning };
+enum class Severity { kError, kWarning };
 
 struct Problem {
     LineNumber line;

@@ -16,8 +16,6 @@ namespace studycheck {
 
 namespace {
 
-enum ChapterLine { kFile = 3 };
-
 // A word page file has no size limit of its own: it is scanned line by line.
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 

@@ -19,10 +19,10 @@ namespace studycheck {
 
 struct TsvEntry {
     enum Kind {
-        Entry,    // an index and a title ending in CR
-        NoTab,    // a line that reached its LF without a TAB: dropped
-        Unended,  // cut short by the end of the file: dropped
-    } kind = Entry;
+        kEntry,   // an index and a title ending in CR
+        kNoTab,   // a line that reached its LF without a TAB: dropped
+        kUnended, // cut short by the end of the file: dropped
+    } kind = kEntry;
     LineNumber line = 0;     // where the entry begins
     LineNumber end_line = 0; // where its CR lies (titles may run over lines)
     std::string index_text;  // as the reader holds it (LF, digits, TAB), cut
@@ -44,9 +44,9 @@ namespace tsv_detail {
 
 // The bytes one by one, counting the lines passed; kEnd after the last.
 template <typename Source>
-class Bytes {
+class CountedBytes {
 public:
-    explicit Bytes(Source &source) : source_(source) {}
+    explicit CountedBytes(Source &source) : source_(source) {}
     int get()
     {
         const int c = source_.get();
@@ -83,7 +83,7 @@ inline bool blank(const TsvEntry &entry)
 template <typename Source, typename Take>
 void scan_tsv(Source &source, Take take)
 {
-    tsv_detail::Bytes<Source> in(source);
+    tsv_detail::CountedBytes<Source> in(source);
     using tsv_detail::keep;
     for (;;) {
         TsvEntry entry;
@@ -112,7 +112,7 @@ void scan_tsv(Source &source, Take take)
         }
         if (c != '\t') {
             if (!tsv_detail::blank(entry)) {
-                entry.kind = c == kEnd ? TsvEntry::Unended : TsvEntry::NoTab;
+                entry.kind = c == kEnd ? TsvEntry::kUnended : TsvEntry::kNoTab;
                 entry.end_line = entry.line;
                 take(entry);
             }
@@ -128,7 +128,7 @@ void scan_tsv(Source &source, Take take)
         }
         entry.end_line = in.line();
         if (c == kEnd) {
-            entry.kind = TsvEntry::Unended;
+            entry.kind = TsvEntry::kUnended;
             take(entry);
             break;
         }

@@ -20,20 +20,20 @@ using namespace image_writers;
 namespace {
 
 // Pixel formats the tests build contexts in.
-enum class Format { indexed8, rgb555, rgb565, bgr24, bgrx32 };
+enum class Format { kIndexed8, kRgb555, kRgb565, kBgr24, kBgrx32 };
 
 const char *name_of(Format f)
 {
     switch (f) {
-    case Format::indexed8:
+    case Format::kIndexed8:
         return "8-bit palette";
-    case Format::rgb555:
+    case Format::kRgb555:
         return "16-bit 5-5-5";
-    case Format::rgb565:
+    case Format::kRgb565:
         return "16-bit 5-6-5";
-    case Format::bgr24:
+    case Format::kBgr24:
         return "24-bit";
-    case Format::bgrx32:
+    case Format::kBgrx32:
         return "32-bit";
     }
     return "?";
@@ -50,19 +50,19 @@ Rgb source_colour(int64_t x, int64_t y)
 void put_pixel(Bytes &row, Format f, Rgb c, uint8_t index)
 {
     switch (f) {
-    case Format::indexed8:
+    case Format::kIndexed8:
         row.push_back(index);
         break;
-    case Format::rgb555:
+    case Format::kRgb555:
         put_le16(row, uint16_t((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3));
         break;
-    case Format::rgb565:
+    case Format::kRgb565:
         put_le16(row, uint16_t((c.red >> 3) << 11 | (c.green >> 2) << 5 | c.blue >> 3));
         break;
-    case Format::bgr24:
+    case Format::kBgr24:
         row.insert(row.end(), {c.blue, c.green, c.red});
         break;
-    case Format::bgrx32:
+    case Format::kBgrx32:
         row.insert(row.end(), {c.blue, c.green, c.red, 0xA5});
         break;
     }
@@ -75,17 +75,17 @@ gx_dc *make_context(Format f, int width, int height, bool filled)
     BmpParts parts;
     parts.width = width;
     parts.height = height;
-    parts.bit_count = f == Format::indexed8 ? 8
-                      : f == Format::bgr24  ? 24
-                      : f == Format::bgrx32 ? 32
+    parts.bit_count = f == Format::kIndexed8 ? 8
+                      : f == Format::kBgr24  ? 24
+                      : f == Format::kBgrx32 ? 32
                                             : 16;
-    if (f == Format::indexed8) {
+    if (f == Format::kIndexed8) {
         std::vector<Rgb> palette{{0, 0, 0}};
         for (int i = 0; i < width * height; ++i)
             palette.push_back(source_colour(i % width, i / width));
         parts.palette = palette_of(palette);
     }
-    if (f == Format::rgb565) {
+    if (f == Format::kRgb565) {
         parts.compression = GX_BI_BITFIELDS;
         parts.palette = masks_of(0xF800, 0x07E0, 0x001F);
     }
@@ -164,11 +164,11 @@ struct FormatPair {
 };
 
 const FormatPair kPairs[] = {
-    {Format::bgr24, Format::bgr24, true},     {Format::rgb555, Format::rgb555, true},
-    {Format::rgb565, Format::rgb565, true},   {Format::bgrx32, Format::bgrx32, true},
-    {Format::indexed8, Format::bgr24, false}, {Format::indexed8, Format::rgb555, false},
-    {Format::bgr24, Format::rgb555, false},   {Format::rgb565, Format::rgb555, false},
-    {Format::bgrx32, Format::bgr24, false},   {Format::rgb555, Format::bgr24, false},
+    {Format::kBgr24, Format::kBgr24, true},     {Format::kRgb555, Format::kRgb555, true},
+    {Format::kRgb565, Format::kRgb565, true},   {Format::kBgrx32, Format::kBgrx32, true},
+    {Format::kIndexed8, Format::kBgr24, false}, {Format::kIndexed8, Format::kRgb555, false},
+    {Format::kBgr24, Format::kRgb555, false},   {Format::kRgb565, Format::kRgb555, false},
+    {Format::kBgrx32, Format::kBgr24, false},   {Format::kRgb555, Format::kBgr24, false},
 };
 
 TEST(Bitblt, CopiesExactlyThePixelsInsideBothContexts)
@@ -244,12 +244,12 @@ TEST(Bitblt, OverlappingCopiesWithinOneContextReadBeforeTheyWrite)
     painted.dc.set_pixel = canvas_set;
 
     const int shifts[][2] = {{1, 1}, {-1, -1}, {2, 0}, {-2, 0}, {0, 2}, {0, -1}, {-1, 2}, {3, -2}};
-    for (Format f : {Format::bgr24, Format::rgb555, Format::indexed8}) {
-        SCOPED_TRACE(f == Format::indexed8 ? "pixel by pixel" : name_of(f));
+    for (Format f : {Format::kBgr24, Format::kRgb555, Format::kIndexed8}) {
+        SCOPED_TRACE(f == Format::kIndexed8 ? "pixel by pixel" : name_of(f));
         for (const auto &shift : shifts) {
             SCOPED_TRACE(::testing::Message() << "moved by " << shift[0] << "," << shift[1]);
             gx_dc *dc = nullptr;
-            if (f == Format::indexed8) {
+            if (f == Format::kIndexed8) {
                 for (int i = 0; i < kSrcWidth * kSrcHeight; ++i) {
                     const Rgb c = source_colour(i % kSrcWidth, i / kSrcWidth);
                     painted.cells[i] = {c.red, c.green, c.blue, 255};

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 // slot of a context made by gx_bmp_create: with the pixel tests above,
 // which read and write through the slots too, this shows that every depth
 // got its own operations.
-enum class Slot { clear, set_pixel, hline, vline };
+enum class Slot { kClear, kSetPixel, kHline, kVline };
 
 struct NoticeCase {
     int32_t bpp;
@@ -270,25 +270,25 @@ std::string notice(const char *name)
 TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
 {
     const NoticeCase cases[] = {
-        {1, Slot::clear, {"b1_clear"}},
-        {1, Slot::set_pixel, {"b1_set_pixel"}},
-        {1, Slot::hline, {"b1_hline"}},
-        {1, Slot::vline, {"b1_vline"}},
-        {4, Slot::clear, {"b4_clear"}},
-        {4, Slot::set_pixel, {}},
-        {4, Slot::hline, {"b4_hline", "b4_color"}},
-        {4, Slot::vline, {"b4_vline"}},
-        {8, Slot::clear, {"b8_clear"}},
-        {8, Slot::set_pixel, {"b8_set_pixel"}},
-        {8, Slot::hline, {"b8_hline", "b8_color"}},
-        {8, Slot::vline, {"b8_vline"}},
-        {24, Slot::clear, {"b24_clear"}},
-        {24, Slot::hline, {"b24_hline"}},
-        {24, Slot::vline, {"b24_vline"}},
-        {32, Slot::clear, {"b32_clear"}},
-        {32, Slot::set_pixel, {"b32_set_pixel"}},
-        {32, Slot::hline, {"b32_hline"}},
-        {32, Slot::vline, {"b32_vline"}},
+        {1, Slot::kClear, {"b1_clear"}},
+        {1, Slot::kSetPixel, {"b1_set_pixel"}},
+        {1, Slot::kHline, {"b1_hline"}},
+        {1, Slot::kVline, {"b1_vline"}},
+        {4, Slot::kClear, {"b4_clear"}},
+        {4, Slot::kSetPixel, {}},
+        {4, Slot::kHline, {"b4_hline", "b4_color"}},
+        {4, Slot::kVline, {"b4_vline"}},
+        {8, Slot::kClear, {"b8_clear"}},
+        {8, Slot::kSetPixel, {"b8_set_pixel"}},
+        {8, Slot::kHline, {"b8_hline", "b8_color"}},
+        {8, Slot::kVline, {"b8_vline"}},
+        {24, Slot::kClear, {"b24_clear"}},
+        {24, Slot::kHline, {"b24_hline"}},
+        {24, Slot::kVline, {"b24_vline"}},
+        {32, Slot::kClear, {"b32_clear"}},
+        {32, Slot::kSetPixel, {"b32_set_pixel"}},
+        {32, Slot::kHline, {"b32_hline"}},
+        {32, Slot::kVline, {"b32_vline"}},
     };
     for (const NoticeCase &c : cases) {
         ContextPtr dc = make(4, 4, c.bpp, c.bpp <= 8 ? 2 : 0);
@@ -300,10 +300,10 @@ TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
 
         StdoutCapture capture;
         switch (c.op) {
-        case Slot::clear: dc->clear(dc.get(), kOrange); break;
-        case Slot::set_pixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
-        case Slot::hline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
-        case Slot::vline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
+        case Slot::kClear: dc->clear(dc.get(), kOrange); break;
+        case Slot::kSetPixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
+        case Slot::kHline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
+        case Slot::kVline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
         }
         EXPECT_EQ(capture.text(), expected);
         EXPECT_EQ(snapshot(dc.get()), before);

@@ -25,8 +25,8 @@ protected:
         if (access(path, R_OK) != 0)
             GTEST_SKIP() << path << " is not installed";
         ASSERT_EQ(gx_set_font(path), GX_OK);
-        canvas = std::make_unique<Canvas>();
-        Canvas::init(*canvas, 80, 20);
+        canvas = std::make_unique<RecordingCanvas>();
+        RecordingCanvas::init(*canvas, 80, 20);
     }
 
     void TearDown() override
@@ -35,7 +35,7 @@ protected:
         FontCacheDeInit(&gx_fontcache);
     }
 
-    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<RecordingCanvas> canvas;
 };
 
 TEST_F(RealFontTest, UnifontDrawsHangulInSixteenPixelCells)

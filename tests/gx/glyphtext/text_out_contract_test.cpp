@@ -89,8 +89,8 @@ protected:
         script::files.clear();
         script::other_cache = false;
         font = put_file(folder, "any.font", "the scripted cache does not read it");
-        canvas = std::make_unique<Canvas>();
-        Canvas::init(*canvas, 40, 12);
+        canvas = std::make_unique<RecordingCanvas>();
+        RecordingCanvas::init(*canvas, 40, 12);
     }
 
     void TearDown() override
@@ -109,7 +109,7 @@ protected:
 
     gxtest::TempDir folder;
     std::string font;
-    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<RecordingCanvas> canvas;
 };
 
 TEST_F(TextOutContractTest, SetFontMakesTheThreeCacheCallsInOrder)
@@ -177,7 +177,7 @@ TEST_F(TextOutContractTest, BitsPastTheWidthAreNotDrawn)
 TEST_F(TextOutContractTest, GlyphLargerThanTheRecordIsNotReadPastIt)
 {
     // 127 x 127 would need 2032 bytes; only rows 0 to 63 are in the record.
-    Canvas::init(*canvas, 160, 160);
+    RecordingCanvas::init(*canvas, 160, 160);
     script::glyphs['#'] = make_glyph(0, 127, 127, 0, 0, std::vector<uint8_t>(1024, 0xFF));
     draw("#", 0, 140);
     // Row r lands on 140 - (126 - r): rows 0..63 on 14..77.

@@ -23,8 +23,8 @@ protected:
     {
         tiny = put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs()));
         ASSERT_EQ(gx_set_font(tiny.c_str()), GX_OK);
-        canvas = std::make_unique<Canvas>();
-        Canvas::init(*canvas, 24, 10);
+        canvas = std::make_unique<RecordingCanvas>();
+        RecordingCanvas::init(*canvas, 24, 10);
     }
 
     void TearDown() override
@@ -39,7 +39,7 @@ protected:
     // given size and returns its picture.
     std::string draw(const std::string &text, int x, int y, int width = 24, int height = 10)
     {
-        Canvas::init(*canvas, width, height);
+        RecordingCanvas::init(*canvas, width, height);
         std::string copy = text;
         gx_text_out(&canvas->dc, x, y, copy.data());
         return canvas->picture();
@@ -47,7 +47,7 @@ protected:
 
     gxtest::TempDir folder;
     std::string tiny;
-    std::unique_ptr<Canvas> canvas;
+    std::unique_ptr<RecordingCanvas> canvas;
 };
 
 TEST_F(TextOutTest, DrawsGlyphsUpwardFromTheBaseline)
@@ -126,7 +126,7 @@ TEST_F(TextOutTest, StringLongerThan1024BytesIsCutInPlace)
     // canvas, at column 0; a 1025th would land at column 9.
     const int first = -1023 * 9;
     std::string text(1025, 'A');
-    Canvas::init(*canvas, 24, 10);
+    RecordingCanvas::init(*canvas, 24, 10);
     gx_text_out(&canvas->dc, first, 6, text.data());
     EXPECT_EQ(text[1024], '\0') << "the caller's string is shortened";
     EXPECT_EQ(text[1023], 'A');
@@ -134,7 +134,7 @@ TEST_F(TextOutTest, StringLongerThan1024BytesIsCutInPlace)
     EXPECT_EQ(canvas->inked(), 10);
 
     std::string exact(1024, 'A');
-    Canvas::init(*canvas, 24, 10);
+    RecordingCanvas::init(*canvas, 24, 10);
     gx_text_out(&canvas->dc, first, 6, exact.data());
     EXPECT_EQ(exact, std::string(1024, 'A')) << "1024 bytes are left whole";
     EXPECT_EQ(canvas->inked(), 10);

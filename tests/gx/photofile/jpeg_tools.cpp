@@ -21,7 +21,7 @@ void run_tool(const std::vector<std::string> &argv, int *status_out)
         *status_out = run.status;
     else if (run.status != 0)
         throw std::runtime_error(argv[0] + " failed with status " + std::to_string(run.status) +
-                                 ": " + run.errors);
+                                 ": " + run.err);
 }
 
 uint16_t be16(const Bytes &b, size_t at)

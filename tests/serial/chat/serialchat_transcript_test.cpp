@@ -2,6 +2,7 @@
 // pseudo-terminal, driven on standard input; the test plays the far end and
 // compares the program's standard output with the expected transcript.
 #include "tests/serial/port_variable.h"
+#include "tests/support/temp_dir.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/console_harness/pty_pair.h"
 
@@ -102,7 +103,8 @@ TEST(SerialChat, PortNamedByTheEnvironment)
 // the variable is unset or empty, else the variable's.
 TEST(SerialChat, MissingPortEndsAtOnce)
 {
-    const std::string named = ::testing::TempDir() + "chat-port-absent-" + std::to_string(getpid());
+    const test_support::TempDir dir("chat-port");
+    const std::string named = dir.file("absent");
     const struct {
         const char *variable; // nullptr: unset
         std::string opened;

@@ -1,5 +1,6 @@
 // portspeed: the command line, its messages, and the port left at 115200
 // baud with every other setting as it was.
+#include "tests/support/temp_dir.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/console_harness/pty_pair.h"
 
@@ -107,7 +108,8 @@ TEST_F(PortSpeed, SetsTheSpeedAndNothingElse)
 
 TEST_F(PortSpeed, MissingPathCannotBeOpened)
 {
-    const std::string path = ::testing::TempDir() + "portspeed-absent-" + std::to_string(getpid());
+    const test_support::TempDir dir("portspeed");
+    const std::string path = dir.file("absent");
     EXPECT_EQ(run({path}), 255);
     EXPECT_EQ(out, read_name(path) + "Error unable to open port: " + path + "\n");
 }
@@ -117,7 +119,8 @@ TEST_F(PortSpeed, MissingPathCannotBeOpened)
 // is 255; a regular file keeps its content.
 TEST_F(PortSpeed, NameWithoutLineSettingsFails)
 {
-    const std::string file = ::testing::TempDir() + "portspeed-file-" + std::to_string(getpid());
+    const test_support::TempDir dir("portspeed");
+    const std::string file = dir.file("not-a-port");
     std::ofstream(file) << "not a port";
     const std::string reason = std::strerror(ENOTTY);
     for (const std::string &path : {file, std::string("/dev/null")}) {
@@ -130,7 +133,6 @@ TEST_F(PortSpeed, NameWithoutLineSettingsFails)
     std::string content;
     std::getline(in, content);
     EXPECT_EQ(content, "not a port");
-    unlink(file.c_str());
 }
 
 // The name array holds 1023 characters: a path of that length is used, a

@@ -2,6 +2,7 @@
 // pseudo-terminals joined into one line by a relay, driven on standard
 // input; their transcripts and the bytes on the line are checked.
 #include "tests/serial/port_variable.h"
+#include "tests/support/temp_dir.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/console_harness/line_relay.h"
 #include "tools/console_harness/pty_pair.h"
@@ -345,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the variable is unset or empty, else the variable's.
 TEST(LinePrograms, MissingPortEndsAtOnce)
 {
-    const std::string named = ::testing::TempDir() + "line-port-absent-" + std::to_string(getpid());
+    const test_support::TempDir dir("line-port");
+    const std::string named = dir.file("absent");
     const struct {
         const char *program;
         const char *link;

@@ -79,17 +79,17 @@ TEST(GxtoolUsage, WrongCommandLinesSayWhyAndExitTwo)
          "folder called -",
          "tiles"},
     };
-    const RunResult help = run_gxtool({"--help"});
+    const ProgramRun help = run_gxtool({"--help"});
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RunResult r = run_gxtool(c.args);
+        const ProgramRun r = run_gxtool(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         if (c.usage_of.empty()) {
             EXPECT_EQ(r.err, "error: " + c.problem + "\n" + help.out);
             EXPECT_EQ(r.err.find(kUsageStart), r.err.find('\n') + 1) << r.err;
         } else {
-            const RunResult command_help = run_gxtool({"help", c.usage_of});
+            const ProgramRun command_help = run_gxtool({"help", c.usage_of});
             const std::string usage_line =
                 command_help.out.substr(0, command_help.out.find('\n') + 1);
             EXPECT_EQ(r.err, "error: " + c.problem + "\n" + usage_line);
@@ -102,13 +102,13 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
 {
     for (const char *help : {"--help", "-h", "help"}) {
         SCOPED_TRACE(help);
-        const RunResult r = run_gxtool({help});
+        const ProgramRun r = run_gxtool({help});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(kUsageStart, 0), 0u) << r.out;
         EXPECT_NE(r.out.find("\"error N: TEXT\""), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
-    const RunResult version = run_gxtool({"--version"});
+    const ProgramRun version = run_gxtool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("gxtool ", 0), 0u);
 
@@ -120,11 +120,11 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
                     {"text", "BDF or PCF"}, {"tiles", "PNG sprite sheet"}};
     for (const auto &c : commands) {
         SCOPED_TRACE(c.command);
-        const RunResult help = run_gxtool({"help", c.command});
+        const ProgramRun help = run_gxtool({"help", c.command});
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
         EXPECT_EQ(help.err, "");
-        const RunResult option = run_gxtool({c.command, "--help"});
+        const ProgramRun option = run_gxtool({c.command, "--help"});
         EXPECT_EQ(option.status, 0);
         EXPECT_EQ(option.out, help.out);
     }
@@ -134,11 +134,11 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
 // constants.
 TEST(GxtoolUsage, HelpTextsTellTheLimits)
 {
-    const RunResult text = run_gxtool({"help", "text"});
+    const ProgramRun text = run_gxtool({"help", "text"});
     EXPECT_NE(text.out.find("first " + std::to_string(GX_TEXT_MAX_BYTES) + " bytes"),
               std::string::npos)
         << text.out;
-    const RunResult tiles = run_gxtool({"help", "tiles"});
+    const ProgramRun tiles = run_gxtool({"help", "tiles"});
     EXPECT_NE(tiles.out.find("more than " + std::to_string(gxtool::kMaxTiles) + " tiles"),
               std::string::npos)
         << tiles.out;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,13 +49,13 @@ TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult info = run_gxtool({"info", c.input});
+        const ProgramRun info = run_gxtool({"info", c.input});
         EXPECT_EQ(info.status, 1);
         EXPECT_EQ(info.out, "");
         EXPECT_EQ(info.err, c.err);
 
         const std::string png = file(std::string(c.what) + ".png");
-        const RunResult topng = run_gxtool({"topng", c.input, png});
+        const ProgramRun topng = run_gxtool({"topng", c.input, png});
         EXPECT_EQ(topng.status, 1);
         EXPECT_EQ(topng.err, c.err);
         EXPECT_FALSE(file_exists(png));
@@ -73,7 +74,7 @@ TEST_F(Gxtool, OpenFailuresSayWhy)
         GTEST_SKIP() << "root may read every file";
     const std::string bmp = fixture("unreadable.bmp", rgb_fixture());
     ASSERT_EQ(chmod(bmp.c_str(), 0), 0);
-    const RunResult r = run_gxtool({"info", bmp});
+    const ProgramRun r = run_gxtool({"info", bmp});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error 6: cannot open " + bmp + ": Permission denied\n");
 }
@@ -81,7 +82,7 @@ TEST_F(Gxtool, OpenFailuresSayWhy)
 TEST_F(Gxtool, UnwritableOutputExitsOne)
 {
     const std::string out = file("no-such-folder/out.png");
-    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    const ProgramRun r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + out + ": No such file or directory\n");
 }
@@ -92,11 +93,11 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
     const std::string bmp = fixture("rgb.bmp", rgb_fixture());
     RunOptions from_stdin;
     from_stdin.stdin_path = bmp;
-    const RunResult info = run_gxtool({"info", "-"}, from_stdin);
+    const ProgramRun info = run_gxtool({"info", "-"}, from_stdin);
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: standard input\nwidth: 3\n", 0), 0u) << info.out;
 
-    const RunResult topng = run_gxtool({"topng", "-", "-"}, from_stdin);
+    const ProgramRun topng = run_gxtool({"topng", "-", "-"}, from_stdin);
     EXPECT_EQ(topng.status, 0) << topng.err;
     const std::string png = file("stdout.png");
     write_file(png, Bytes(topng.out.begin(), topng.out.end()));
@@ -104,12 +105,12 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
               (Bytes{10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // /dev/stdout is standard output too, here a regular file, written in place.
-    const RunResult dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
+    const ProgramRun dev_stdout = run_gxtool({"topng", "-", "/dev/stdout"}, from_stdin);
     EXPECT_EQ(dev_stdout.status, 0) << dev_stdout.err;
     EXPECT_EQ(dev_stdout.out, topng.out);
 
     RunOptions empty; // standard input is /dev/null
-    const RunResult nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
+    const ProgramRun nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
 }
@@ -141,7 +142,7 @@ TEST_F(Gxtool, WriteFailuresRemoveTheInputCopy)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult r = run_gxtool({"topng", "-", "-"}, c.options);
+        const ProgramRun r = run_gxtool({"topng", "-", "-"}, c.options);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(std::filesystem::is_empty(tmp));
@@ -156,7 +157,7 @@ TEST_F(Gxtool, FifoInputIsReadWhole)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const Bytes bmp = rgb_fixture();
     std::thread writer([&] { write_file(fifo, bmp); });
-    const RunResult info = run_gxtool({"info", fifo});
+    const ProgramRun info = run_gxtool({"info", fifo});
     writer.join();
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
@@ -170,13 +171,13 @@ TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Bytes received;
     std::thread reader([&] { received = read_file(fifo); });
-    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
+    const ProgramRun r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), fifo});
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_GE(received.size(), 8u);
     EXPECT_EQ(Bytes(received.begin() + 1, received.begin() + 4), (Bytes{'P', 'N', 'G'}));
 
-    const RunResult failed = run_gxtool({"topng", file("missing.bmp"), fifo});
+    const ProgramRun failed = run_gxtool({"topng", file("missing.bmp"), fifo});
     EXPECT_EQ(failed.status, 1);
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -205,7 +206,7 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
-        const RunResult r = run_gxtool({"topng", bmp, file(c.link)});
+        const ProgramRun r = run_gxtool({"topng", bmp, file(c.link)});
         EXPECT_EQ(r.status, 0) << r.err;
         struct stat st;
         ASSERT_EQ(lstat(file(c.link).c_str(), &st), 0);
@@ -219,7 +220,7 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
 TEST_F(Gxtool, LongestOutputNameIsWritten)
 {
     const std::string out = file(std::string(251, 'n') + ".png");
-    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    const ProgramRun r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_png(out).width, 3u);
 }
@@ -229,16 +230,18 @@ TEST_F(Gxtool, LongestOutputNameIsWritten)
 // old content.
 TEST_F(Gxtool, RegularFileInDevShmIsReplacedWhole)
 {
-    std::string folder = "/dev/shm/gxtool-test-XXXXXX";
-    if (mkdtemp(&folder[0]) == nullptr)
+    std::unique_ptr<TempDir> folder;
+    try {
+        folder = std::make_unique<TempDir>("gxtool-test", "/dev/shm");
+    } catch (const std::runtime_error &) {
         GTEST_SKIP() << "no writable /dev/shm here";
-    const std::string out = folder + "/old.png";
+    }
+    const std::string out = folder->file("old.png");
     write_file(out, Bytes(64 * 1024, 'x'));
-    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
+    const ProgramRun r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LT(read_file(out).size(), 1024u);
     EXPECT_EQ(read_png(out).width, 3u);
-    std::filesystem::remove_all(folder);
 }
 
 // A write that fails part way (the file size limit) leaves an existing
@@ -256,7 +259,7 @@ TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
     write_file(out, {'o', 'l', 'd'});
     RunOptions limited;
     limited.file_size_limit = 64 * 1024; // the BMP is larger; the PNG would be too
-    const RunResult r = run_gxtool({"topng", bmp, out}, limited);
+    const ProgramRun r = run_gxtool({"topng", bmp, out}, limited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + out + ": File too large\n");
     EXPECT_EQ(read_file(out), (Bytes{'o', 'l', 'd'}));
@@ -265,7 +268,7 @@ TEST_F(Gxtool, FailedWriteKeepsTheExistingFile)
               2); // wide.bmp and kept.png
 
     // The same output written without the limit.
-    const RunResult ok = run_gxtool({"topng", bmp, out});
+    const ProgramRun ok = run_gxtool({"topng", bmp, out});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(read_png(out).width, 400u);
 }
@@ -283,7 +286,7 @@ TEST_F(Gxtool, FailingDeviceOutputIsReportedAndKept)
     if (probe < 0)
         GTEST_SKIP() << "the device cannot be opened here: " << std::strerror(errno);
     close(probe);
-    const RunResult r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
+    const ProgramRun r = run_gxtool({"topng", fixture("rgb.bmp", rgb_fixture()), full});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot write " + full + ": No space left on device\n");
     struct stat st;

@@ -8,68 +8,24 @@
 
 #include <png.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-
 using namespace console_harness;
 
 namespace gxtest {
 
 using namespace image_writers;
 
-// Runs gxtool with args, its standard output and error going to files.
-RunResult run_gxtool(const std::vector<std::string> &args, const RunOptions &options)
+ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &options)
 {
-    TempDir dir;
-    const std::string out_path = dir.file("stdout"), err_path = dir.file("stderr");
-    // Through the emulator when gxtool is built for another processor.
-    std::vector<std::string> command = {GXTOOL_PATH};
-    command.insert(command.end(), args.begin(), args.end());
-    command = target_command(command);
-    std::vector<char *> argv;
-    for (const std::string &a : command)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = open(options.stdin_path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
-            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-            _exit(127);
-        // gxtool meets the signals of a full file or a closed pipe with
-        // their default action and must guard against them itself.
-        signal(SIGXFSZ, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        if (options.file_size_limit != RLIM_INFINITY) {
-            const rlimit limit = {options.file_size_limit, options.file_size_limit};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                _exit(127);
-        }
-        int ends[2];
-        if (options.closed_stdout &&
-            (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], STDOUT_FILENO) < 0))
-            _exit(127);
-        if (!options.tmpdir.empty() && setenv("TMPDIR", options.tmpdir.c_str(), 1) != 0)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    RunResult r;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return r;
-    if (WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    const Bytes out = read_file(out_path), err = read_file(err_path);
-    r.out.assign(out.begin(), out.end());
-    r.err.assign(err.begin(), err.end());
-    return r;
+    ChildSetup setup;
+    setup.argv = {GXTOOL_PATH};
+    setup.argv.insert(setup.argv.end(), args.begin(), args.end());
+    setup.in = {Stream::kFile, options.stdin_path};
+    setup.out = options.closed_stdout ? Stream::kUnread : Stream::kCapturedFile;
+    setup.err = Stream::kCapturedFile;
+    setup.file_size_limit = options.file_size_limit;
+    if (!options.tmpdir.empty())
+        setup.env = {{"TMPDIR", options.tmpdir}};
+    return run_captured(setup);
 }
 
 // Reads an 8-bit RGB PNG back: the header bytes of the file as written, and

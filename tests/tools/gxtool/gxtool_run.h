@@ -9,6 +9,7 @@
 
 #include "gx/gx_dc.h"
 #include "tests/gx/test_files.h"
+#include "tools/console_harness/child_process.h"
 #include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ namespace gxtest {
 using image_writers::Bytes;
 using image_writers::Rgb;
 
-struct RunResult {
-    int status = -1; // exit status, -1 when it did not exit normally
-    std::string out, err;
-};
+using console_harness::ProgramRun;
 
 struct RunOptions {
     std::string stdin_path = "/dev/null";   // what standard input reads
@@ -35,8 +33,9 @@ struct RunOptions {
     std::string tmpdir;                     // TMPDIR, when not empty
 };
 
-// Runs gxtool with args, its standard output and error going to files.
-RunResult run_gxtool(const std::vector<std::string> &args, const RunOptions &options = {});
+// Runs gxtool with args, its standard output and error captured through
+// regular files (as a script's `>out 2>err` would give them).
+ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &options = {});
 
 struct PngContents {
     uint32_t width = 0, height = 0;

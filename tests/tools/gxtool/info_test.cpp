@@ -37,7 +37,7 @@ std::string file_and_context(const std::string &format, size_t size,
 TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
 {
     const std::string rle = fixture("rle.bmp", rle_fixture());
-    const RunResult r = run_gxtool({"info", rle});
+    const ProgramRun r = run_gxtool({"info", rle});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "file: " + rle + "\n"
                      "width: 3\n"
@@ -55,7 +55,7 @@ TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
     const std::string rgb = fixture("rgb.bmp", rgb_fixture());
     const std::string fields = fixture("fields.bmp", bitfield_fixture());
     const std::string missing = file("missing.bmp");
-    const RunResult several = run_gxtool({"info", rgb, missing, fields});
+    const ProgramRun several = run_gxtool({"info", rgb, missing, fields});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(several.out,
               "file: " + rgb + "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
@@ -86,7 +86,7 @@ TEST_F(Gxtool, InfoDescribesJpegFiles)
     const std::string facts =
         "width: 37\nheight: 23\nbits_per_pixel: 8\nkind: 4 (JPEG)\ncompression: 0 (none)\n";
 
-    const RunResult g = run_gxtool({"info", gray});
+    const ProgramRun g = run_gxtool({"info", gray});
     EXPECT_EQ(g.status, 0);
     EXPECT_EQ(g.out, "file: " + gray + "\n" + facts + "palette_size: 256\n" +
                          file_and_context("JPEG", read_file(gray).size(),
@@ -95,7 +95,7 @@ TEST_F(Gxtool, InfoDescribesJpegFiles)
                                           8, 256));
     EXPECT_EQ(g.err, "");
 
-    const RunResult c = run_gxtool({"info", colour});
+    const ProgramRun c = run_gxtool({"info", colour});
     EXPECT_EQ(c.status, 0);
     const int colours = static_cast<int>(quantiser_colour_map(colour).size());
     EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " +
@@ -166,7 +166,7 @@ TEST_F(Gxtool, InfoTellsWhatTheFileIs)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult r = run_gxtool({"info", c.path});
+        const ProgramRun r = run_gxtool({"info", c.path});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.rfind("file: " + c.path + "\n", 0), 0u) << r.out;
         for (const std::string &line : c.lines)
@@ -188,7 +188,7 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
     Bytes cut_bmp = bmp_file(whole); // 54 + 768 bytes
     cut_bmp.resize(cut_bmp.size() / 8);
     const std::string bmp = fixture("cut.bmp", cut_bmp);
-    const RunResult b = run_gxtool({"info", bmp});
+    const ProgramRun b = run_gxtool({"info", bmp});
     EXPECT_EQ(b.status, 1);
     EXPECT_NE(b.out.find("\nfile_size: 102\nbmp_header: 40 (info)\nbmp_palette_size: 0\n"
                          "truncated: 102 of 822 bytes\nrows_missing: 15 of 16\n"
@@ -202,7 +202,7 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
     Bytes jpeg = read_file(cjpeg(dir, "photo", pattern_image(48, 96, 3)));
     jpeg.resize(jpeg.size() / 3);
     const std::string cut = fixture("cut.jpg", jpeg);
-    const RunResult j = run_gxtool({"info", cut});
+    const ProgramRun j = run_gxtool({"info", cut});
     EXPECT_EQ(j.status, 1);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
@@ -220,7 +220,7 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
 
     const std::string stray = fixture("stray.jpg", with_stray_bytes(read_file(
                                                         cjpeg(dir, "stray", pattern_image(8, 8, 1)))));
-    const RunResult s = run_gxtool({"info", stray});
+    const ProgramRun s = run_gxtool({"info", stray});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.out.find("\njpeg_colour_space: gray\ndecoder_warning: " + kStrayWarning +
                          "\ncontext_bits_per_pixel: 8\n"),
@@ -243,7 +243,7 @@ TEST_F(Gxtool, InfoWarningsNameTheirFile)
     const std::string headers_only =
         fixture("d.jpg", Bytes(jpeg.begin(), jpeg.begin() + first_scan_data_offset(jpeg) - 4));
     const std::string clean = fixture("c.bmp", rgb_fixture());
-    const RunResult r = run_gxtool({"info", cut, clean, stray, headers_only});
+    const ProgramRun r = run_gxtool({"info", cut, clean, stray, headers_only});
     EXPECT_EQ(r.status, 1);
     for (const std::string &name : {cut, clean, stray})
         EXPECT_NE(r.out.find("file: " + name + "\n"), std::string::npos) << name;

@@ -3,7 +3,7 @@
 // is never its own input, standard error named any way is appended to, and
 // failures of the standard streams and of TMPDIR say what happened.
 #include "tests/gx/test_files.h"
-#include "tests/support/tool_process.h"
+#include "tools/console_harness/child_process.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_writers/bmp_writer.h"
 
@@ -26,6 +26,7 @@
 
 using namespace gxtest;
 using namespace image_writers;
+using namespace console_harness;
 
 namespace {
 
@@ -38,11 +39,15 @@ Bytes small_bmp()
     return bmp_file(s);
 }
 
-ToolRun gxtool(const std::vector<std::string> &args)
+// gxtool with args, its standard input /dev/null, its standard output and
+// error captured through regular files.
+ChildSetup gxtool(const std::vector<std::string> &args)
 {
-    ToolRun run;
+    ChildSetup run;
     run.argv = {GXTOOL_PATH};
     run.argv.insert(run.argv.end(), args.begin(), args.end());
+    run.in = {Stream::kFile, "/dev/null"};
+    run.out = run.err = Stream::kCapturedFile;
     return run;
 }
 
@@ -106,14 +111,14 @@ TEST_F(OutputSafety, SignalDuringFifoInputRemovesTheCopy)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        ToolRun run = gxtool({"topng", fifo, dir_.file("out.png")});
+        ChildSetup run = gxtool({"topng", fifo, dir_.file("out.png")});
         run.env = {{"TMPDIR", tmp}};
-        ToolProcess process(run);
+        ChildProcess process(run);
         std::atomic<bool> hold{true};
         std::thread writer(feed_fifo, fifo, 100 * 1024, &hold);
         const bool copying = wait_for_name(tmp, "gxtool-input.");
         kill(process.pid(), signal_number);
-        const ToolResult r = process.finish();
+        const ProgramRun r = process.finish();
         hold = false;
         writer.join();
         ASSERT_TRUE(copying);
@@ -137,10 +142,10 @@ TEST_F(OutputSafety, SignalDuringConversionRemovesTheTemporaryOutput)
     ASSERT_EQ(mkdir(out_dir.c_str(), 0700), 0);
     const std::string bmp = dir_.put("big.bmp", bmp_file(big));
     write_file(out_dir + "/out.png", {'o', 'l', 'd'});
-    ToolProcess process(gxtool({"topng", bmp, out_dir + "/out.png"}));
+    ChildProcess process(gxtool({"topng", bmp, out_dir + "/out.png"}));
     ASSERT_TRUE(wait_for_name(out_dir, ".out.png."));
     kill(process.pid(), SIGTERM);
-    const ToolResult r = process.finish();
+    const ProgramRun r = process.finish();
     EXPECT_EQ(r.status, 143) << r.err;
     EXPECT_EQ(names_in(out_dir), std::vector<std::string>{"out.png"});
     EXPECT_EQ(read_file(out_dir + "/out.png"), (Bytes{'o', 'l', 'd'}));
@@ -153,12 +158,12 @@ TEST_F(OutputSafety, PipeBeyondTheLargestInputIsRefused)
     const std::string tmp = dir_.file("tmp"), fifo = dir_.file("in.fifo");
     ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ToolRun run = gxtool({"topng", "-", dir_.file("out.png")});
-    run.in = {StreamSetup::File, fifo};
+    ChildSetup run = gxtool({"topng", "-", dir_.file("out.png")});
+    run.in = {Stream::kFile, fifo};
     run.env = {{"TMPDIR", tmp}};
-    ToolProcess process(run);
+    ChildProcess process(run);
     std::thread writer(feed_fifo, fifo, gxtool::kMaxStreamBytes + 1, nullptr);
-    const ToolResult r = process.finish();
+    const ProgramRun r = process.finish();
     writer.join();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "error: cannot read standard input: longer than " +
@@ -175,7 +180,7 @@ TEST_F(OutputSafety, OutputThatIsAnInputIsRefused)
     ASSERT_EQ(symlink("a.bmp", dir_.file("link.png").c_str()), 0);
     for (const std::string &out : {bmp, dir_.file("link.png")}) {
         SCOPED_TRACE(out);
-        const ToolResult r = run_tool(gxtool({"topng", bmp, out}));
+        const ProgramRun r = run_captured(gxtool({"topng", bmp, out}));
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "error: cannot write " + out + ": it is the same file as the input " +
                              bmp + "\n");
@@ -190,15 +195,15 @@ TEST_F(OutputSafety, StandardErrorNamedAnyWayIsAppendedTo)
 {
     const std::string log = dir_.file("log");
     const std::string bmp = dir_.put("a.bmp", small_bmp());
-    const ToolResult png = run_tool(gxtool({"topng", bmp, "-"}));
+    const ProgramRun png = run_captured(gxtool({"topng", bmp, "-"}));
     ASSERT_EQ(png.status, 0);
     for (const char *name : {"/dev/./stderr", "//dev/stderr", "/proc/self/fd/2"}) {
         SCOPED_TRACE(name);
         const std::string lines = "line 1\nline 2\n";
         write_file(log, Bytes(lines.begin(), lines.end()));
-        ToolRun run = gxtool({"topng", bmp, name});
-        run.err = {StreamSetup::AppendFile, log};
-        EXPECT_EQ(run_tool(run).status, 0);
+        ChildSetup run = gxtool({"topng", bmp, name});
+        run.err = {Stream::kAppendFile, log};
+        EXPECT_EQ(run_captured(run).status, 0);
         const Bytes logged = read_file(log);
         EXPECT_EQ(std::string(logged.begin(), logged.end()), lines + png.out);
     }
@@ -208,19 +213,19 @@ TEST_F(OutputSafety, StandardErrorNamedAnyWayIsAppendedTo)
 TEST_F(OutputSafety, StreamFailuresSayWhatFailed)
 {
     const std::string bmp = dir_.put("a.bmp", small_bmp());
-    ToolRun closed_in = gxtool({"topng", "-", dir_.file("out.png")});
-    closed_in.in = {StreamSetup::Closed, ""};
-    ToolRun no_tmpdir = gxtool({"topng", "-", dir_.file("out.png")});
-    no_tmpdir.in = {StreamSetup::File, bmp};
+    ChildSetup closed_in = gxtool({"topng", "-", dir_.file("out.png")});
+    closed_in.in = {Stream::kClosed, ""};
+    ChildSetup no_tmpdir = gxtool({"topng", "-", dir_.file("out.png")});
+    no_tmpdir.in = {Stream::kFile, bmp};
     no_tmpdir.env = {{"TMPDIR", dir_.file("missing")}};
-    ToolRun closed_out = gxtool({"info", bmp});
-    closed_out.out = {StreamSetup::Closed, ""};
-    ToolRun full_out = gxtool({"info", bmp});
-    full_out.out = {StreamSetup::File, "/dev/full"};
-    ToolRun full_png = gxtool({"topng", bmp, "/dev/full"});
+    ChildSetup closed_out = gxtool({"info", bmp});
+    closed_out.out = {Stream::kClosed, ""};
+    ChildSetup full_out = gxtool({"info", bmp});
+    full_out.out = {Stream::kFile, "/dev/full"};
+    ChildSetup full_png = gxtool({"topng", bmp, "/dev/full"});
     const struct {
         const char *name;
-        const ToolRun &run;
+        const ChildSetup &run;
         std::string err;
     } cases[] = {
         {"closed standard input", closed_in, "error: cannot read standard input: it is closed\n"},
@@ -235,7 +240,7 @@ TEST_F(OutputSafety, StreamFailuresSayWhatFailed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ToolResult r = run_tool(c.run);
+        const ProgramRun r = run_captured(c.run);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
     }
@@ -247,11 +252,11 @@ TEST_F(OutputSafety, NamesAreShownEscaped)
 {
     const std::string name = "hidden\x1b[8m\r.bmp";
     const std::string shown = "hidden\\x1b[8m\\r.bmp";
-    const ToolResult missing = run_tool(gxtool({"info", dir_.file(name)}));
+    const ProgramRun missing = run_captured(gxtool({"info", dir_.file(name)}));
     EXPECT_EQ(missing.err,
               "error 6: cannot open " + dir_.file(shown) + ": No such file or directory\n");
     dir_.put(name, small_bmp());
-    const ToolResult info = run_tool(gxtool({"info", dir_.file(name)}));
+    const ProgramRun info = run_captured(gxtool({"info", dir_.file(name)}));
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: " + dir_.file(shown) + "\n", 0), 0u) << info.out;
 }

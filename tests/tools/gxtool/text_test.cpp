@@ -39,7 +39,7 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
         "....####.###.....#.\n"
         "...........#.......\n"
         ".........###.......\n";
-    const RunResult r = run_gxtool({"text", font, "AgC", file("fit.png")});
+    const ProgramRun r = run_gxtool({"text", font, "AgC", file("fit.png")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
@@ -83,7 +83,7 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
         SCOPED_TRACE(c.what);
         std::vector<std::string> args = {"text", c.args[0], c.args[1], file("out.png")};
         args.insert(args.end(), c.args.begin() + 2, c.args.end());
-        const RunResult r = run_gxtool(args);
+        const ProgramRun r = run_gxtool(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);

@@ -21,7 +21,7 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
     const std::string sheet = file("sheet.png");
     write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
     const std::string out = file("tiles"); // made by the command
-    const RunResult r = run_gxtool({"tiles", sheet, "32", "32", out});
+    const ProgramRun r = run_gxtool({"tiles", sheet, "32", "32", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "tiles: 6\n");
     EXPECT_EQ(r.err, "");
@@ -36,10 +36,10 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
     EXPECT_FALSE(file_exists(out + "/tile-6.png"));
 
     // Into a folder that exists, and into one whose parents are missing.
-    const RunResult again = run_gxtool({"tiles", sheet, "7", "64", out});
+    const ProgramRun again = run_gxtool({"tiles", sheet, "7", "64", out});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, "tiles: 14\n");
-    const RunResult nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
+    const ProgramRun nested = run_gxtool({"tiles", sheet, "50", "64", file("a/b/c")});
     EXPECT_EQ(nested.status, 0) << nested.err;
     EXPECT_EQ(nested.out, "tiles: 2\n");
     EXPECT_TRUE(file_exists(file("a/b/c/tile-1.png")));
@@ -90,7 +90,7 @@ TEST_F(Gxtool, TilesFailuresExitOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult r = run_gxtool(c.args);
+        const ProgramRun r = run_gxtool(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -114,7 +114,7 @@ TEST_F(Gxtool, TilesWarnsAboutADamagedSheet)
     damaged.insert(damaged.begin() + 8 + 25, text.begin(), text.end()); // after IHDR
     const std::string sheet = fixture("sheet.png", damaged);
     const std::string out = file("tiles");
-    const RunResult r = run_gxtool({"tiles", sheet, "32", "32", out});
+    const ProgramRun r = run_gxtool({"tiles", sheet, "32", "32", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "tiles: 2\n");
     EXPECT_EQ(r.err, "warning: " + sheet + ": libpng warns \"tEXt: CRC error\": the picture is "
@@ -140,13 +140,13 @@ TEST_F(Gxtool, TilesFailedWriteLeavesNoPartialTile)
     const std::string out = file("tiles");
     RunOptions limited;
     limited.file_size_limit = 4096;
-    const RunResult r = run_gxtool({"tiles", sheet, "64", "64", out}, limited);
+    const ProgramRun r = run_gxtool({"tiles", sheet, "64", "64", out}, limited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "error: cannot write " + out + "/tile-0.png: File too large\n");
     EXPECT_TRUE(std::filesystem::is_empty(out));
 
-    const RunResult ok = run_gxtool({"tiles", sheet, "64", "64", out});
+    const ProgramRun ok = run_gxtool({"tiles", sheet, "64", "64", out});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out, "tiles: 2\n");
     EXPECT_EQ(read_png(out + "/tile-1.png").width, 64u);

@@ -31,7 +31,7 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
         SCOPED_TRACE(c.name);
         const std::string png = file(std::string(c.name) + ".png");
         const std::string bmp = fixture(std::string(c.name) + ".bmp", c.bmp);
-        const RunResult r = run_gxtool({"topng", bmp, png});
+        const ProgramRun r = run_gxtool({"topng", bmp, png});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
@@ -58,7 +58,7 @@ TEST_F(Gxtool, TopngOfJpegMatchesDjpeg)
         SCOPED_TRACE(c.name);
         const std::string jpeg = cjpeg(dir, c.name, pattern_image(37, 23, c.channels));
         const std::string png = file(std::string(c.name) + ".png");
-        const RunResult r = run_gxtool({"topng", jpeg, png});
+        const ProgramRun r = run_gxtool({"topng", jpeg, png});
         EXPECT_EQ(r.status, 0) << r.err;
         const DjpegResult reference = djpeg(jpeg, c.reference);
         ASSERT_EQ(reference.status, 0);
@@ -87,7 +87,7 @@ TEST_F(Gxtool, TopngReadsPngFiles)
     const std::string in = file("gray.png");
     write_png(in, gray);
     const std::string out = file("out.png");
-    const RunResult r = run_gxtool({"topng", in, out});
+    const ProgramRun r = run_gxtool({"topng", in, out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const PngContents contents = read_png(out);
@@ -118,7 +118,7 @@ TEST_F(Gxtool, TopngWidensNarrowChannelsToFullRange)
         s.palette = c.masks;
         s.data = {0xFF, 0xFF, 0x00, 0x00};
         const std::string out = file(std::string(c.name) + ".png");
-        const RunResult r = run_gxtool({"topng", fixture("in.bmp", bmp_file(s)), out});
+        const ProgramRun r = run_gxtool({"topng", fixture("in.bmp", bmp_file(s)), out});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(read_png(out).rgb, c.rgb);
     }
@@ -163,7 +163,7 @@ TEST_F(Gxtool, TopngWritesDamagedPicturesWithAWarning)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string out = file("out.png");
-        const RunResult r = run_gxtool({"topng", c.input, out}, c.options);
+        const ProgramRun r = run_gxtool({"topng", c.input, out}, c.options);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         const std::string prefix = "warning: " + c.name + ": " + c.start;

@@ -46,23 +46,23 @@ TEST_F(ImageLoader, TheFirstBytesChooseTheReaderWhateverTheName)
     const struct {
         const char *name;
         Bytes contents;
-        images::ImageKind kind;
+        image_loader::ImageKind kind;
     } cases[] = {
-        {"photo.bmp", jpeg, images::ImageKind::Jpeg},
-        {"picture.jpg", bmp_picture(), images::ImageKind::Bmp},
-        {"no_name_hint", jpeg, images::ImageKind::Jpeg},
-        {"empty.jpg", {}, images::ImageKind::Bmp},
-        {"one_byte.jpg", {0xFF}, images::ImageKind::Bmp},
-        {"d8_first.jpg", {0xD8, 0xFF}, images::ImageKind::Bmp},
+        {"photo.bmp", jpeg, image_loader::ImageKind::kJpeg},
+        {"picture.jpg", bmp_picture(), image_loader::ImageKind::kBmp},
+        {"no_name_hint", jpeg, image_loader::ImageKind::kJpeg},
+        {"empty.jpg", {}, image_loader::ImageKind::kBmp},
+        {"one_byte.jpg", {0xFF}, image_loader::ImageKind::kBmp},
+        {"d8_first.jpg", {0xD8, 0xFF}, image_loader::ImageKind::kBmp},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(images::image_kind(dir.put(c.name, c.contents).c_str()), c.kind);
+        EXPECT_EQ(image_loader::image_kind(dir.put(c.name, c.contents).c_str()), c.kind);
     }
     // A file that cannot be read is left to the BMP reader, which names it.
-    EXPECT_EQ(images::image_kind(dir.file("missing").c_str()), images::ImageKind::Bmp);
-    EXPECT_STREQ(images::reader_name(images::ImageKind::Bmp), "BMP");
-    EXPECT_STREQ(images::reader_name(images::ImageKind::Jpeg), "JPEG");
+    EXPECT_EQ(image_loader::image_kind(dir.file("missing").c_str()), image_loader::ImageKind::kBmp);
+    EXPECT_STREQ(image_loader::reader_name(image_loader::ImageKind::kBmp), "BMP");
+    EXPECT_STREQ(image_loader::reader_name(image_loader::ImageKind::kJpeg), "JPEG");
 }
 
 TEST_F(ImageLoader, LoadsEachKindUnderAnyName)
@@ -75,14 +75,14 @@ TEST_F(ImageLoader, LoadsEachKindUnderAnyName)
         SCOPED_TRACE(c.name);
         const std::string path = dir.put(c.name, c.contents);
         const int descriptors = open_descriptor_count();
-        gx_dc *dc = images::load_image(path.c_str());
-        ASSERT_NE(dc, nullptr) << images::error_text(gx_error_code);
+        gx_dc *dc = image_loader::load_image(path.c_str());
+        ASSERT_NE(dc, nullptr) << image_loader::error_text(gx_error_code);
         EXPECT_EQ(dc->width, 3);
         EXPECT_EQ(dc->height, 2);
-        images::close_image(dc);
+        image_loader::close_image(dc);
         EXPECT_EQ(open_descriptor_count(), descriptors);
     }
-    images::close_image(nullptr);
+    image_loader::close_image(nullptr);
 }
 
 TEST_F(ImageLoader, FailuresComeBackAsTheReadersCode)
@@ -103,12 +103,12 @@ TEST_F(ImageLoader, FailuresComeBackAsTheReadersCode)
         const std::string path = dir.put(c.name, c.contents);
         const int descriptors = open_descriptor_count();
         gx_error_code = GX_OK;
-        EXPECT_EQ(images::load_image(path.c_str()), nullptr);
-        EXPECT_EQ(gx_error_code, c.code) << images::error_text(gx_error_code);
+        EXPECT_EQ(image_loader::load_image(path.c_str()), nullptr);
+        EXPECT_EQ(gx_error_code, c.code) << image_loader::error_text(gx_error_code);
         EXPECT_EQ(open_descriptor_count(), descriptors);
     }
     gx_error_code = GX_OK;
-    EXPECT_EQ(images::load_image(dir.file("missing").c_str()), nullptr);
+    EXPECT_EQ(image_loader::load_image(dir.file("missing").c_str()), nullptr);
     EXPECT_EQ(gx_error_code, GX_ERR_FILE_OPEN);
 }
 
@@ -118,12 +118,12 @@ TEST(ImageLoaderErrorText, EachCodeHasATextOfItsOwn)
                          GX_ERR_DEPTH,     GX_ERR_FONT_OPEN, GX_ERR_NO_MEMORY,  GX_ERR_JPEG};
     std::set<std::string> texts;
     for (int code : codes) {
-        const std::string text = images::error_text(code);
+        const std::string text = image_loader::error_text(code);
         EXPECT_NE(text, "unknown error") << code;
         EXPECT_TRUE(texts.insert(text).second) << "shared text: " << text;
     }
-    EXPECT_STREQ(images::error_text(GX_ERR_NOT_BMP), "not a BMP file");
-    EXPECT_STREQ(images::error_text(-12345), "unknown error");
+    EXPECT_STREQ(image_loader::error_text(GX_ERR_NOT_BMP), "not a BMP file");
+    EXPECT_STREQ(image_loader::error_text(-12345), "unknown error");
 }
 
 } // namespace

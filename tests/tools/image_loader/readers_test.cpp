@@ -13,9 +13,9 @@
 
 using namespace gxtest;
 using namespace image_writers;
-using images::FileFormat;
-using images::ImageKind;
-using images::Readers;
+using image_loader::FileFormat;
+using image_loader::ImageKind;
+using image_loader::Readers;
 
 namespace {
 
@@ -32,21 +32,21 @@ TEST(ImageLoader, FirstBytesNameTheFormat)
         FileFormat format;
         ImageKind device, with_png;
     } cases[] = {
-        {"BMP", dir.put("b.png", bmp_file(BmpParts{})), FileFormat::Bmp, ImageKind::Bmp,
-         ImageKind::Bmp},
-        {"JPEG", dir.put("j.bmp", {0xFF, 0xD8, 0xFF}), FileFormat::Jpeg, ImageKind::Jpeg,
-         ImageKind::Jpeg},
-        {"PNG", png, FileFormat::Png, ImageKind::Bmp, ImageKind::Png},
-        {"PNG signature cut short", dir.put("cut.png", {0x89, 'P', 'N', 'G'}), FileFormat::Other,
-         ImageKind::Bmp, ImageKind::Bmp},
-        {"empty", dir.put("empty", {}), FileFormat::Other, ImageKind::Bmp, ImageKind::Bmp},
-        {"missing", dir.file("missing"), FileFormat::Unreadable, ImageKind::Bmp, ImageKind::Bmp},
+        {"BMP", dir.put("b.png", bmp_file(BmpParts{})), FileFormat::kBmp, ImageKind::kBmp,
+         ImageKind::kBmp},
+        {"JPEG", dir.put("j.bmp", {0xFF, 0xD8, 0xFF}), FileFormat::kJpeg, ImageKind::kJpeg,
+         ImageKind::kJpeg},
+        {"PNG", png, FileFormat::kPng, ImageKind::kBmp, ImageKind::kPng},
+        {"PNG signature cut short", dir.put("cut.png", {0x89, 'P', 'N', 'G'}), FileFormat::kOther,
+         ImageKind::kBmp, ImageKind::kBmp},
+        {"empty", dir.put("empty", {}), FileFormat::kOther, ImageKind::kBmp, ImageKind::kBmp},
+        {"missing", dir.file("missing"), FileFormat::kUnreadable, ImageKind::kBmp, ImageKind::kBmp},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(images::file_format(c.path.c_str()), c.format);
-        EXPECT_EQ(images::image_kind(c.path.c_str()), c.device);
-        EXPECT_EQ(images::image_kind(c.path.c_str(), Readers::DeviceAndPng), c.with_png);
+        EXPECT_EQ(image_loader::file_format(c.path.c_str()), c.format);
+        EXPECT_EQ(image_loader::image_kind(c.path.c_str()), c.device);
+        EXPECT_EQ(image_loader::image_kind(c.path.c_str(), Readers::kDeviceAndPng), c.with_png);
     }
 }
 
@@ -62,10 +62,10 @@ TEST(ImageLoader, PngIsReadOnlyWhenAskedFor)
     write_png(png, picture);
 
     gx_error_code = 0;
-    EXPECT_EQ(images::load_image(png.c_str()), nullptr);
+    EXPECT_EQ(image_loader::load_image(png.c_str()), nullptr);
     EXPECT_EQ(gx_error_code, GX_ERR_NOT_BMP); // as the device's BMP reader says
 
-    gx_dc *dc = images::load_image(png.c_str(), Readers::DeviceAndPng);
+    gx_dc *dc = image_loader::load_image(png.c_str(), Readers::kDeviceAndPng);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->width, 3);
     EXPECT_EQ(dc->height, 2);
@@ -74,7 +74,7 @@ TEST(ImageLoader, PngIsReadOnlyWhenAskedFor)
     EXPECT_EQ(rgba[0], 2);
     EXPECT_EQ(rgba[1], 1);
     EXPECT_EQ(rgba[2], 7);
-    images::close_image(dc);
+    image_loader::close_image(dc);
 }
 
 } // namespace

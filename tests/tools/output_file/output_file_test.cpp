@@ -29,7 +29,7 @@ Bytes bytes_of(const std::string &text) { return Bytes(text.begin(), text.end())
 
 // Writes text through an OutputFile; true when open and commit succeed.
 bool write_output(const std::string &path, const std::string &text,
-                  NonRegular non_regular = NonRegular::WriteInPlace)
+                  NonRegular non_regular = NonRegular::kWriteInPlace)
 {
     OutputFile out(non_regular);
     FILE *stream = out.open(path.c_str());
@@ -220,7 +220,7 @@ TEST(OutputFile, SameFileAsAnInputIsRefused)
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"hard", "in.bmp", "soft"}));
 }
 
-// With NonRegular::Refuse (studycheck's folder), a FIFO, a symbolic link
+// With NonRegular::kRefuse (studycheck's folder), a FIFO, a symbolic link
 // and a folder are left as they are.
 TEST(OutputFile, RefusePolicyLeavesNonRegularNamesAlone)
 {
@@ -232,7 +232,7 @@ TEST(OutputFile, RefusePolicyLeavesNonRegularNamesAlone)
     ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
     for (const char *name : {"fifo", "link", "dangling", "folder"}) {
         SCOPED_TRACE(name);
-        OutputFile out(NonRegular::Refuse);
+        OutputFile out(NonRegular::kRefuse);
         EXPECT_EQ(out.open(dir.file(name).c_str()), nullptr); // and does not wait for a reader
         EXPECT_TRUE(out.refused());
         EXPECT_EQ(out.failure(), "exists and is not a regular file: left as it is");
@@ -241,7 +241,7 @@ TEST(OutputFile, RefusePolicyLeavesNonRegularNamesAlone)
     EXPECT_TRUE(S_ISFIFO(facts_of(dir.file("fifo")).st_mode));
     EXPECT_TRUE(S_ISLNK(facts_of(dir.file("link")).st_mode));
     EXPECT_EQ(names_in(dir.path()).size(), 5u);
-    EXPECT_TRUE(write_output(dir.file("new.png"), "new", NonRegular::Refuse));
+    EXPECT_TRUE(write_output(dir.file("new.png"), "new", NonRegular::kRefuse));
 }
 
 // A new file gets the mode the umask gives; an abandoned write leaves the

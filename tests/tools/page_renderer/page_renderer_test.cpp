@@ -272,9 +272,9 @@ TEST_F(PageRenderer, PicturesKeptByTheCallerAreDrawnWithoutLoading)
     pages::PictureCache cache(NotingLoader{&asked});
     const std::string dir = data_.path() + "/pics/";
     // one.bmp's place gets three.bmp's blue picture; two.jpg failed.
-    cache.keep(dir + "one.bmp", images::load_image((dir + "three.bmp").c_str()), 0);
+    cache.keep(dir + "one.bmp", image_loader::load_image((dir + "three.bmp").c_str()), 0);
     cache.keep(dir + "two.jpg", nullptr, 7);
-    cache.keep(dir + "one.bmp", images::load_image((dir + "one.bmp").c_str()), 0); // held already
+    cache.keep(dir + "one.bmp", image_loader::load_image((dir + "one.bmp").c_str()), 0); // held already
     pages::PageRequest request{&chapter_, &page_, 1, 1, data_.path() + "/", nullptr};
     request.pictures = &cache;
     std::vector<std::string> missing;

@@ -8,7 +8,7 @@
 #include "tests/gx/test_files.h"
 #include "tests/gx/tile_sheets.h"
 #include "tests/support/screen_checks.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/tools/studycheck/run_studycheck.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/png_writer.h"
 
@@ -31,11 +31,10 @@
 #include <thread>
 #include <vector>
 
-extern char **environ;
-
 using namespace gxtest;
 using image_writers::Bytes;
 using namespace screen_checks;
+using namespace studycheck_run;
 
 namespace {
 
@@ -90,21 +89,6 @@ struct DataSet {
         write_text(data + "/pages.wp", crlf(lines));
     }
 };
-
-struct Outcome {
-    int status;
-    std::string out;
-};
-
-Outcome studycheck(const std::vector<std::string> &args)
-{
-    std::vector<std::string> argv = {STUDYCHECK_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    console_harness::ChildProcess child(argv);
-    child.end_input();
-    const int status = child.wait(120000); // the harness's limit: a hang fails
-    return {status, child.output()};
-}
 
 const std::string kLeaves = "leaves the data folder: the device would read outside its stick there";
 
@@ -182,7 +166,7 @@ TEST(Confined, NamesLeadingOutAreReportedNeverRead)
         SCOPED_TRACE(c.what);
         DataSet set;
         c.make(set);
-        const Outcome run = studycheck({set.data});
+        const ProgramRun run = studycheck({set.data});
         std::vector<std::string> got = lines_of(run.out);
         ASSERT_FALSE(got.empty());
         got.pop_back(); // the summary
@@ -203,7 +187,7 @@ TEST(Confined, ThePreviewDrawsAPictureOutsideAsMissing)
     set.index("pages.wp");
     set.pages(page("pics", {"link.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
     const std::string out = set.dir.file("out");
-    const Outcome run = studycheck({set.data, "--render", out});
+    const ProgramRun run = studycheck({set.data, "--render", out});
     ASSERT_EQ(run.status, 1) << run.out;
     Png png(out + "/page-1.png");
     ASSERT_NE(png.dc, nullptr);
@@ -253,12 +237,15 @@ int studycheck_paused(const std::vector<std::string> &args, const std::function<
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<char *> argv = {const_cast<char *>(STUDYCHECK_PATH)};
-    for (const std::string &arg : args)
+    const std::vector<std::string> command = studycheck_command(args);
+    std::vector<char *> argv;
+    for (const std::string &arg : command)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t pid;
-    const int spawned = posix_spawn(&pid, STUDYCHECK_PATH, &actions, nullptr, argv.data(), environ);
+    // The runner cannot hold its output back: this test needs a pipe it
+    // reads a byte of, then nothing until the swap is done.
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned != 0) {
@@ -421,7 +408,7 @@ TEST(Confined, TheIconSheetStaysInside)
         set.index("pages.wp");
         set.pages(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
         const std::string out = set.dir.file("out");
-        const Outcome run = studycheck({set.data, "--render", out});
+        const ProgramRun run = studycheck({set.data, "--render", out});
         ASSERT_EQ(run.status, 0) << run.out;
         Png png(out + "/page-1.png");
         ASSERT_NE(png.dc, nullptr);
@@ -439,7 +426,7 @@ TEST(Escaped, NamesWithControlsAndColons)
                crlf({"#", "space=1", "title=One", "path=pics", "file=a:1.wp", "#"}));
     write_text(set.data + "/a:1.wp",
                crlf(page("pics", {"\x1b[8mhidden.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
-    const Outcome run = studycheck({set.data});
+    const ProgramRun run = studycheck({set.data});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "\"" + set.data + "/a:1.wp\":4: error: picture pics/\\x1b[8mhidden.bmp not found\n"
                        "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
@@ -479,7 +466,7 @@ TEST(Swapped, AFifoInPlaceOfAPictureDoesNotBlock)
             }
         }
     });
-    const Outcome run = studycheck({set.data, "--render", set.dir.file("out")});
+    const ProgramRun run = studycheck({set.data, "--render", set.dir.file("out")});
     done = true;
     swapper.join();
     EXPECT_TRUE(run.status == 0 || run.status == 1) << "studycheck blocked or failed: " << run.out;
@@ -499,7 +486,7 @@ TEST(SharedFile, CheckedOncePerFile)
                crlf({"#", "space=1", "title=One", "path=pics", "file=pages.wp", "#", "space=2",
                      "title=Two", "path=pics", "file=./pages.wp", "#", "space=3", "title=Three",
                      "path=pics", "file=linked.wp", "#"}));
-    const Outcome run = studycheck({set.data});
+    const ProgramRun run = studycheck({set.data});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, set.data + "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
                                   "letters than \"query=\": the device takes its value all the same\n"
@@ -512,30 +499,11 @@ namespace {
 // memory in KiB, or -1 when it did not end normally within the limit.
 long peak_kib(const std::string &data)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const char *argv[] = {STUDYCHECK_PATH, data.c_str(), nullptr};
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, STUDYCHECK_PATH, &actions, nullptr,
-                                    const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    for (;;) {
-        int status;
-        rusage usage;
-        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
-        if (ended == pid)
-            return WIFEXITED(status) ? usage.ru_maxrss : -1;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    console_harness::ChildSetup setup;
+    setup.argv = studycheck_command({data});
+    setup.out = {console_harness::Stream::kFile, "/dev/null"};
+    const ProgramRun run = console_harness::run_captured(setup, "", 120000);
+    return run.status >= 0 ? run.peak_kib : -1;
 }
 
 } // namespace

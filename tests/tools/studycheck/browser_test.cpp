@@ -117,8 +117,8 @@ protected:
         if (chromium_.empty())
             GTEST_SKIP() << "no chromium on PATH (scripts/install-deps.sh installs it)";
         // A data set with problems: the index lists them and links to them.
-        template_with_pages(dir_, dir_.file("data"), 3, [](int page) { return page == 2 ? 5 : 1; });
-        const Outcome run = studycheck(dir_, {dir_.file("data"), "--render", dir_.file("preview")});
+        template_with_pages(dir_.file("data"), 3, [](int page) { return page == 2 ? 5 : 1; });
+        const ProgramRun run = studycheck({dir_.file("data"), "--render", dir_.file("preview")});
         ASSERT_EQ(run.status, 1) << run.out << run.err;
         write_file(dir_.file("check.html"), std::vector<uint8_t>(kChecker, kChecker + sizeof kChecker - 1));
     }
@@ -128,17 +128,19 @@ protected:
     {
         const std::string profile = dir_.file("profile-" + std::to_string(++runs_));
         std::filesystem::create_directories(profile);
-        std::string dom;
         // coreutils' timeout ends a browser that hangs; the browser's
         // complaints (no D-Bus in a container) go to a file.
-        const int status = run_program(
-            {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh", profile + ".log",
-             "timeout", "120", chromium_, "--headless", "--no-sandbox", "--disable-gpu",
-             "--disable-quic", "--no-first-run", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
-             "--allow-file-access-from-files", "--virtual-time-budget=60000", "--dump-dom",
-             "file://" + dir_.file("check.html")},
-            "", dom);
+        console_harness::ChildSetup browser;
+        browser.argv = {"timeout", "120", chromium_, "--headless", "--no-sandbox", "--disable-gpu",
+                        "--disable-quic", "--no-first-run", "--disable-background-networking",
+                        "--disable-component-update", "--disable-sync",
+                        "--user-data-dir=" + profile, "--allow-file-access-from-files",
+                        "--virtual-time-budget=60000", "--dump-dom",
+                        "file://" + dir_.file("check.html")};
+        browser.err = {console_harness::Stream::kFile, profile + ".log"};
+        const ProgramRun run = console_harness::run_captured(browser, "", 180000);
+        const int status = run.status;
+        const std::string &dom = run.out;
         EXPECT_EQ(status, 0) << dom;
         const size_t start = dom.find("<pre id=\"result\">"), end = dom.find("</pre>");
         if (start == std::string::npos || end == std::string::npos)

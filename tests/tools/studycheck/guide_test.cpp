@@ -223,7 +223,7 @@ std::vector<std::string> quoted_messages(const std::string &mistakes_section)
 }
 
 // The report lines of one run, the data folder's prefix taken off.
-std::set<std::string> report_of(const Outcome &run, const std::string &data)
+std::set<std::string> report_of(const ProgramRun &run, const std::string &data)
 {
     std::set<std::string> lines;
     for (std::string line : lines_of(run.out)) {
@@ -246,9 +246,9 @@ TEST(Guide, QuotesWhatStudycheckSaysForEachMistake)
         SCOPED_TRACE(mistake.name);
         TempDir dir;
         const std::string data = dir.file("my-data");
-        ASSERT_EQ(studycheck(dir, {"--init", data}).status, 0);
+        ASSERT_EQ(studycheck({"--init", data}).status, 0);
         mistake.make(data);
-        const Outcome run = studycheck(dir, {data});
+        const ProgramRun run = studycheck({data});
         EXPECT_EQ(run.err, "");
         bool quoted_here = false;
         for (const std::string &line : report_of(run, data)) {
@@ -290,7 +290,7 @@ TEST(Guide, CompleteExampleIsTheTemplate)
     ASSERT_NE(example, "");
     TempDir dir;
     const std::string data = dir.file("template");
-    ASSERT_EQ(studycheck(dir, {"--init", data}).status, 0);
+    ASSERT_EQ(studycheck({"--init", data}).status, 0);
     for (const std::string name : {"chapters.idx", "chapters.tsv", "shapes.wp"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(example_file(example, name), read_text(data + "/" + name));

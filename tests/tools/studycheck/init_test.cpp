@@ -21,19 +21,19 @@ TEST(Init, WritesATemplateThatChecksClean)
 {
     TempDir dir;
     const std::string data = dir.file("new/data");
-    const Outcome init = studycheck(dir, {"--init", data});
+    const ProgramRun init = studycheck({"--init", data});
     EXPECT_EQ(init.status, 0) << init.err;
     EXPECT_EQ(init.err, "");
     EXPECT_EQ(names_in(data), (std::vector<std::string>{"chapters.idx", "chapters.tsv", "icons.png",
                                                         "shapes", "shapes.wp"}));
     EXPECT_EQ(names_in(data + "/shapes"), (std::vector<std::string>{"circle.bmp", "square.bmp",
                                                                     "star.bmp", "triangle.jpg"}));
-    const Outcome check = studycheck(dir, {data});
+    const ProgramRun check = studycheck({data});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "1 chapter, 2 word pages, 4 pictures: 0 errors, 0 warnings\n");
     EXPECT_EQ(check.err, "");
 
-    const Outcome render = studycheck(dir, {data, "--render", dir.file("out")});
+    const ProgramRun render = studycheck({data, "--render", dir.file("out")});
     EXPECT_EQ(render.status, 0) << render.err;
     const int answers[] = {1, 4};
     for (int page = 1; page <= 2; ++page) {
@@ -51,7 +51,7 @@ TEST(Init, WritesATemplateThatChecksClean)
 
     // An empty folder that exists is fine too.
     std::filesystem::create_directories(dir.file("empty"));
-    EXPECT_EQ(studycheck(dir, {"--init", dir.file("empty/")}).status, 0);
+    EXPECT_EQ(studycheck({"--init", dir.file("empty/")}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("empty/shapes.wp")));
 }
 
@@ -73,7 +73,7 @@ TEST(Init, WritesNothingWhereSomethingIs)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dir);
-        const Outcome run = studycheck(dir, {"--init", c.dir});
+        const ProgramRun run = studycheck({"--init", c.dir});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
@@ -101,7 +101,7 @@ TEST(CommandLine, AWrongOneIsNamedBeforeTheUsage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first_line);
-        const Outcome run = studycheck(dir, c.args);
+        const ProgramRun run = studycheck(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.first_line);

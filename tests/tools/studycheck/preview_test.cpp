@@ -36,7 +36,7 @@ TEST(PreviewPage, IsTheDemosPagePixelForPixel)
     std::filesystem::create_directories(demo_out);
     std::string demo_output;
     ASSERT_EQ(run_program({DEMO_BIN, demo_out}, "", demo_output), 0) << demo_output;
-    const Outcome run = studycheck(dir, {SAMPLE_DATA_DIR, "--render", preview});
+    const ProgramRun run = studycheck({SAMPLE_DATA_DIR, "--render", preview});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     for (int page = 1; page <= 4; ++page) {
@@ -71,8 +71,8 @@ TEST(PreviewHtml, LeadsToTheProblemsAndKeepsPagesSmall)
 {
     TempDir dir;
     const std::string data = dir.file("data"), out = dir.file("out");
-    template_with_pages(dir, data, 45, answer_seven_on_page_3);
-    const Outcome run = studycheck(dir, {data, "--render", out});
+    template_with_pages(data, 45, answer_seven_on_page_3);
+    const ProgramRun run = studycheck({data, "--render", out});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
 
     const std::string index = text_of(out + "/index.html");
@@ -113,14 +113,14 @@ TEST(PreviewFiles, AnEarlierRunsFilesGoOnlyWhenItsOwn)
 {
     TempDir dir;
     const std::string data = dir.file("data"), out = dir.file("out");
-    template_with_pages(dir, data, 45);
-    ASSERT_EQ(studycheck(dir, {data, "--render", out}).status, 0);
+    template_with_pages(data, 45);
+    ASSERT_EQ(studycheck({data, "--render", out}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/page-45.png"));
     write_file(out + "/notes.txt", {'m', 'i', 'n', 'e'});
     write_file(out + "/page-99.png", {'m', 'i', 'n', 'e'}); // not written by studycheck
 
-    template_with_pages(dir, data + "2", 2);
-    const Outcome second = studycheck(dir, {data + "2", "--render", out});
+    template_with_pages(data + "2", 2);
+    const ProgramRun second = studycheck({data + "2", "--render", out});
     EXPECT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_EQ(names_in(out),
               (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
@@ -133,8 +133,8 @@ TEST(PreviewFiles, AnEarlierRunsFilesGoOnlyWhenItsOwn)
     write_file(out + "/studycheck-files.txt", {'p', 'a', 'g', 'e', '-', '1', '.', 'p', 'n', 'g', '\n'});
     std::filesystem::remove(out + "/page-2.png");
     std::filesystem::copy_file(out + "/page-1.png", out + "/page-2.png");
-    template_with_pages(dir, data + "3", 1);
-    ASSERT_EQ(studycheck(dir, {data + "3", "--render", out}).status, 0);
+    template_with_pages(data + "3", 1);
+    ASSERT_EQ(studycheck({data + "3", "--render", out}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/page-2.png"));
 }
 

@@ -1,30 +1,25 @@
 // Running studycheck from the tests, and data sets from its template.
 #include "tests/tools/studycheck/run_studycheck.h"
 
-#include "tools/console_harness/child_process.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
-using namespace console_harness;
-
 namespace studycheck_run {
 
-Outcome studycheck(const gxtest::TempDir &dir, const std::vector<std::string> &args)
+std::vector<std::string> studycheck_command(const std::vector<std::string> &args)
 {
     std::vector<std::string> command = {STUDYCHECK_PATH};
     command.insert(command.end(), args.begin(), args.end());
-    const std::string err_path = dir.file("stderr");
-    // sh sends standard error to err_path, then runs the program.
-    std::vector<std::string> shell = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
-                                      err_path};
-    for (const std::string &word : target_command(command))
-        shell.push_back(word);
-    Outcome run;
-    run.status = run_program(shell, "", run.out);
-    run.err = text_of(err_path);
-    return run;
+    return command;
+}
+
+ProgramRun studycheck(const std::vector<std::string> &args)
+{
+    console_harness::ChildSetup setup;
+    setup.argv = studycheck_command(args);
+    setup.err = console_harness::Stream::kCapturedFile; // not a terminal: no progress line
+    return console_harness::run_captured(setup, "", 120000);
 }
 
 std::string text_of(const std::string &path)
@@ -35,10 +30,9 @@ std::string text_of(const std::string &path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-void template_with_pages(const gxtest::TempDir &dir, const std::string &data, int pages,
-                         int (*answer)(int page))
+void template_with_pages(const std::string &data, int pages, int (*answer)(int page))
 {
-    const Outcome init = studycheck(dir, {"--init", data});
+    const ProgramRun init = studycheck({"--init", data});
     if (init.status != 0)
         throw std::runtime_error("studycheck --init failed: " + init.err);
     const char *pictures[] = {"circle.bmp", "square.bmp", "triangle.jpg", "star.bmp"};

@@ -2,6 +2,7 @@
 // samples, with --render, and with wrong command lines.
 #include "tests/support/screen_checks.h"
 #include "tests/gx/test_files.h"
+#include "tests/tools/studycheck/run_studycheck.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace console_harness;
+using namespace studycheck_run;
 
 using namespace gxtest;
 using image_writers::BmpParts;
@@ -31,38 +33,6 @@ using image_writers::JpegForm;
 using namespace screen_checks;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-// Runs studycheck with args and standard error going to err_path; returns
-// its status and stores its standard output.
-int run_studycheck(const std::vector<std::string> &args, const std::string &err_path,
-                   std::string &out)
-{
-    std::vector<std::string> command = {STUDYCHECK_PATH};
-    command.insert(command.end(), args.begin(), args.end());
-    // sh sends standard error to err_path, then runs the program (through
-    // the emulator in a cross-build).
-    std::vector<std::string> shell = {"/bin/sh", "-c", "f=$1; shift; exec \"$@\" 2>\"$f\"", "sh",
-                                      err_path};
-    for (const std::string &word : target_command(command))
-        shell.push_back(word);
-    return run_program(shell, "", out);
-}
-
-// Runs studycheck with args, standard error going to a file of dir.
-Outcome studycheck(const TempDir &dir, const std::vector<std::string> &args)
-{
-    const std::string err_path = dir.file("stderr");
-    Outcome run;
-    run.status = run_studycheck(args, err_path, run.out);
-    const Bytes err = read_file(err_path);
-    run.err.assign(err.begin(), err.end());
-    return run;
-}
 
 std::vector<std::string> lines_of(const std::string &text)
 {
@@ -213,7 +183,7 @@ protected:
 
 TEST_F(ProblemData, ReportsEachProblemInFileOrder)
 {
-    const Outcome run = studycheck(dir_, {data_});
+    const ProgramRun run = studycheck({data_});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     std::vector<std::string> expected;
@@ -453,7 +423,7 @@ TEST(OneProblem, EachGivesItsReportAndStatus)
         const std::string data = dir.file("data");
         write_clean_data(data);
         c.change(data);
-        const Outcome run = studycheck(dir, {data});
+        const ProgramRun run = studycheck({data});
         std::vector<std::string> expected;
         for (const std::string &line : c.report)
             expected.push_back(data + "/" + line);
@@ -467,7 +437,7 @@ TEST(OneProblem, EachGivesItsReportAndStatus)
 TEST(Samples, CheckClean)
 {
     TempDir dir;
-    const Outcome run = studycheck(dir, {SAMPLE_DATA_DIR});
+    const ProgramRun run = studycheck({SAMPLE_DATA_DIR});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "2 chapters, 4 word pages, 8 pictures: 0 errors, 0 warnings\n");
     EXPECT_EQ(run.err, "");
@@ -483,24 +453,15 @@ std::vector<std::string> links_of(const std::string &html)
     return links;
 }
 
-std::vector<std::string> names_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
 {
     const std::string out = dir_.file("preview/a/b");
     const std::vector<std::string> data_before = names_in(data_);
-    const Outcome run = studycheck(dir_, {data_, "--render", out});
+    const ProgramRun run = studycheck({data_, "--render", out});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "") << "no progress line when standard error is a file";
     EXPECT_EQ(names_in(data_), data_before);
-    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview", "stderr"}));
+    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview"}));
     EXPECT_EQ(names_in(out), (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png",
                                                        "index.html", "page-1.png", "page-2.png",
                                                        "page-3.png", "page-4.png",
@@ -558,11 +519,14 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
 TEST_F(ProblemData, CountsThePagesOnATerminalOnly)
 {
     PtyPair terminal;
-    std::string out;
-    EXPECT_EQ(run_studycheck({data_, "--render", dir_.file("out")}, terminal.slave_path(), out), 1);
+    ChildSetup setup;
+    setup.argv = studycheck_command({data_, "--render", dir_.file("out")});
+    setup.err = {Stream::kFile, terminal.slave_path()};
+    const ProgramRun run = run_captured(setup);
+    EXPECT_EQ(run.status, 1);
     const std::string shown = terminal.receive(1000, 1000);
     EXPECT_NE(shown.find("rendering page 4 of 4"), std::string::npos) << shown;
-    EXPECT_EQ(out.find("rendering"), std::string::npos);
+    EXPECT_EQ(run.out.find("rendering"), std::string::npos);
 }
 
 TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
@@ -570,7 +534,7 @@ TEST_F(ProblemData, LeavesWhatItDidNotWriteAsItWas)
     const std::string out = dir_.file("out");
     std::filesystem::create_directories(out + "/page-2.png"); // a folder in the way
     write_text(out + "/notes.txt", "mine");
-    const Outcome run = studycheck(dir_, {data_, "--render", out});
+    const ProgramRun run = studycheck({data_, "--render", out});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("page-2.png exists and is not a regular file: left as it is"),
               std::string::npos)
@@ -597,10 +561,9 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
                crlf({"#", "query=Pipe", "path=pics", "pic1=fifo.bmp", "pic2=ok.bmp",
                      "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
     const std::string out = dir.file("out");
-    ChildProcess run({STUDYCHECK_PATH, data, "--render", out});
-    run.end_input();
-    ASSERT_EQ(run.wait(60000), 1) << "studycheck waited on the FIFO";
-    EXPECT_EQ(run.output(), data + "/pages.wp:4: error: picture pics/fifo.bmp is not a file\n"
+    const ProgramRun run = run_captured(studycheck_command({data, "--render", out}), "", 60000);
+    ASSERT_EQ(run.status, 1) << "studycheck waited on the FIFO";
+    EXPECT_EQ(run.out, data + "/pages.wp:4: error: picture pics/fifo.bmp is not a file\n"
                                    "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
     Png png(out + "/page-1.png");
     ASSERT_NE(png.dc, nullptr);
@@ -623,7 +586,7 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
                crlf({"query=Stray", "#", "query=Page", "path=pics", "pic1=ok.bmp", "pic2=ok.bmp",
                      "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
     const std::string out = dir.file("out");
-    const Outcome run = studycheck(dir, {data, "--render", out});
+    const ProgramRun run = studycheck({data, "--render", out});
     EXPECT_EQ(run.status, 1) << run.out << run.err; // the stray line is an error
     const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
@@ -657,7 +620,7 @@ TEST(CommandLine, WrongOnesGetTheUsage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const Outcome run = studycheck(dir, c.args);
+        const ProgramRun run = studycheck(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out.compare(0, c.out_start.size(), c.out_start), 0) << run.out;
         EXPECT_EQ(run.err.compare(0, c.err_start.size(), c.err_start), 0) << run.err;
