@@ -45,7 +45,10 @@ void load_with_sdl(benchmark::State &state, const std::string &path)
     }
 }
 
-void BM_bmp24_gx_bmp_open(benchmark::State &state) { load_with_gx(state, bench::bmp24_file()); }
+void BM_bmp24_gx_bmp_open(benchmark::State &state)
+{
+    load_with_gx(state, bench::bmp24_file());
+}
 
 // The limit: the whole file into a new buffer with one fread.
 void BM_bmp24_fread(benchmark::State &state)
@@ -80,9 +83,15 @@ void BM_bmp24_stbi_load(benchmark::State &state)
     }
 }
 
-void BM_bmp24_SDL_LoadBMP(benchmark::State &state) { load_with_sdl(state, bench::bmp24_file()); }
+void BM_bmp24_SDL_LoadBMP(benchmark::State &state)
+{
+    load_with_sdl(state, bench::bmp24_file());
+}
 
-void BM_rle8_gx_bmp_open(benchmark::State &state) { load_with_gx(state, bench::rle8_file()); }
+void BM_rle8_gx_bmp_open(benchmark::State &state)
+{
+    load_with_gx(state, bench::rle8_file());
+}
 
 // The run-length picture must read the same through both loaders, or the
 // comparison would be of different work.
@@ -143,7 +152,8 @@ BENCHMARK(BM_rle8_decode_in_memory)->Unit(benchmark::kMillisecond);
 const bench::RatioRows rows({
     {"BMP 24-bit 4096x4096: gx_bmp_open vs bare fread", "BM_bmp24_gx_bmp_open", "BM_bmp24_fread",
      1.10},
-    {"BMP 24-bit 4096x4096: gx_bmp_open vs stbi_load", "BM_bmp24_gx_bmp_open", "BM_bmp24_stbi_load"},
+    {"BMP 24-bit 4096x4096: gx_bmp_open vs stbi_load", "BM_bmp24_gx_bmp_open",
+     "BM_bmp24_stbi_load"},
     {"BMP 24-bit 4096x4096: gx_bmp_open vs SDL_LoadBMP", "BM_bmp24_gx_bmp_open",
      "BM_bmp24_SDL_LoadBMP"},
     {"stbi_load vs bare fread", "BM_bmp24_stbi_load", "BM_bmp24_fread"},

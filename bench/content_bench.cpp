@@ -137,7 +137,10 @@ BENCHMARK(BM_chapters_comparisons)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
-double growth(double n, double from) { return std::log2(n) / std::log2(from); }
+double growth(double n, double from)
+{
+    return std::log2(n) / std::log2(from);
+}
 
 // Times per entry: both sides are divided by the larger count, so the
 // 10,000-entry time is scaled by the ratio of the counts as well.

@@ -113,8 +113,14 @@ std::string make_chapters(int entries)
 
 } // namespace
 
-const std::string &word_page_file() { return word_pages().path; }
-size_t word_page_records() { return word_pages().records; }
+const std::string &word_page_file()
+{
+    return word_pages().path;
+}
+size_t word_page_records()
+{
+    return word_pages().records;
+}
 
 const std::string &chapter_file(int entries)
 {

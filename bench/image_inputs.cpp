@@ -19,8 +19,8 @@ using image_writers::Bytes;
 void write_file(const std::string &path, const Bytes &contents)
 {
     FILE *file = std::fopen(path.c_str(), "wb");
-    const bool written =
-        file != nullptr && std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    const bool written = file != nullptr &&
+                         std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     if (file == nullptr || std::fclose(file) != 0 || !written)
         throw std::runtime_error("cannot write " + path);
 }
@@ -54,8 +54,8 @@ void draw_row(Random &random, Bytes &row)
     size_t x = 0;
     while (x < row.size()) {
         const bool texture = random.next() % 8 == 0;
-        const size_t length = std::min<size_t>(
-            row.size() - x, texture ? random.between(4, 40) : random.between(2, 120));
+        const size_t length = std::min<size_t>(row.size() - x, texture ? random.between(4, 40)
+                                                                       : random.between(2, 120));
         if (texture) {
             for (size_t i = 0; i < length; ++i)
                 row[x + i] = static_cast<uint8_t>(random.next());

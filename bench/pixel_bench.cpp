@@ -26,7 +26,8 @@ ContextPtr new_context(benchmark::State &state)
     if (!dc)
         state.SkipWithError("gx_bmp_create failed");
     else
-        std::memset(dc->pixels, 0, static_cast<size_t>(dc->stride) * kSide); // in memory before timing
+        std::memset(dc->pixels, 0,
+                    static_cast<size_t>(dc->stride) * kSide); // in memory before timing
     return dc;
 }
 

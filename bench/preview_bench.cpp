@@ -65,7 +65,9 @@ const std::string &data_set()
         FILE *f = std::fopen((d + "/shapes.wp").c_str(), "wb");
         const char *pictures[] = {"circle.bmp", "square.bmp", "triangle.jpg", "star.bmp"};
         for (int i = 0; i < kPages; ++i) {
-            std::fprintf(f, "#\r\nquery=Question %d: which one is it? 어느 것일까요?\r\npath=shapes\r\n", i + 1);
+            std::fprintf(
+                f, "#\r\nquery=Question %d: which one is it? 어느 것일까요?\r\npath=shapes\r\n",
+                i + 1);
             for (int k = 0; k < 4; ++k)
                 std::fprintf(f, "pic%d=%s\r\n", k + 1, pictures[(i + k) % 4]);
             std::fprintf(f, "ans=%d\r\ntimeout=30\r\n", i % 4 + 1);

@@ -53,7 +53,9 @@ std::string format_time(double seconds, const char *per = nullptr)
             break;
         }
     }
-    std::string text = format(value >= 100 ? "%.0f %s" : value >= 10 ? "%.1f %s" : "%.2f %s",
+    std::string text = format(value >= 100  ? "%.0f %s"
+                              : value >= 10 ? "%.1f %s"
+                                            : "%.2f %s",
                               value, unit.c_str());
     return per != nullptr ? text + "/" + per : text;
 }
@@ -67,8 +69,11 @@ std::string format_rate(double per_second, const char *unit)
     for (const auto &p : prefixes) {
         if (per_second >= p.scale || p.scale == 1) {
             const double value = per_second / p.scale;
-            return format(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value) + " " +
-                   p.prefix + unit;
+            return format(value >= 100  ? "%.0f"
+                          : value >= 10 ? "%.1f"
+                                        : "%.2f",
+                          value) +
+                   " " + p.prefix + unit;
         }
     }
     return {};
@@ -89,7 +94,8 @@ void print_row(const std::vector<std::string> &cells)
 
 } // namespace
 
-RatioRows::RatioRows(std::initializer_list<Comparison> added, std::initializer_list<Rate> added_rates)
+RatioRows::RatioRows(std::initializer_list<Comparison> added,
+                     std::initializer_list<Rate> added_rates)
 {
     comparisons().insert(comparisons().end(), added);
     rates().insert(rates().end(), added_rates);
@@ -114,7 +120,8 @@ void TableReporter::ReportRuns(const std::vector<Run> &runs)
             std::cerr << "  " << run.benchmark_name() << ": error: " << run.error_message << "\n";
             continue;
         }
-        const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double seconds =
+            run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         m.seconds.push_back(seconds);
         for (const auto &counter : run.counters)
             m.counters[counter.first].push_back(counter.second.value);

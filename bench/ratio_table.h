@@ -71,7 +71,8 @@ struct Rate {
 };
 
 struct RatioRows {
-    RatioRows(std::initializer_list<Comparison> comparisons, std::initializer_list<Rate> rates = {});
+    RatioRows(std::initializer_list<Comparison> comparisons,
+              std::initializer_list<Rate> rates = {});
 };
 
 // Receives every repetition of every benchmark, prints one progress line per

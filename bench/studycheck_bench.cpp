@@ -77,7 +77,8 @@ const std::string &large_file_set()
         mkdir(d.c_str(), 0755);
         mkdir((d + "pics").c_str(), 0755);
         write_picture(d + "pics/a.bmp");
-        write_text(d + "chapters.idx", "#\r\nspace=1\r\ntitle=Large\r\npath=pics\r\nfile=large.wp\r\n#\r\n");
+        write_text(d + "chapters.idx",
+                   "#\r\nspace=1\r\ntitle=Large\r\npath=pics\r\nfile=large.wp\r\n#\r\n");
         std::ofstream out(d + "large.wp", std::ios::binary);
         std::uint64_t written = 0;
         for (int i = 1; i <= 10000; ++i) {
@@ -114,7 +115,8 @@ const std::string &many_files_set()
         std::ofstream index(d + "chapters.idx", std::ios::binary);
         for (int i = 1; i <= kManyFiles; ++i) {
             const std::string name = "w" + std::to_string(i) + ".wp";
-            index << "#\r\nspace=1\r\ntitle=Chapter " << i << "\r\npath=pics\r\nfile=" << name << "\r\n";
+            index << "#\r\nspace=1\r\ntitle=Chapter " << i << "\r\npath=pics\r\nfile=" << name
+                  << "\r\n";
             write_text(d + name, page_lines(i) + "#\r\n");
         }
         index << "#\r\n";
@@ -165,8 +167,8 @@ bool run_studycheck(const std::string &dir, double &seconds, double &peak_mib)
     const char *argv[] = {STUDYCHECK_BIN, dir.c_str(), nullptr};
     const Clock::time_point start = Clock::now();
     pid_t pid;
-    const int spawned = posix_spawn(&pid, STUDYCHECK_BIN, &actions, nullptr,
-                                    const_cast<char **>(argv), environ);
+    const int spawned =
+        posix_spawn(&pid, STUDYCHECK_BIN, &actions, nullptr, const_cast<char **>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
@@ -207,23 +209,42 @@ void read_case(benchmark::State &state, const std::string &dir)
     state.counters["seconds"] = seconds;
 }
 
-void BM_studycheck_100MB_file(benchmark::State &state) { run_case(state, large_file_set()); }
-void BM_studycheck_100MB_file_read(benchmark::State &state) { read_case(state, large_file_set()); }
-void BM_studycheck_40000_files(benchmark::State &state) { run_case(state, many_files_set()); }
-void BM_studycheck_40000_files_read(benchmark::State &state) { read_case(state, many_files_set()); }
+void BM_studycheck_100MB_file(benchmark::State &state)
+{
+    run_case(state, large_file_set());
+}
+void BM_studycheck_100MB_file_read(benchmark::State &state)
+{
+    read_case(state, large_file_set());
+}
+void BM_studycheck_40000_files(benchmark::State &state)
+{
+    run_case(state, many_files_set());
+}
+void BM_studycheck_40000_files_read(benchmark::State &state)
+{
+    read_case(state, many_files_set());
+}
 
 } // namespace
 
 BENCHMARK(BM_studycheck_100MB_file)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_studycheck_100MB_file_read)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_studycheck_100MB_file_read)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_studycheck_40000_files)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_studycheck_40000_files_read)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_studycheck_40000_files_read)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 static bench::RatioRows studycheck_rows(
     {
-        bench::Comparison("studycheck on a 100 MB word page file (10,000 pages) vs reading its bytes",
-                          "BM_studycheck_100MB_file/iterations:1/repeats:3",
-                          "BM_studycheck_100MB_file_read/iterations:1/repeats:3")
+        bench::Comparison(
+            "studycheck on a 100 MB word page file (10,000 pages) vs reading its bytes",
+            "BM_studycheck_100MB_file/iterations:1/repeats:3",
+            "BM_studycheck_100MB_file_read/iterations:1/repeats:3")
             .count("seconds", "s"),
         bench::Comparison("studycheck on 40,000 word page files vs reading their bytes",
                           "BM_studycheck_40000_files/iterations:1/repeats:3",

@@ -44,8 +44,8 @@ void append_utf8(std::string &text, uint32_t code)
 }
 
 struct Page {
-    std::vector<std::string> lines;   // UTF-8, each well under 1024 bytes
-    std::vector<uint16_t> codes;      // every character of the page, in order
+    std::vector<std::string> lines; // UTF-8, each well under 1024 bytes
+    std::vector<uint16_t> codes;    // every character of the page, in order
 };
 
 // Lines of Hangul words and Latin words, about half of each, from a fixed seed.
@@ -175,8 +175,10 @@ void BM_glyph_FreeType_load_render(benchmark::State &state)
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (font.empty() || FT_Init_FreeType(&library) != 0 ||
-        FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) != 0 ||
-        (face->num_fixed_sizes > 0 ? FT_Select_Size(face, 0) : FT_Set_Pixel_Sizes(face, 0, 16)) != 0) {
+        FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face) !=
+            0 ||
+        (face->num_fixed_sizes > 0 ? FT_Select_Size(face, 0) : FT_Set_Pixel_Sizes(face, 0, 16)) !=
+            0) {
         state.SkipWithError("FreeType cannot load the font");
     } else {
         for (auto _ : state) {
@@ -247,8 +249,10 @@ const bench::RatioRows rows(
             .per(kCodes, "glyph"),
     },
     {
-        {"gx_text_out, 1024-char Hangul+Latin page: glyphs per second", "BM_text_gx_text_out_page", "glyphs", "glyphs/s"},
-        {"gx_text_out, same page: ink pixels per second", "BM_text_gx_text_out_page", "ink", "pixels/s"},
+        {"gx_text_out, 1024-char Hangul+Latin page: glyphs per second", "BM_text_gx_text_out_page",
+         "glyphs", "glyphs/s"},
+        {"gx_text_out, same page: ink pixels per second", "BM_text_gx_text_out_page", "ink",
+         "pixels/s"},
     });
 
 } // namespace

@@ -59,7 +59,10 @@ const std::string &largest_bmp()
     return path;
 }
 
-std::string output_path() { return bench::scratch_dir() + "largest.png"; }
+std::string output_path()
+{
+    return bench::scratch_dir() + "largest.png";
+}
 
 void BM_topng_largest_1bit(benchmark::State &state)
 {

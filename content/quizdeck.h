@@ -86,7 +86,7 @@ extern "C" {
 
 /* One record of a word page file. */
 typedef struct wp_page {
-    int32_t index;   /* 1 for the first record added, then 2, 3, ... */
+    int32_t index; /* 1 for the first record added, then 2, 3, ... */
     char query[80];
     char path[40];
     char pic1[20];
@@ -99,7 +99,7 @@ typedef struct wp_page {
 
 /* One chapter of a chapter index file. */
 typedef struct wp_chapter {
-    int32_t index;   /* the key in the list */
+    int32_t index; /* the key in the list */
     int32_t space;
     char title[60];
     char path[40];

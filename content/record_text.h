@@ -83,8 +83,7 @@ inline void store_value(std::int32_t &field, std::string_view value)
 // The store function of a key table entry: a text copy for a char array
 // field, a decimal number for an int32_t field.
 template <auto Field>
-void store_field(typename detail::MemberOf<decltype(Field)>::record &record,
-                 std::string_view value)
+void store_field(typename detail::MemberOf<decltype(Field)>::record &record, std::string_view value)
 {
     detail::store_value(record.*Field, value);
 }
@@ -99,8 +98,9 @@ struct FieldSize<char[N]> {
     static constexpr std::size_t value = N;
 };
 template <auto Field>
-using FieldOf = std::remove_reference_t<
-    decltype(std::declval<typename MemberOf<decltype(Field)>::record &>().*Field)>;
+using FieldOf =
+    std::remove_reference_t<decltype(std::declval<typename MemberOf<decltype(Field)>::record &>().*
+                                     Field)>;
 } // namespace detail
 
 // The key table entry of key for Field: stored by store_field<Field>.

@@ -18,14 +18,10 @@ namespace quizdeck {
 // Word pages: the n-th value line of a record carries the n-th key; a
 // record is added when it has all eight.
 constexpr RecordKey<wp_page> kPageKeys[] = {
-    keyed<&wp_page::query>("query="),
-    keyed<&wp_page::path>("path="),
-    keyed<&wp_page::pic1>("pic1="),
-    keyed<&wp_page::pic2>("pic2="),
-    keyed<&wp_page::pic3>("pic3="),
-    keyed<&wp_page::pic4>("pic4="),
-    keyed<&wp_page::ans>("ans="),
-    keyed<&wp_page::timeout>("timeout="),
+    keyed<&wp_page::query>("query="), keyed<&wp_page::path>("path="),
+    keyed<&wp_page::pic1>("pic1="),   keyed<&wp_page::pic2>("pic2="),
+    keyed<&wp_page::pic3>("pic3="),   keyed<&wp_page::pic4>("pic4="),
+    keyed<&wp_page::ans>("ans="),     keyed<&wp_page::timeout>("timeout="),
 };
 constexpr std::size_t kPageKeyCount = sizeof kPageKeys / sizeof kPageKeys[0];
 

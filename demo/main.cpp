@@ -74,7 +74,8 @@ int main(int argc, char **argv)
         for (const auto &page : chapter.pages) {
             ++number;
             std::vector<std::string> missing;
-            pages::PageRequest request{&chapter.record, &page, number, total, DEMO_DATA_DIR, icons, &missing};
+            pages::PageRequest request{&chapter.record, &page, number,  total,
+                                       DEMO_DATA_DIR,   icons, &missing};
             gx_dc *screen = pages::render_page(request);
             for (const std::string &picture : missing)
                 std::printf("  cannot load %s\n", picture.c_str());

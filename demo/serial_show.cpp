@@ -42,7 +42,8 @@ bool show_portspeed()
     termios t = port.settings();
     cfsetspeed(&t, B9600);
     port.set_settings(t);
-    std::printf("\nportspeed on the pseudo-terminal %s (at 9600 baud):\n", port.slave_path().c_str());
+    std::printf("\nportspeed on the pseudo-terminal %s (at 9600 baud):\n",
+                port.slave_path().c_str());
     std::string out;
     const int status = run_program({DEMO_PORTSPEED_BIN, port.slave_path()}, "", out);
     print_block("portspeed", out);

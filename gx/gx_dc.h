@@ -68,11 +68,7 @@ enum gx_error {
 extern int gx_error_code;
 
 /* BMP compression kinds. */
-enum {
-    GX_BI_RGB = 0,
-    GX_BI_RLE8 = 1,
-    GX_BI_BITFIELDS = 3
-};
+enum { GX_BI_RGB = 0, GX_BI_RLE8 = 1, GX_BI_BITFIELDS = 3 };
 
 /*
  * The 52 bytes of a BMP file from offset 2 to offset 53, in file order:
@@ -81,21 +77,21 @@ enum {
  * from a file in one piece (little-endian targets).
  */
 typedef struct gx_bmp_header {
-    uint32_t file_size;          /* file offset 2 */
-    uint16_t reserved1;          /* 6 */
-    uint16_t reserved2;          /* 8 */
-    int32_t data_offset;         /* 10: offset of the pixel data */
-    uint32_t info_size;          /* 14 */
-    int32_t bmp_width;           /* 18 */
-    int32_t bmp_height;          /* 22: rows bottom-up */
-    uint16_t planes;             /* 26 */
-    int16_t bit_count;           /* 28: bits per pixel */
-    uint32_t compression;        /* 30: GX_BI_* */
-    uint32_t data_size;          /* 34: bytes of pixel data */
-    int32_t x_pixels_per_meter;  /* 38 */
-    int32_t y_pixels_per_meter;  /* 42 */
-    uint32_t colors_used;        /* 46 */
-    uint32_t colors_important;   /* 50 */
+    uint32_t file_size;         /* file offset 2 */
+    uint16_t reserved1;         /* 6 */
+    uint16_t reserved2;         /* 8 */
+    int32_t data_offset;        /* 10: offset of the pixel data */
+    uint32_t info_size;         /* 14 */
+    int32_t bmp_width;          /* 18 */
+    int32_t bmp_height;         /* 22: rows bottom-up */
+    uint16_t planes;            /* 26 */
+    int16_t bit_count;          /* 28: bits per pixel */
+    uint32_t compression;       /* 30: GX_BI_* */
+    uint32_t data_size;         /* 34: bytes of pixel data */
+    int32_t x_pixels_per_meter; /* 38 */
+    int32_t y_pixels_per_meter; /* 42 */
+    uint32_t colors_used;       /* 46 */
+    uint32_t colors_important;  /* 50 */
 } gx_bmp_header;
 
 #define GX_BMP_HEADER_SIZE 52
@@ -120,19 +116,19 @@ typedef void (*gx_hline_op)(gx_dc *dc, int32_t x1, int32_t x2, int32_t y, gx_rgb
 typedef void (*gx_vline_op)(gx_dc *dc, int32_t x, int32_t y1, int32_t y2, gx_rgba colour);
 
 struct gx_dc {
-    uint8_t kind;          /* GX_KIND_* */
-    int32_t width;         /* pixels per row */
-    int32_t height;        /* rows */
-    int32_t pixel_count;   /* width * height (0 for BMP files) */
-    int32_t image_size;    /* stride * height (0 for BMP files) */
-    int32_t bpp;           /* bits per pixel */
-    int32_t stride;        /* bytes from one row to the next, multiple of 4 */
-    uint32_t core_word1;   /* words of the graphics core */
+    uint8_t kind;        /* GX_KIND_* */
+    int32_t width;       /* pixels per row */
+    int32_t height;      /* rows */
+    int32_t pixel_count; /* width * height (0 for BMP files) */
+    int32_t image_size;  /* stride * height (0 for BMP files) */
+    int32_t bpp;         /* bits per pixel */
+    int32_t stride;      /* bytes from one row to the next, multiple of 4 */
+    uint32_t core_word1; /* words of the graphics core */
     uint32_t core_word2;
     uint32_t core_word3;
-    gx_rgba fg_color;      /* foreground; text is drawn with it */
-    gx_rgba bg_color;      /* background */
-    uint8_t *bits;         /* the pixel buffer as the line operations see it */
+    gx_rgba fg_color; /* foreground; text is drawn with it */
+    gx_rgba bg_color; /* background */
+    uint8_t *bits;    /* the pixel buffer as the line operations see it */
 
     gx_release_op release;     /* releases the context */
     gx_clear_op clear;         /* fills the context with a colour */
@@ -147,10 +143,10 @@ struct gx_dc {
     uint8_t *pixels;           /* owned: the pixel buffer */
     uint8_t *rle_data;         /* owned: kept run-length data, or null */
 
-    int32_t blue_bits;   /* significant bits of each channel */
+    int32_t blue_bits; /* significant bits of each channel */
     int32_t green_bits;
     int32_t red_bits;
-    int32_t blue_shift;  /* right shift bringing the channel to bit 0 */
+    int32_t blue_shift; /* right shift bringing the channel to bit 0 */
     int32_t green_shift;
     int32_t red_shift;
 };

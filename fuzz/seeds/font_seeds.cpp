@@ -20,8 +20,8 @@ namespace {
 Bytes gzip(const std::string &text)
 {
     z_stream zs{};
-    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
         throw std::runtime_error("deflateInit2 failed");
     Bytes out(deflateBound(&zs, static_cast<uLong>(text.size())));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
@@ -115,8 +115,9 @@ Bytes truetype_font()
     loca.u16(static_cast<uint32_t>(glyf.data.size() / 2));
 
     // Unicode map: 'A' 'B' 'C' to glyphs 1 to 3, U+AC00 to glyph 4.
-    const struct { uint32_t first, last, glyph; } ranges[] = {
-        {'A', 'C', 1}, {0xAC00, 0xAC00, 4}, {0xFFFF, 0xFFFF, 0}};
+    const struct {
+        uint32_t first, last, glyph;
+    } ranges[] = {{'A', 'C', 1}, {0xAC00, 0xAC00, 4}, {0xFFFF, 0xFFFF, 0}};
     const uint32_t segments = 3;
     BigEndian map;
     map.u16(4).u16(16 + 8 * segments).u16(0).u16(2 * segments).u16(4).u16(1).u16(2);
@@ -134,9 +135,9 @@ Bytes truetype_font()
 
     BigEndian head;
     head.u32(0x00010000).u32(0x00010000).u32(0).u32(0x5F0F3CF5).u16(0x000B).u16(kUnitsPerEm);
-    head.u32(0).u32(0).u32(0).u32(0);                   // created, modified
-    head.u16(0).u16(0xFFF8).u16(64).u16(64);            // bounding box
-    head.u16(0).u16(8).u16(2).u16(0).u16(0);            // style, smallest size, direction, short loca
+    head.u32(0).u32(0).u32(0).u32(0);        // created, modified
+    head.u16(0).u16(0xFFF8).u16(64).u16(64); // bounding box
+    head.u16(0).u16(8).u16(2).u16(0).u16(0); // style, smallest size, direction, short loca
     BigEndian hhea;
     hhea.u32(0x00010000).u16(56).u16(0xFFF8).u16(0).u16(48).u16(0).u16(0).u16(64);
     hhea.u16(1).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(0).u16(count);
@@ -149,9 +150,9 @@ Bytes truetype_font()
     name.u16(0).u16(0).u16(6);
 
     const std::map<std::string, Bytes> tables = {
-        {"cmap", cmap.data}, {"glyf", glyf.data}, {"head", head.data}, {"hhea", hhea.data},
-        {"hmtx", hmtx.data}, {"loca", loca.data}, {"maxp", maxp.data}, {"name", name.data},
-        {"post", post.data}};
+        {"cmap", cmap.data}, {"glyf", glyf.data}, {"head", head.data},
+        {"hhea", hhea.data}, {"hmtx", hmtx.data}, {"loca", loca.data},
+        {"maxp", maxp.data}, {"name", name.data}, {"post", post.data}};
     const auto table_count = static_cast<uint32_t>(tables.size());
     BigEndian font;
     font.u32(0x00010000).u16(table_count).u16(128).u16(3).u16(16 * table_count - 128);

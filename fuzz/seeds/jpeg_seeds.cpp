@@ -27,7 +27,12 @@ void write_jpeg_seeds(const std::filesystem::path &folder)
     // every part of the file.
     const JpegSeed jpeg_seeds[] = {
         {"gray-16x16.jpg", 16, 16, 1, JCS_GRAYSCALE, {JCS_GRAYSCALE, false, false, 0, 2, 50}},
-        {"gray-progressive-17x9.jpg", 17, 9, 1, JCS_GRAYSCALE, {JCS_GRAYSCALE, true, false, 0, 1, 50}},
+        {"gray-progressive-17x9.jpg",
+         17,
+         9,
+         1,
+         JCS_GRAYSCALE,
+         {JCS_GRAYSCALE, true, false, 0, 1, 50}},
         {"colour-16x16.jpg", 16, 16, 3, JCS_RGB, {JCS_YCbCr, false, false, 0, 2, 50}},
         {"colour-1x1.jpg", 1, 1, 3, JCS_RGB, {JCS_YCbCr, false, false, 0, 2, 50}},
         {"colour-444-13x7.jpg", 13, 7, 3, JCS_RGB, {JCS_YCbCr, false, false, 0, 1, 50}},

@@ -10,8 +10,7 @@
 
 namespace seeds {
 
-void write_seed(const std::filesystem::path &folder, const std::string &name,
-                const Bytes &contents)
+void write_seed(const std::filesystem::path &folder, const std::string &name, const Bytes &contents)
 {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(contents.data()),

@@ -47,8 +47,8 @@ image_writers::PngPicture picture_of(const PngForm &form)
     p.samples = [=](uint32_t x, uint32_t y) {
         image_writers::PngSamples s;
         for (int c = 0; c < channels; ++c)
-            s.push_back(static_cast<uint16_t>((x * 3 + y * 5 + static_cast<uint32_t>(c)) %
-                                              (levels + 1u)));
+            s.push_back(
+                static_cast<uint16_t>((x * 3 + y * 5 + static_cast<uint32_t>(c)) % (levels + 1u)));
         return s;
     };
     return p;

@@ -19,8 +19,7 @@ namespace fuzz {
 namespace {
 [[noreturn]] void fail(const char *what, const std::string &path)
 {
-    std::fprintf(stderr, "fuzz input file: %s %s: %s\n", what, path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "fuzz input file: %s %s: %s\n", what, path.c_str(), std::strerror(errno));
     std::abort();
 }
 } // namespace

@@ -22,8 +22,8 @@ constexpr char kSample[] = "AaBbCcDdg 09!~\t\n\x01 \xC3\xA9\xC3\xBF \xCE\xA9 "
                            "\xFF\xC3 AAAA \xEA\xB0\x80\xEA\xB0\x80";
 
 // The codes of the sample and a few more the seeds' fonts hold.
-constexpr uint16_t kCodes[] = {0x00, 0x0A, 0x20, 'A', 'B', 'C', 'D', 'g', 0xE9, 0x3A9,
-                               0xAC00, 0xD55C, 0xFFFD, 0xFFFF};
+constexpr uint16_t kCodes[] = {0x00, 0x0A, 0x20,  'A',    'B',    'C',    'D',
+                               'g',  0xE9, 0x3A9, 0xAC00, 0xD55C, 0xFFFD, 0xFFFF};
 
 // A delivered glyph fits its record: its rows take at most the bitmap, and
 // the bytes after them are zero.
@@ -37,9 +37,9 @@ void check_glyph(uint16_t code)
     if (glyph.width > 0 && glyph.height > 0)
         used = static_cast<size_t>((glyph.width + 7) / 8) * static_cast<size_t>(glyph.height);
     fuzz::check(used <= sizeof glyph.bitmap, "a glyph's rows fit its bitmap");
-    fuzz::check(std::all_of(glyph.bitmap + used, std::end(glyph.bitmap),
-                            [](uint8_t b) { return b == 0; }),
-                "the bitmap after a glyph's rows is zero");
+    fuzz::check(
+        std::all_of(glyph.bitmap + used, std::end(glyph.bitmap), [](uint8_t b) { return b == 0; }),
+        "the bitmap after a glyph's rows is zero");
 }
 
 } // namespace

@@ -22,8 +22,16 @@ namespace {
 // position in the other, `n` the shared length.
 void clip_span(int64_t &a, int64_t &b, int64_t &n, int64_t limit_a, int64_t limit_b)
 {
-    if (a < 0) { b -= a; n += a; a = 0; }
-    if (b < 0) { a -= b; n += b; b = 0; }
+    if (a < 0) {
+        b -= a;
+        n += a;
+        a = 0;
+    }
+    if (b < 0) {
+        a -= b;
+        n += b;
+        b = 0;
+    }
     n = std::min({n, limit_a - a, limit_b - b});
 }
 

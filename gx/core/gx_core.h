@@ -34,8 +34,8 @@ void gx_set_pixel(gx_dc *dc, int x, int y, gx_rgba colour);
  * set_pixel. src and dst may be the same context, the rectangles
  * overlapping. Returns the number of rows copied (0 when nothing overlaps,
  * a size is below 1 or a context is null). */
-int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y,
-              int width, int height);
+int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y, int width,
+              int height);
 
 /*
  * PNG images, kept in ordinary 24-bit bitmap contexts (kind GX_KIND_BITMAP,

@@ -29,7 +29,9 @@ void on_png_error(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
-void on_png_warning(png_structp, png_const_charp) {}
+void on_png_warning(png_structp, png_const_charp)
+{
+}
 
 // Asks libpng for 8-bit blue, green, red samples whatever the file holds:
 // palettes, gray of 1 to 16 bits and transparency (tRNS) expanded, 16-bit

@@ -13,22 +13,31 @@
 namespace {
 
 struct SequenceShape {
-    int bytes;          // 0: the byte cannot start a character
-    uint8_t first_min;  // range of the first continuation byte
+    int bytes;         // 0: the byte cannot start a character
+    uint8_t first_min; // range of the first continuation byte
     uint8_t first_max;
 };
 
 constexpr SequenceShape shape_of(uint8_t lead)
 {
-    if (lead < 0x80) return {1, 0, 0};
-    if (lead < 0xC2) return {0, 0, 0};        // continuation byte, or overlong 2-byte lead
-    if (lead < 0xE0) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF}; // no overlong 3-byte forms
-    if (lead == 0xED) return {3, 0x80, 0x9F}; // no surrogates
-    if (lead < 0xF0) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF}; // no overlong 4-byte forms
-    if (lead < 0xF4) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F}; // nothing above U+10FFFF
+    if (lead < 0x80)
+        return {1, 0, 0};
+    if (lead < 0xC2)
+        return {0, 0, 0}; // continuation byte, or overlong 2-byte lead
+    if (lead < 0xE0)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF}; // no overlong 3-byte forms
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F}; // no surrogates
+    if (lead < 0xF0)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF}; // no overlong 4-byte forms
+    if (lead < 0xF4)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F}; // nothing above U+10FFFF
     return {0, 0, 0};
 }
 

@@ -65,8 +65,14 @@ int settle_channel_layout(gx_dc *dc, const DepthFormat &format)
 }
 
 // Zero bits below the lowest set bit (32 for 0), and the bit length.
-int32_t lowest_set_bit(uint32_t v) { return v == 0 ? 32 : __builtin_ctz(v); }
-int32_t bit_length(uint32_t v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
+int32_t lowest_set_bit(uint32_t v)
+{
+    return v == 0 ? 32 : __builtin_ctz(v);
+}
+int32_t bit_length(uint32_t v)
+{
+    return v == 0 ? 0 : 32 - __builtin_clz(v);
+}
 
 } // namespace
 

@@ -33,7 +33,10 @@ public:
     bool done() const { return pos_ >= end_; }
 
     // n copies of value (fill) or n bytes from source, from the position on.
-    void fill(size_t n, uint8_t value) { put(n, [&](uint8_t *to, size_t k) { std::memset(to, value, k); }); }
+    void fill(size_t n, uint8_t value)
+    {
+        put(n, [&](uint8_t *to, size_t k) { std::memset(to, value, k); });
+    }
     void copy(size_t n, const uint8_t *source)
     {
         put(n, [&](uint8_t *to, size_t k) {

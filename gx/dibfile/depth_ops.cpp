@@ -88,6 +88,9 @@ uint8_t b8_color(gx_rgba)
     return 0;
 }
 
+// The operations of each depth stay side by side, one line each where they
+// fit, as a table is read.
+// clang-format off
 // 1 bit per pixel: reading only.
 void b1_clear(gx_dc *, gx_rgba) { print_unfinished(__func__); }
 void b1_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
@@ -200,6 +203,7 @@ void b32_get_pixel(gx_dc *dc, int32_t x, int32_t y, uint8_t *out)
 void b32_set_pixel(gx_dc *, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 void b32_hline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
 void b32_vline(gx_dc *, int32_t, int32_t, int32_t, gx_rgba) { print_unfinished(__func__); }
+// clang-format on
 
 } // extern "C"
 
@@ -208,6 +212,7 @@ namespace dibfile {
 namespace {
 
 // One row per depth: its operations side by side, in slot order.
+// clang-format off
 constexpr DepthFormat kDepthFormats[] = {
     {1, b1_clear, b1_get_pixel, b1_set_pixel, b1_hline, b1_vline, 2, false, {}},
     {4, b4_clear, b4_get_pixel, b4_set_pixel, b4_hline, b4_vline, 16, false, {}},
@@ -218,6 +223,7 @@ constexpr DepthFormat kDepthFormats[] = {
     {32, b32_clear, b32_get_pixel, b32_set_pixel, b32_hline, b32_vline, 0, true,
      {0x00FF0000, 0x0000FF00, 0x000000FF}},
 };
+// clang-format on
 
 } // namespace
 

@@ -35,11 +35,11 @@ Rgba rgb(uint8_t r, uint8_t g, uint8_t b)
 Canvas apple()
 {
     Canvas c(kSize, kSize, kWhite);
-    c.fill_rect(77, 22, 84, 50, rgb(110, 70, 30));                      // stem
+    c.fill_rect(77, 22, 84, 50, rgb(110, 70, 30));                           // stem
     c.outlined_ellipse(104, 34, 22, 11, rgb(70, 170, 60), rgb(30, 100, 30)); // leaf
     c.outlined_circle(62, 95, 46, rgb(215, 30, 40), rgb(130, 10, 20));
     c.outlined_circle(98, 95, 46, rgb(215, 30, 40), rgb(130, 10, 20));
-    c.fill_circle(62, 95, 43, rgb(215, 30, 40)); // join the two halves
+    c.fill_circle(62, 95, 43, rgb(215, 30, 40));        // join the two halves
     c.fill_ellipse(58, 78, 10, 16, rgb(250, 150, 150)); // highlight
     return c;
 }

@@ -136,9 +136,11 @@ int read_after(int fd, char *buf, Wait w, const Messages &m, int timeout, bool r
     return w.ready ? read_chunk(fd, buf) : w.count;
 }
 
-constexpr Messages kWriteSelect = {"writing(select) failed.\n", "writing(select) timeout(%d sec).\n"};
+constexpr Messages kWriteSelect = {"writing(select) failed.\n",
+                                   "writing(select) timeout(%d sec).\n"};
 constexpr Messages kWritePoll = {"writing(poll) failed.\n", "writing(poll) timeout(%d msec).\n"};
-constexpr Messages kReadSelect = {"reading(select) failed.\n", "reading(select) timeout(%d sec).\n"};
+constexpr Messages kReadSelect = {"reading(select) failed.\n",
+                                  "reading(select) timeout(%d sec).\n"};
 constexpr Messages kReadPoll = {"reading(poll) failed.\n", "reading(poll) timeout(%d msec).\n"};
 
 } // namespace

@@ -37,15 +37,13 @@ int set_speed(int fd, const char *port_name)
     }
     if (cfsetispeed(&settings, B115200) != 0 || cfsetospeed(&settings, B115200) != 0 ||
         tcsetattr(fd, TCSANOW, &settings) != 0) {
-        std::printf("Error unable to set port speed: %s (%s)\n", port_name,
-                    std::strerror(errno));
+        std::printf("Error unable to set port speed: %s (%s)\n", port_name, std::strerror(errno));
         return -1;
     }
     // tcsetattr succeeds when any part of the change was taken: read back
     // that the speed itself was.
     termios now{};
-    if (tcgetattr(fd, &now) != 0 || cfgetispeed(&now) != B115200 ||
-        cfgetospeed(&now) != B115200) {
+    if (tcgetattr(fd, &now) != 0 || cfgetispeed(&now) != B115200 || cfgetospeed(&now) != B115200) {
         std::printf("Error unable to set port speed: %s (%s)\n", port_name,
                     "the port kept another speed");
         return -1;

@@ -124,8 +124,8 @@ gx_dc *gx_png_open(const char *path)
     }
     int width = 0, height = 0, maxval = 0;
     gx_dc *dc = NULL;
-    if (fscanf(file, APP_SHEET_MAGIC " %d %d %d", &width, &height, &maxval) == 3 &&
-        maxval == 255 && fgetc(file) != EOF)
+    if (fscanf(file, APP_SHEET_MAGIC " %d %d %d", &width, &height, &maxval) == 3 && maxval == 255 &&
+        fgetc(file) != EOF)
         dc = gx_png_create(width, height);
     else
         gx_error_code = GX_ERR_COMPRESSION;

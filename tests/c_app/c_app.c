@@ -23,12 +23,12 @@
 
 static int failures;
 
-#define CHECK(cond)                                                                  \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                              \
-        }                                                                            \
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);               \
+            ++failures;                                                                            \
+        }                                                                                          \
     } while (0)
 
 /* Files of this run: in the readers' data directory, named by process. */
@@ -137,8 +137,10 @@ static void chapter_readers(void)
     CHECK(strcmp(capture_end(), "Duplicate index(3)\n") == 0);
     CHECK(list != NULL && app_list_count(list) == 2);
     if (list != NULL && app_list_count(list) == 2) {
-        CHECK(chapter_at(list, 0)->index == 3 && strcmp(chapter_at(list, 0)->title, "Intro\r") == 0);
-        CHECK(chapter_at(list, 1)->index == 1 && strcmp(chapter_at(list, 1)->title, "Start\r") == 0);
+        CHECK(chapter_at(list, 0)->index == 3 &&
+              strcmp(chapter_at(list, 0)->title, "Intro\r") == 0);
+        CHECK(chapter_at(list, 1)->index == 1 &&
+              strcmp(chapter_at(list, 1)->title, "Start\r") == 0);
     }
     app_list_free(list);
 
@@ -186,8 +188,8 @@ static void bmp_file(void)
     put_le(bmp + 26, 1, 2);
     put_le(bmp + 28, 24, 2);
     put_le(bmp + 34, 16, 4);
-    static const uint8_t rows[16] = {0, 0, 255, 255, 0, 0, 0, 0,        /* red, blue */
-                                     0, 255, 0, 255, 255, 255, 0, 0}; /* green, white */
+    static const uint8_t rows[16] = {0, 0,   255, 255, 0,   0,   0, 0,  /* red, blue */
+                                     0, 255, 0,   255, 255, 255, 0, 0}; /* green, white */
     memcpy(bmp + 54, rows, sizeof rows);
     const char *path = full_path(file_name("picture.bmp"));
     write_file(path, bmp, sizeof bmp);

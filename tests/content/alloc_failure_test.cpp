@@ -26,16 +26,17 @@ protected:
 
 TEST_F(MallocFailureTest, WordPagesKeepWhatWasAdded)
 {
-    std::string path = full_path(write_file(kMark + page_values("A", 1) + kMark +
-                                            page_values("B", 2) + kMark + page_values("C", 3) +
-                                            kMark));
+    std::string path =
+        full_path(write_file(kMark + page_values("A", 1) + kMark + page_values("B", 2) + kMark +
+                             page_values("C", 3) + kMark));
     for (int n = 0;; ++n) {
         QueuePtr queue(createQueue());
         int result = 0;
         std::string printed;
         bool failed = false;
         printed = printed_by([&] {
-            failed = run_failing_after(n, [&] { result = _fread_quizdeck(path.c_str(), queue.get()); });
+            failed =
+                run_failing_after(n, [&] { result = _fread_quizdeck(path.c_str(), queue.get()); });
         });
         if (!failed) {
             // One record before reading, one after each record added.

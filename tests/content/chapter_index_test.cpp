@@ -27,9 +27,11 @@ std::vector<ChapterCase> chapter_cases()
     const std::string t100(100, 't'), p50(50, 'p'), f30(30, 'f');
     const std::string t59(59, 't'), p39(39, 'p'), f19(19, 'f');
     return {
-        {"FullRecord", kMark + crlf({"space=7", "title=Intro", "path=ch1", "file=a.txt"}) + kMark,
+        {"FullRecord",
+         kMark + crlf({"space=7", "title=Intro", "path=ch1", "file=a.txt"}) + kMark,
          {make_chapter(1, 7, "Intro", "ch1", "a.txt")}},
-        {"SpaceAndTitleAreEnough", kMark + crlf({"space=7", "title=Intro"}) + kMark,
+        {"SpaceAndTitleAreEnough",
+         kMark + crlf({"space=7", "title=Intro"}) + kMark,
          {make_chapter(1, 7, "Intro")}},
         {"SpaceAloneUsesNoNumber",
          kMark + crlf({"space=1"}) + kMark + crlf({"space=2", "title=B"}) + kMark,
@@ -57,7 +59,8 @@ std::vector<ChapterCase> chapter_cases()
         {"ValuesCutToTheirFields",
          kMark + crlf({"space=1", "title=" + t100, "path=" + p50, "file=" + f30}) + kMark,
          {make_chapter(1, 1, t59.c_str(), p39.c_str(), f19.c_str())}},
-        {"ValueLinesShorterThanKeysAreEmpty", kMark + crlf({"sp", "titl", "pa", "fil"}) + kMark,
+        {"ValueLinesShorterThanKeysAreEmpty",
+         kMark + crlf({"sp", "titl", "pa", "fil"}) + kMark,
          {make_chapter(1, 0, "")}},
         {"OverlongLineKeepsKeysInPlace",
          kMark + crlf({"space=1", "title=" + std::string(300, 't'), "path=p"}) + kMark,

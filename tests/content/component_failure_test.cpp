@@ -26,7 +26,8 @@ TEST_F(ComponentFailureTest, NoListMeansNoReading)
     doubles::script.create_fails = true;
     std::string name = write_file(kMark + crlf({"space=1", "title=A"}) + kMark);
     List *list = nullptr;
-    EXPECT_EQ(printed_by([&] { list = wp_chapter_create(name.c_str()); }), "\aCannot create list\n");
+    EXPECT_EQ(printed_by([&] { list = wp_chapter_create(name.c_str()); }),
+              "\aCannot create list\n");
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(printed_by([&] { list = wp_chapter_create2("no-such-index"); }),
               "\aCannot create list\n");
@@ -47,8 +48,8 @@ TEST_F(ComponentFailureTest, PrintTakesEveryRecordWhateverDequeueAnswers)
 {
     for (int answer : {0, 1, -1}) {
         doubles::script.dequeue_answer = answer;
-        std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark +
-                                                page_values("Pear", 4) + kMark));
+        std::string path = full_path(
+            write_file(kMark + page_values("Apple", 2) + kMark + page_values("Pear", 4) + kMark));
         QueuePtr queue(wp_page_create(path.c_str()));
         ASSERT_NE(queue, nullptr);
         EXPECT_EQ(printed_by([&] { wp_page_print(queue.get()); }), "1:Apple:2\n2:Pear:4\n\n")
@@ -62,8 +63,8 @@ TEST_F(ComponentFailureTest, TakePagesTakesEveryRecordWhateverDequeueAnswers)
 {
     for (int answer : {0, 1, -1}) {
         doubles::script.dequeue_answer = answer;
-        std::string path = full_path(write_file(kMark + page_values("Apple", 2) + kMark +
-                                                page_values("Pear", 4) + kMark));
+        std::string path = full_path(
+            write_file(kMark + page_values("Apple", 2) + kMark + page_values("Pear", 4) + kMark));
         QueuePtr queue(wp_page_create(path.c_str()));
         ASSERT_NE(queue, nullptr);
         std::vector<wp_page> pages = take_pages(queue.get());

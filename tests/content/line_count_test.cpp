@@ -53,8 +53,7 @@ TEST_F(LineCountFailureTest, MissingFile)
 {
     std::string path = full_path("no-such-count");
     int count = 0;
-    EXPECT_EQ(printed_by([&] { count = _fread_chapter(path.c_str()); }),
-              path + " not found!!\n");
+    EXPECT_EQ(printed_by([&] { count = _fread_chapter(path.c_str()); }), path + " not found!!\n");
     EXPECT_EQ(count, -1);
 }
 
@@ -75,7 +74,8 @@ TEST(ChapterCompare, SignFollowsTheIndexes)
         int a, b;
         int sign;
     } const cases[] = {
-        {2, 5, -1}, {5, 2, 1}, {4, 4, 0}, {INT_MIN, 1, -1}, {INT_MAX, -1, 1}, {INT_MIN, INT_MAX, -1},
+        {2, 5, -1},       {5, 2, 1},        {4, 4, 0},
+        {INT_MIN, 1, -1}, {INT_MAX, -1, 1}, {INT_MIN, INT_MAX, -1},
     };
     for (const auto &c : cases) {
         wp_chapter a = make_chapter(c.a, 0, "");

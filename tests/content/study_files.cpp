@@ -58,8 +58,7 @@ wp_page make_page(int index, const char *query, const char *path, const char *pi
     return page;
 }
 
-wp_chapter make_chapter(int index, int space, const char *title, const char *path,
-                        const char *file)
+wp_chapter make_chapter(int index, int space, const char *title, const char *path, const char *file)
 {
     wp_chapter chapter;
     std::memset(&chapter, 0, sizeof chapter);
@@ -182,13 +181,13 @@ std::string shown(const char (&field)[N])
 
 void PrintTo(const wp_page &p, std::ostream *out)
 {
-    *out << "{" << p.index << " " << shown(p.query) << " " << shown(p.path) << " "
-         << shown(p.pic1) << " " << shown(p.pic2) << " " << shown(p.pic3) << " "
-         << shown(p.pic4) << " " << p.ans << " " << p.timeout << "}";
+    *out << "{" << p.index << " " << shown(p.query) << " " << shown(p.path) << " " << shown(p.pic1)
+         << " " << shown(p.pic2) << " " << shown(p.pic3) << " " << shown(p.pic4) << " " << p.ans
+         << " " << p.timeout << "}";
 }
 
 void PrintTo(const wp_chapter &c, std::ostream *out)
 {
-    *out << "{" << c.index << " " << c.space << " " << shown(c.title) << " " << shown(c.path)
-         << " " << shown(c.file) << "}";
+    *out << "{" << c.index << " " << c.space << " " << shown(c.title) << " " << shown(c.path) << " "
+         << shown(c.file) << "}";
 }

@@ -43,7 +43,8 @@ std::vector<PageCase> page_cases()
              crlf({"query=B", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans=2"}) +
              kMark + page_values("C", 3) + kMark,
          {page(1, "A", 1), page(2, "C", 3)}},
-        {"NinthValueLineIgnored", kMark + page_values("A", 1) + crlf({"timeout=99"}) + kMark,
+        {"NinthValueLineIgnored",
+         kMark + page_values("A", 1) + crlf({"timeout=99"}) + kMark,
          {page(1, "A", 1)}},
         // The value starts after as many bytes as the expected key has.
         {"KeysAreNotCompared",
@@ -53,24 +54,30 @@ std::vector<PageCase> page_cases()
         {"CommentsBetweenValueLinesDoNotCount",
          kMark + crlf({"query=A", "// note", "//path=wrong"}) + kRestOfPage + kMark,
          {page(1, "A", 1)}},
-        {"ShortLinesDoNotCount", kMark + crlf({"query=A", ""}) + "\n" + "x\n" + kRestOfPage + kMark,
+        {"ShortLinesDoNotCount",
+         kMark + crlf({"query=A", ""}) + "\n" + "x\n" + kRestOfPage + kMark,
          {page(1, "A", 1)}},
-        {"RecordMarkRestIgnored", crlf({"# first"}) + page_values("A", 1) + crlf({"#second"}),
+        {"RecordMarkRestIgnored",
+         crlf({"# first"}) + page_values("A", 1) + crlf({"#second"}),
          {page(1, "A", 1)}},
         // '#' LF is a short line, so no record is ever opened.
         {"LfOnlyRecordMarksAreShort",
-         "#\nquery=A\npath=dir\npic1=a\npic2=b\npic3=c\npic4=d\nans=1\ntimeout=30\n#\n", {}},
+         "#\nquery=A\npath=dir\npic1=a\npic2=b\npic3=c\npic4=d\nans=1\ntimeout=30\n#\n",
+         {}},
         // The cut takes the LF and the last byte of each value.
         {"LfOnlyValuesLoseTheirLastByte",
          "##\nquery=Apple\npath=dir\npic1=ab\npic2=b\npic3=c\npic4=d\nans=23\ntimeout=301\n##\n",
          {make_page(1, "Appl", "di", "a", "", "", "", 2, 30)}},
         {"DecimalAnswers",
-         kMark + crlf({"query=A", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans= 3",
-                       "timeout=+7"}) +
-             kMark + crlf({"query=B", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans=x",
-                           "timeout=-5s"}) +
-             kMark + crlf({"query=C", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d",
-                           "ans=99999999999", "timeout=-99999999999"}) +
+         kMark +
+             crlf({"query=A", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans= 3",
+                   "timeout=+7"}) +
+             kMark +
+             crlf({"query=B", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans=x",
+                   "timeout=-5s"}) +
+             kMark +
+             crlf({"query=C", "path=dir", "pic1=a", "pic2=b", "pic3=c", "pic4=d", "ans=99999999999",
+                   "timeout=-99999999999"}) +
              kMark,
          {make_page(1, "A", "dir", "a", "b", "c", "d", 3, 7),
           make_page(2, "B", "dir", "a", "b", "c", "d", 0, -5),
@@ -82,11 +89,12 @@ std::vector<PageCase> page_cases()
          crlf({"query=Stray", "path=stray"}) + kMark + page_values("A", 1) + kMark,
          {page(1, "A", 1)}},
         {"ValuesCutToTheirFields",
-         kMark + crlf({"query=" + q100, "path=" + p50, "pic1=" + n30, "pic2=" + n30,
-                       "pic3=" + n30, "pic4=" + n30, "ans=4", "timeout=5"}) +
+         kMark +
+             crlf({"query=" + q100, "path=" + p50, "pic1=" + n30, "pic2=" + n30, "pic3=" + n30,
+                   "pic4=" + n30, "ans=4", "timeout=5"}) +
              kMark,
-         {make_page(1, q79.c_str(), p39.c_str(), n19.c_str(), n19.c_str(), n19.c_str(),
-                    n19.c_str(), 4, 5)}},
+         {make_page(1, q79.c_str(), p39.c_str(), n19.c_str(), n19.c_str(), n19.c_str(), n19.c_str(),
+                    4, 5)}},
         {"ValueLinesShorterThanKeysAreEmpty",
          kMark + crlf({"q", "pa", "pic", "p", "pi", "pic4", "an", "timeout"}) + kMark,
          {make_page(1, "", "", "", "", "", "", 0, 0)}},
@@ -165,8 +173,8 @@ TEST_F(WordPageTest, UnopenableFileFailsWithMessage)
 
 TEST_F(WordPageTest, PrintEmptiesTheQueue)
 {
-    std::string path =
-        full_path(write_file(kMark + page_values("Apple", 2) + kMark + page_values("Pear", 4) + kMark));
+    std::string path = full_path(
+        write_file(kMark + page_values("Apple", 2) + kMark + page_values("Pear", 4) + kMark));
     QueuePtr queue(wp_page_create(path.c_str()));
     ASSERT_NE(queue, nullptr);
     EXPECT_EQ(printed_by([&] { wp_page_print(queue.get()); }), "1:Apple:2\n2:Pear:4\n\n");

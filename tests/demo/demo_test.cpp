@@ -38,13 +38,12 @@ TEST_F(Demo, RunsToACleanEndAndReportsWhatItRead)
 {
     const std::string &output = run_.out;
     EXPECT_EQ(run_.status, 0) << output << run_.err;
-    for (const char *line : {"1:Which one is the apple? 사과는 어느 것일까요?:1\n",
-                             "2:Find the grapes. 포도를 찾으세요.:2\n",
-                             "1: Fruit 과일  (space 1, path fruit, file fruit.wp)\n",
-                             "2: Shapes 도형\n", "Sprite sheet icons.png cut into 4 icons\n",
-                             "the port's speed is now 115200 baud\n",
-                             "send -> recv: hello\\nhow are you?\\n\n",
-                             "exit status: send 0, recv 0\n"})
+    for (const char *line :
+         {"1:Which one is the apple? 사과는 어느 것일까요?:1\n",
+          "2:Find the grapes. 포도를 찾으세요.:2\n",
+          "1: Fruit 과일  (space 1, path fruit, file fruit.wp)\n", "2: Shapes 도형\n",
+          "Sprite sheet icons.png cut into 4 icons\n", "the port's speed is now 115200 baud\n",
+          "send -> recv: hello\\nhow are you?\\n\n", "exit status: send 0, recv 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << "missing: " << line;
     EXPECT_EQ(output.find("cannot"), std::string::npos) << output;
     EXPECT_EQ(run_.err, "");
@@ -62,9 +61,11 @@ TEST_F(Demo, PagesShowQueryPicturesAndAnswer)
 
         EXPECT_GT(count(png.dc, pages::query_band(), 0, dark), 200) << "query text";
         for (int k = 0; k < 4; ++k)
-            EXPECT_GT(count(png.dc, pages::picture_cell(k), 40, not_paper), 2000) << "picture " << k + 1;
+            EXPECT_GT(count(png.dc, pages::picture_cell(k), 40, not_paper), 2000)
+                << "picture " << k + 1;
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
+            EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1])
+                << "answer box " << k + 1;
     }
     Png overview(file("overview.png"));
     ASSERT_NE(overview.dc, nullptr);

@@ -15,7 +15,6 @@ namespace gxtest {
 using image_writers::Bytes;
 using image_writers::Rgb;
 
-
 // One pixel; every get_pixel must report alpha 255.
 inline Rgb pixel_at(gx_dc *dc, int32_t x, int32_t y)
 {

@@ -19,10 +19,10 @@ struct RecordingCanvas {
     static constexpr int kMaxWidth = 160;
     static constexpr int kMaxHeight = 160;
 
-    gx_dc dc;             // first, so that the slot finds the canvas
-    int calls;            // set_pixel calls
-    int outside;          // calls for points outside the context (none expected)
-    int wrong_colour;     // calls with another colour than the foreground
+    gx_dc dc;         // first, so that the slot finds the canvas
+    int calls;        // set_pixel calls
+    int outside;      // calls for points outside the context (none expected)
+    int wrong_colour; // calls with another colour than the foreground
     uint8_t ink[kMaxHeight][kMaxWidth];
 
     // A zero-filled canvas of the given size with a recognisable foreground.
@@ -78,7 +78,8 @@ struct RecordingCanvas {
     int inked() const { return inked(0, 0, dc.width, dc.height); }
 };
 
-static_assert(std::is_standard_layout<RecordingCanvas>::value, "the slot casts the context to its canvas");
+static_assert(std::is_standard_layout<RecordingCanvas>::value,
+              "the slot casts the context to its canvas");
 
 // Lines joined with newlines, each ending with one, as RecordingCanvas::picture makes them.
 inline std::string lines(std::initializer_list<const char *> rows)

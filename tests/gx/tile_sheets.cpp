@@ -21,8 +21,7 @@ int tile_index_at(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint3
     return static_cast<int>(row * columns + column);
 }
 
-PngPicture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
-                          uint32_t tile_height)
+PngPicture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width, uint32_t tile_height)
 {
     PngPicture p;
     p.width = width;

@@ -20,7 +20,7 @@ constexpr Rgb kStripColour = {255, 0, 255};
 // An 8-bit RGB sheet: whole tiles in row-major order, tile i filled with
 // tile_colour(i), the strips at the right and bottom edges kStripColour.
 PngPicture sheet_picture(uint32_t width, uint32_t height, uint32_t tile_width,
-                          uint32_t tile_height);
+                         uint32_t tile_height);
 
 // The index of the whole tile holding pixel (x, y) of such a sheet, or -1
 // in an edge strip.

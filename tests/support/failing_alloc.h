@@ -21,7 +21,8 @@ bool stop_failing();
 
 // Runs call with the n-th allocation it makes failing (1: the first); tells
 // whether call got that far.
-template <typename Call> bool run_failing(int n, Call call)
+template <typename Call>
+bool run_failing(int n, Call call)
 {
     fail_allocation(n);
     call();

@@ -82,16 +82,16 @@ TEST(TargetFacts, BmpHeaderBlockLayout)
         size_t size;
         size_t file_offset;
     };
-#define FIELD(f, at) {#f, offsetof(gx_bmp_header, f), sizeof(gx_bmp_header::f), at}
+#define FIELD(f, at)                                                                               \
+    {                                                                                              \
+#f, offsetof(gx_bmp_header, f), sizeof(gx_bmp_header::f), at                               \
+    }
     const Field fields[] = {
-        FIELD(file_size, 2),          FIELD(reserved1, 6),
-        FIELD(reserved2, 8),          FIELD(data_offset, 10),
-        FIELD(info_size, 14),         FIELD(bmp_width, 18),
-        FIELD(bmp_height, 22),        FIELD(planes, 26),
-        FIELD(bit_count, 28),         FIELD(compression, 30),
-        FIELD(data_size, 34),         FIELD(x_pixels_per_meter, 38),
-        FIELD(y_pixels_per_meter, 42), FIELD(colors_used, 46),
-        FIELD(colors_important, 50),
+        FIELD(file_size, 2),           FIELD(reserved1, 6),    FIELD(reserved2, 8),
+        FIELD(data_offset, 10),        FIELD(info_size, 14),   FIELD(bmp_width, 18),
+        FIELD(bmp_height, 22),         FIELD(planes, 26),      FIELD(bit_count, 28),
+        FIELD(compression, 30),        FIELD(data_size, 34),   FIELD(x_pixels_per_meter, 38),
+        FIELD(y_pixels_per_meter, 42), FIELD(colors_used, 46), FIELD(colors_important, 50),
     };
 #undef FIELD
     EXPECT_EQ(sizeof(gx_bmp_header), 52u);
@@ -105,10 +105,10 @@ TEST(TargetFacts, BmpHeaderBlockLayout)
     EXPECT_EQ(next, 54u);
 
     // A header as it lies in a file decodes field by field.
-    const uint8_t file[54] = {'B', 'M', 0x36, 0x10, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,
-                              40, 0, 0, 0, 0x20, 0, 0, 0, 0x10, 0, 0, 0, 1, 0,
-                              24, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0x13, 0x0b, 0, 0,
-                              0x13, 0x0b, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t file[54] = {'B',  'M',  0x36, 0x10, 0,    0, 0, 0,    0,    0, 0x36, 0,    0, 0,
+                              40,   0,    0,    0,    0x20, 0, 0, 0,    0x10, 0, 0,    0,    1, 0,
+                              24,   0,    0,    0,    0,    0, 0, 0x10, 0,    0, 0x13, 0x0b, 0, 0,
+                              0x13, 0x0b, 0,    0,    0,    0, 0, 0,    0,    0, 0,    0};
     gx_bmp_header h;
     std::memcpy(&h, file + 2, sizeof h);
     EXPECT_EQ(h.file_size, 0x1036u);
@@ -136,18 +136,21 @@ TEST(TargetFacts, DeviceContextLayout)
         size_t offset;
         size_t ilp32_offset;
     };
-#define FIELD(f, at) {#f, offsetof(gx_dc, f), at}
+#define FIELD(f, at)                                                                               \
+    {                                                                                              \
+#f, offsetof(gx_dc, f), at                                                                 \
+    }
     const Field fields[] = {
-        FIELD(kind, 0),          FIELD(width, 4),         FIELD(height, 8),
-        FIELD(pixel_count, 12),  FIELD(image_size, 16),   FIELD(bpp, 20),
-        FIELD(stride, 24),       FIELD(core_word1, 28),   FIELD(core_word2, 32),
-        FIELD(core_word3, 36),   FIELD(fg_color, 40),     FIELD(bg_color, 44),
-        FIELD(bits, 48),         FIELD(release, 52),      FIELD(clear, 56),
-        FIELD(get_pixel, 60),    FIELD(set_pixel, 64),    FIELD(hline, 68),
-        FIELD(vline, 72),        FIELD(file_header, 76),  FIELD(palette_count, 128),
-        FIELD(palette, 132),     FIELD(pixels, 136),      FIELD(rle_data, 140),
-        FIELD(blue_bits, 144),   FIELD(green_bits, 148),  FIELD(red_bits, 152),
-        FIELD(blue_shift, 156),  FIELD(green_shift, 160), FIELD(red_shift, 164),
+        FIELD(kind, 0),         FIELD(width, 4),         FIELD(height, 8),
+        FIELD(pixel_count, 12), FIELD(image_size, 16),   FIELD(bpp, 20),
+        FIELD(stride, 24),      FIELD(core_word1, 28),   FIELD(core_word2, 32),
+        FIELD(core_word3, 36),  FIELD(fg_color, 40),     FIELD(bg_color, 44),
+        FIELD(bits, 48),        FIELD(release, 52),      FIELD(clear, 56),
+        FIELD(get_pixel, 60),   FIELD(set_pixel, 64),    FIELD(hline, 68),
+        FIELD(vline, 72),       FIELD(file_header, 76),  FIELD(palette_count, 128),
+        FIELD(palette, 132),    FIELD(pixels, 136),      FIELD(rle_data, 140),
+        FIELD(blue_bits, 144),  FIELD(green_bits, 148),  FIELD(red_bits, 152),
+        FIELD(blue_shift, 156), FIELD(green_shift, 160), FIELD(red_shift, 164),
     };
 #undef FIELD
     size_t previous = 0;

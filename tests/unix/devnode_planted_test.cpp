@@ -75,10 +75,10 @@ TEST_F(DevNode, WhatIsNotTheDeviceIsClosedAndLeftAlone)
                                   (root && (setgid(65534) != 0 || setuid(65534) != 0))))
                 _exit(kNotPlanted);
             const Call result = call(1, 3, c.flags, name);
-            _exit(result.fd >= 0               ? kHandedOut
-                  : result.error != EEXIST     ? kOtherErrno
-                  : !result.printed.empty()    ? kPrinted
-                                               : kRefused);
+            _exit(result.fd >= 0            ? kHandedOut
+                  : result.error != EEXIST  ? kOtherErrno
+                  : !result.printed.empty() ? kPrinted
+                                            : kRefused);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -35,7 +35,10 @@ std::string elf_machine(const char *path)
         return {};
     bool whole = read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
     close(fd);
-    if (!whole || memcmp(head, "\x7f" "ELF", 4) != 0)
+    if (!whole || memcmp(head,
+                         "\x7f"
+                         "ELF",
+                         4) != 0)
         return {};
     return std::string(head, 6) + std::string(head + 18, 2);
 }
@@ -70,8 +73,7 @@ namespace {
 int make_capture_file(std::string &path)
 {
     const char *base = getenv("TMPDIR");
-    path = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-           "/child-output-XXXXXX";
+    path = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/child-output-XXXXXX";
     const int fd = mkostemp(&path[0], O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("cannot make " + path);
@@ -80,7 +82,8 @@ int make_capture_file(std::string &path)
 
 // The caller's environment with `extra` added (replacing a variable of the
 // same name).
-std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>> &extra)
+std::vector<std::string>
+environment_with(const std::vector<std::pair<std::string, std::string>> &extra)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e != nullptr; ++e) {
@@ -166,7 +169,9 @@ ChildSetup piped(const std::vector<std::string> &argv)
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string> &argv) : ChildProcess(piped(argv)) {}
+ChildProcess::ChildProcess(const std::vector<std::string> &argv) : ChildProcess(piped(argv))
+{
+}
 
 ChildProcess::ChildProcess(const ChildSetup &setup)
 {
@@ -193,7 +198,7 @@ ChildProcess::ChildProcess(const ChildSetup &setup)
         case Stream::kFile:
         case Stream::kAppendFile:
             ends[fd].path = stream.path.c_str();
-            ends[fd].flags = fd == 0                          ? O_RDONLY
+            ends[fd].flags = fd == 0                        ? O_RDONLY
                              : stream.kind == Stream::kFile ? O_WRONLY | O_CREAT | O_TRUNC
                                                             : O_WRONLY | O_CREAT | O_APPEND;
             break;

@@ -39,7 +39,7 @@ struct ChildSetup {
     Stream in{Stream::kPipe}, out{Stream::kPipe}, err{Stream::kShown};
     std::vector<std::pair<std::string, std::string>> env; // added to the caller's
     rlim_t file_size_limit = RLIM_INFINITY;               // RLIMIT_FSIZE, in bytes
-    uid_t user = static_cast<uid_t>(-1); // run as this user and group (needs root)
+    uid_t user = static_cast<uid_t>(-1);                  // run as this user and group (needs root)
 };
 
 // A program run to its end: its exit status (-1 when it ended by a signal
@@ -89,9 +89,9 @@ private:
 
     pid_t pid_ = -1;
     int in_ = -1;
-    int out_ = -1;           // the reading ends of kPipe outputs
+    int out_ = -1; // the reading ends of kPipe outputs
     int err_ = -1;
-    int out_file_ = -1;      // the kCapturedFile outputs, read back at the end
+    int out_file_ = -1; // the kCapturedFile outputs, read back at the end
     int err_file_ = -1;
     std::string out_path_, err_path_; // their names, removed at the end
     int status_ = -1;
@@ -109,7 +109,8 @@ std::vector<std::string> target_command(const std::vector<std::string> &argv);
 
 // Runs a program to its end with the given standard input; returns its exit
 // status and stores its standard output. Its standard error is shown.
-int run_program(const std::vector<std::string> &argv, const std::string &input, std::string &output);
+int run_program(const std::vector<std::string> &argv, const std::string &input,
+                std::string &output);
 
 // Runs a program to its end with the given standard input, both its output
 // streams captured apart.

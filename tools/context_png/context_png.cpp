@@ -14,8 +14,13 @@ namespace {
 
 // libpng reports errors by longjmp to the setjmp in write_png_rows; the
 // caller's message says what failed, so libpng's own text is not printed.
-void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_png_warning(png_structp, png_const_charp) {}
+void on_png_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp)
+{
+}
 
 // The part that libpng may leave by longjmp: nothing here has a destructor,
 // and nothing changed after setjmp is read after the jump.

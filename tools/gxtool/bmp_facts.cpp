@@ -46,14 +46,22 @@ private:
 const char *header_name(uint32_t size)
 {
     switch (size) {
-    case 12: return "core";
-    case 40: return "info";
-    case 52: return "V2";
-    case 56: return "V3";
-    case 64: return "OS/2";
-    case 108: return "V4";
-    case 124: return "V5";
-    default: return "unknown";
+    case 12:
+        return "core";
+    case 40:
+        return "info";
+    case 52:
+        return "V2";
+    case 56:
+        return "V3";
+    case 64:
+        return "OS/2";
+    case 108:
+        return "V4";
+    case 124:
+        return "V5";
+    default:
+        return "unknown";
     }
 }
 

@@ -23,19 +23,26 @@ namespace {
 const char *kind_name(int kind)
 {
     switch (kind) {
-    case GX_KIND_BITMAP: return "bitmap";
-    case GX_KIND_JPEG: return "JPEG";
-    default: return "unknown";
+    case GX_KIND_BITMAP:
+        return "bitmap";
+    case GX_KIND_JPEG:
+        return "JPEG";
+    default:
+        return "unknown";
     }
 }
 
 const char *compression_name(uint32_t compression)
 {
     switch (compression) {
-    case GX_BI_RGB: return "none";
-    case GX_BI_RLE8: return "RLE8";
-    case GX_BI_BITFIELDS: return "bit fields";
-    default: return "unknown";
+    case GX_BI_RGB:
+        return "none";
+    case GX_BI_RLE8:
+        return "RLE8";
+    case GX_BI_BITFIELDS:
+        return "bit fields";
+    default:
+        return "unknown";
     }
 }
 
@@ -128,35 +135,34 @@ int run_info(int count, char **operands)
 
 void help_info(FILE *out)
 {
-    std::fputs(
-        "Prints the facts of each image file (BMP: uncompressed, bit fields or 8-bit\n"
-        "run-length; JPEG; PNG; recognised by their first bytes), one block per file,\n"
-        "blocks separated by an empty line. First file, width, height,\n"
-        "bits_per_pixel, kind (2 bitmap, 4 JPEG), compression (0 none, 1 RLE8,\n"
-        "3 bit fields), the red, green and blue masks of bit-field images, and\n"
-        "palette_size. Then what the file is:\n"
-        "  format (BMP, JPEG, PNG), file_size (bytes);\n"
-        "  BMP: bmp_header (size and version), bmp_bit_fields (the file's masks),\n"
-        "       bmp_palette_size (colour table entries in the file);\n"
-        "  JPEG: jpeg_process (baseline, extended, progressive), jpeg_components,\n"
-        "       jpeg_colour_space (gray, YCbCr, RGB, CMYK, YCCK);\n"
-        "  PNG: png_bit_depth, png_colour_type, png_interlace (none, Adam7).\n"
-        "Then, only when the reader cannot show the file as it declares:\n"
-        "  truncated: H of N bytes (BMP: the file holds H of the N bytes its\n"
-        "       header declares) or truncated: H bytes (a JPEG, or run-length\n"
-        "       data of no declared size, that ends after H bytes);\n"
-        "  rows_missing: M of R (the rows the reader fills: black, or the first\n"
-        "       palette colour at 8 bits or fewer, for a BMP; grey for a JPEG);\n"
-        "  truncated_in_scan: S (a JPEG of several scans that ends in scan S);\n"
-        "  decoder_warning: TEXT, one line for each distinct warning of libjpeg\n"
-        "       (JPEG) or libpng (PNG), in their own words.\n"
-        "Each of these problems is also told on standard error as a line\n"
-        "\"warning: FILE: what is wrong\", and makes the status 1.\n"
-        "Last what the library made of it: context_bits_per_pixel and\n"
-        "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
-        "a 24-bit context). A file that fails is reported and the others are\n"
-        "still printed (status 1).\n",
-        out);
+    std::fputs("Prints the facts of each image file (BMP: uncompressed, bit fields or 8-bit\n"
+               "run-length; JPEG; PNG; recognised by their first bytes), one block per file,\n"
+               "blocks separated by an empty line. First file, width, height,\n"
+               "bits_per_pixel, kind (2 bitmap, 4 JPEG), compression (0 none, 1 RLE8,\n"
+               "3 bit fields), the red, green and blue masks of bit-field images, and\n"
+               "palette_size. Then what the file is:\n"
+               "  format (BMP, JPEG, PNG), file_size (bytes);\n"
+               "  BMP: bmp_header (size and version), bmp_bit_fields (the file's masks),\n"
+               "       bmp_palette_size (colour table entries in the file);\n"
+               "  JPEG: jpeg_process (baseline, extended, progressive), jpeg_components,\n"
+               "       jpeg_colour_space (gray, YCbCr, RGB, CMYK, YCCK);\n"
+               "  PNG: png_bit_depth, png_colour_type, png_interlace (none, Adam7).\n"
+               "Then, only when the reader cannot show the file as it declares:\n"
+               "  truncated: H of N bytes (BMP: the file holds H of the N bytes its\n"
+               "       header declares) or truncated: H bytes (a JPEG, or run-length\n"
+               "       data of no declared size, that ends after H bytes);\n"
+               "  rows_missing: M of R (the rows the reader fills: black, or the first\n"
+               "       palette colour at 8 bits or fewer, for a BMP; grey for a JPEG);\n"
+               "  truncated_in_scan: S (a JPEG of several scans that ends in scan S);\n"
+               "  decoder_warning: TEXT, one line for each distinct warning of libjpeg\n"
+               "       (JPEG) or libpng (PNG), in their own words.\n"
+               "Each of these problems is also told on standard error as a line\n"
+               "\"warning: FILE: what is wrong\", and makes the status 1.\n"
+               "Last what the library made of it: context_bits_per_pixel and\n"
+               "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
+               "a 24-bit context). A file that fails is reported and the others are\n"
+               "still printed (status 1).\n",
+               out);
 }
 
 } // namespace gxtool

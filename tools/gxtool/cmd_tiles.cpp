@@ -59,9 +59,8 @@ bool check_tile_count(const InputFile &sheet, int width, int height)
         return false;
     }
     if (count > static_cast<uint64_t>(kMaxTiles)) {
-        report_tool_error("%s: %llu tiles of %d x %d, more than the %ld gxtool cuts",
-                          sheet.name(), static_cast<unsigned long long>(count), width, height,
-                          kMaxTiles);
+        report_tool_error("%s: %llu tiles of %d x %d, more than the %ld gxtool cuts", sheet.name(),
+                          static_cast<unsigned long long>(count), width, height, kMaxTiles);
         return false;
     }
     return true;
@@ -100,8 +99,7 @@ int write_tiles(gx_imagelist *list, const std::string &folder)
     if (!error && !std::filesystem::is_directory(folder, error))
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
-        return report_tool_error("cannot create %s: %s", folder.c_str(),
-                                 error.message().c_str());
+        return report_tool_error("cannot create %s: %s", folder.c_str(), error.message().c_str());
     for (int i = 0; i < list->count; ++i) {
         const std::string path = folder + "/tile-" + std::to_string(i) + ".png";
         if (context_write_png_unsynced(gx_imagelist_get(list, i), path.c_str()) != 0)

@@ -105,13 +105,14 @@ Number read_positive(const char *text, int &value)
 
 } // namespace
 
-int parse_size(const char *command, const char *const names[2], char *const texts[2],
-               int &width, int &height)
+int parse_size(const char *command, const char *const names[2], char *const texts[2], int &width,
+               int &height)
 {
     int *const values[2] = {&width, &height};
     for (int i = 0; i < 2; ++i) {
         switch (read_positive(texts[i], *values[i])) {
-        case Number::kOk: break;
+        case Number::kOk:
+            break;
         case Number::kBelowOne:
             return usage_error(command, "%s: width and height must be at least 1", command);
         case Number::kTooLarge:

@@ -39,14 +39,13 @@ void print_command_help(FILE *out, const Command &c);
 // A wrong command line: prints "error: " and the formatted problem on
 // standard error, then the usage of the command called command (of every
 // command when it is null or no command), and returns kExitUsage.
-int usage_error(const char *command, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
+int usage_error(const char *command, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // Reads the size operands of a command (W and H, WIDTH and HEIGHT): each a
 // whole number from 1 to INT_MAX written in decimal digits alone. Returns
 // kExitOk, or the usage_error naming what is wrong with them.
-int parse_size(const char *command, const char *const names[2], char *const texts[2],
-               int &width, int &height);
+int parse_size(const char *command, const char *const names[2], char *const texts[2], int &width,
+               int &height);
 
 int run_info(int count, char **operands);
 int run_topng(int count, char **operands);

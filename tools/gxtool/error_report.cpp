@@ -20,7 +20,10 @@ namespace {
 
 // What a gx_error_code says about the file it was about (the open
 // failures are told with errno's reason instead).
-const char *error_text(int code) { return image_loader::error_text(code); }
+const char *error_text(int code)
+{
+    return image_loader::error_text(code);
+}
 
 // Prints one message line, whatever it holds, as the terminal must show it.
 void print_line(const std::string &line)

@@ -15,10 +15,17 @@ void print_file_facts(const char *path, image_loader::FileFormat format)
     if (fstat(fileno(file), &st) == 0)
         std::printf("file_size: %lld\n", static_cast<long long>(st.st_size));
     switch (format) {
-    case image_loader::FileFormat::kBmp: print_bmp_facts(file); break;
-    case image_loader::FileFormat::kJpeg: print_jpeg_facts(file); break;
-    case image_loader::FileFormat::kPng: print_png_facts(file); break;
-    default: break;
+    case image_loader::FileFormat::kBmp:
+        print_bmp_facts(file);
+        break;
+    case image_loader::FileFormat::kJpeg:
+        print_jpeg_facts(file);
+        break;
+    case image_loader::FileFormat::kPng:
+        print_png_facts(file);
+        break;
+    default:
+        break;
     }
     std::fclose(file);
 }

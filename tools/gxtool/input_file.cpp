@@ -93,8 +93,8 @@ bool InputFile::copy_to_temporary(int in)
     const char *tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
     if (!copy_.create(folder + "/gxtool-input.XXXXXX")) {
-        report_tool_error("cannot copy %s to the temporary folder %s%s: %s", name(),
-                          folder.c_str(), tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "",
+        report_tool_error("cannot copy %s to the temporary folder %s%s: %s", name(), folder.c_str(),
+                          tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "",
                           std::strerror(errno));
         return false;
     }

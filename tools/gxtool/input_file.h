@@ -24,8 +24,7 @@ namespace gxtool {
 // takes in full (file and info headers of at most 14 + 124 bytes, the
 // largest palette, the largest pixel buffer), 256.3 MiB. Fonts are smaller
 // (at most 64 MiB), and so are compressed pictures of the largest size.
-constexpr uint64_t kMaxStreamBytes =
-    14 + 124 + 4ull * GX_MAX_PALETTE_ENTRIES + GX_MAX_PIXEL_BYTES;
+constexpr uint64_t kMaxStreamBytes = 14 + 124 + 4ull * GX_MAX_PALETTE_ENTRIES + GX_MAX_PIXEL_BYTES;
 
 class InputFile {
 public:

@@ -22,7 +22,9 @@ void on_error_exit(j_common_ptr cinfo)
 {
     std::longjmp(reinterpret_cast<ErrorRecord *>(cinfo->err)->jump, 1);
 }
-void on_output_message(j_common_ptr) {}
+void on_output_message(j_common_ptr)
+{
+}
 
 // Reads the headers up to the first scan; false when libjpeg failed.
 bool read_header(jpeg_decompress_struct *cinfo, ErrorRecord *error, FILE *file)
@@ -50,12 +52,18 @@ const char *process_name(const jpeg_decompress_struct &cinfo)
 const char *colour_space_name(J_COLOR_SPACE space)
 {
     switch (space) {
-    case JCS_GRAYSCALE: return "gray";
-    case JCS_YCbCr: return "YCbCr";
-    case JCS_RGB: return "RGB";
-    case JCS_CMYK: return "CMYK";
-    case JCS_YCCK: return "YCCK";
-    default: return "unknown";
+    case JCS_GRAYSCALE:
+        return "gray";
+    case JCS_YCbCr:
+        return "YCbCr";
+    case JCS_RGB:
+        return "RGB";
+    case JCS_CMYK:
+        return "CMYK";
+    case JCS_YCCK:
+        return "YCCK";
+    default:
+        return "unknown";
     }
 }
 

@@ -11,8 +11,13 @@ namespace gxtool {
 
 namespace {
 
-void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_png_warning(png_structp, png_const_charp) {}
+void on_png_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void on_png_warning(png_structp, png_const_charp)
+{
+}
 
 bool read_info(png_structp png, png_infop info, FILE *file)
 {
@@ -29,12 +34,18 @@ bool read_info(png_structp png, png_infop info, FILE *file)
 const char *colour_type_name(int type)
 {
     switch (type) {
-    case PNG_COLOR_TYPE_GRAY: return "gray";
-    case PNG_COLOR_TYPE_RGB: return "RGB";
-    case PNG_COLOR_TYPE_PALETTE: return "palette";
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return "gray and alpha";
-    case PNG_COLOR_TYPE_RGB_ALPHA: return "RGB and alpha";
-    default: return "unknown";
+    case PNG_COLOR_TYPE_GRAY:
+        return "gray";
+    case PNG_COLOR_TYPE_RGB:
+        return "RGB";
+    case PNG_COLOR_TYPE_PALETTE:
+        return "palette";
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return "gray and alpha";
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return "RGB and alpha";
+    default:
+        return "unknown";
     }
 }
 

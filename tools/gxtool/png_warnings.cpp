@@ -23,7 +23,10 @@ struct Collected {
     png_bytep row; // freed by the caller, also after a long jump
 };
 
-void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 void keep_warning(png_structp png, png_const_charp text)
 {

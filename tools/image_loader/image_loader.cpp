@@ -35,37 +35,50 @@ FileFormat file_format(const char *path)
 const char *format_name(FileFormat format)
 {
     switch (format) {
-    case FileFormat::kBmp: return "BMP";
-    case FileFormat::kJpeg: return "JPEG";
-    case FileFormat::kPng: return "PNG";
-    default: return "unknown";
+    case FileFormat::kBmp:
+        return "BMP";
+    case FileFormat::kJpeg:
+        return "JPEG";
+    case FileFormat::kPng:
+        return "PNG";
+    default:
+        return "unknown";
     }
 }
 
 ImageKind image_kind(const char *path, Readers readers)
 {
     switch (file_format(path)) {
-    case FileFormat::kJpeg: return ImageKind::kJpeg;
-    case FileFormat::kPng: return readers == Readers::kDeviceAndPng ? ImageKind::kPng : ImageKind::kBmp;
-    default: return ImageKind::kBmp;
+    case FileFormat::kJpeg:
+        return ImageKind::kJpeg;
+    case FileFormat::kPng:
+        return readers == Readers::kDeviceAndPng ? ImageKind::kPng : ImageKind::kBmp;
+    default:
+        return ImageKind::kBmp;
     }
 }
 
 const char *reader_name(ImageKind kind)
 {
     switch (kind) {
-    case ImageKind::kJpeg: return "JPEG";
-    case ImageKind::kPng: return "PNG";
-    default: return "BMP";
+    case ImageKind::kJpeg:
+        return "JPEG";
+    case ImageKind::kPng:
+        return "PNG";
+    default:
+        return "BMP";
     }
 }
 
 gx_dc *load_image(const char *path, Readers readers)
 {
     switch (image_kind(path, readers)) {
-    case ImageKind::kJpeg: return gx_jpg_open(path);
-    case ImageKind::kPng: return gx_png_open(path);
-    default: return gx_bmp_open(path);
+    case ImageKind::kJpeg:
+        return gx_jpg_open(path);
+    case ImageKind::kPng:
+        return gx_png_open(path);
+    default:
+        return gx_bmp_open(path);
     }
 }
 
@@ -78,15 +91,24 @@ void close_image(gx_dc *dc)
 const char *error_text(int code)
 {
     switch (code) {
-    case GX_ERR_FILE_OPEN: return "cannot open the file for reading";
-    case GX_ERR_NOT_BMP: return "not a BMP file";
-    case GX_ERR_COMPRESSION: return "unsupported compression or image format";
-    case GX_ERR_PALETTE: return "bad palette or channel masks";
-    case GX_ERR_DEPTH: return "unsupported bits per pixel";
-    case GX_ERR_FONT_OPEN: return "cannot open the font file";
-    case GX_ERR_NO_MEMORY: return "image too large or out of memory";
-    case GX_ERR_JPEG: return "JPEG decoding failed";
-    default: return "unknown error";
+    case GX_ERR_FILE_OPEN:
+        return "cannot open the file for reading";
+    case GX_ERR_NOT_BMP:
+        return "not a BMP file";
+    case GX_ERR_COMPRESSION:
+        return "unsupported compression or image format";
+    case GX_ERR_PALETTE:
+        return "bad palette or channel masks";
+    case GX_ERR_DEPTH:
+        return "unsupported bits per pixel";
+    case GX_ERR_FONT_OPEN:
+        return "cannot open the font file";
+    case GX_ERR_NO_MEMORY:
+        return "image too large or out of memory";
+    case GX_ERR_JPEG:
+        return "JPEG decoding failed";
+    default:
+        return "unknown error";
     }
 }
 

@@ -34,8 +34,8 @@ std::string bdf_font(const std::vector<BdfGlyph> &glyphs, const std::string &reg
     out << "STARTFONT 2.1\n"
         << "FONT -test-tiny-medium-r-normal--10-100-75-75-c-80-" << registry << '-' << encoding
         << "\nSIZE 10 75 75\n"
-        << "FONTBOUNDINGBOX " << right - left << ' ' << top - bottom << ' ' << left << ' '
-        << bottom << '\n'
+        << "FONTBOUNDINGBOX " << right - left << ' ' << top - bottom << ' ' << left << ' ' << bottom
+        << '\n'
         << "STARTPROPERTIES 4\n"
         << "CHARSET_REGISTRY \"" << registry << "\"\n"
         << "CHARSET_ENCODING \"" << encoding << "\"\n"

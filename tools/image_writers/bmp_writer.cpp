@@ -26,19 +26,19 @@ Bytes bmp_file(const BmpParts &parts)
     const int32_t data_offset = parts.data_offset.value_or(palette_end);
     Bytes out = {'B', 'M'};
     put_le32(out, static_cast<uint32_t>(palette_end + parts.data.size())); // file size
-    put_le32(out, 0);                                        // reserved
+    put_le32(out, 0);                                                      // reserved
     put_le32(out, static_cast<uint32_t>(data_offset));
     put_le32(out, parts.info_size);
     put_le32(out, static_cast<uint32_t>(parts.width));
     put_le32(out, static_cast<uint32_t>(parts.height));
-    put_le16(out, 1);                                        // planes
+    put_le16(out, 1); // planes
     put_le16(out, static_cast<uint16_t>(parts.bit_count));
     put_le32(out, parts.compression);
     put_le32(out, parts.data_size.value_or(static_cast<uint32_t>(parts.data.size())));
-    put_le32(out, 2835);                                     // 72 dpi
+    put_le32(out, 2835); // 72 dpi
     put_le32(out, 2835);
     put_le32(out, parts.colours_used);
-    put_le32(out, 0);                                        // colours important
+    put_le32(out, 0); // colours important
     out.insert(out.end(), parts.palette.begin(), parts.palette.end());
     out.insert(out.end(), parts.data.begin(), parts.data.end());
     return out;

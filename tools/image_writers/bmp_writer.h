@@ -31,13 +31,13 @@ struct BmpParts {
     int32_t height = 1;
     int16_t bit_count = 24;
     uint32_t compression = 0;
-    uint32_t info_size = 40;              // header value; the rest of a longer
-                                          // info header goes into palette
-    Bytes palette;                        // raw bytes from file offset 54
-    Bytes data;                           // pixel data or run-length codes
-    std::optional<uint32_t> data_size;    // header value
-    std::optional<int32_t> data_offset;   // header value
-    uint32_t colours_used = 0;            // header value; 0: all the depth holds
+    uint32_t info_size = 40;            // header value; the rest of a longer
+                                        // info header goes into palette
+    Bytes palette;                      // raw bytes from file offset 54
+    Bytes data;                         // pixel data or run-length codes
+    std::optional<uint32_t> data_size;  // header value
+    std::optional<int32_t> data_offset; // header value
+    uint32_t colours_used = 0;          // header value; 0: all the depth holds
 };
 
 Bytes bmp_file(const BmpParts &parts);

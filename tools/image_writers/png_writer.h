@@ -26,8 +26,8 @@ struct PngPicture {
     int colour_type = 2; // PNG_COLOR_TYPE_RGB
     int bit_depth = 8;
     bool interlaced = false;
-    std::vector<Rgb> palette;               // for palette images
-    std::vector<uint8_t> palette_alpha;     // tRNS of a palette image
+    std::vector<Rgb> palette;              // for palette images
+    std::vector<uint8_t> palette_alpha;    // tRNS of a palette image
     std::optional<PngSamples> transparent; // tRNS colour of a gray or RGB image
     std::function<PngSamples(uint32_t x, uint32_t y)> samples;
 };

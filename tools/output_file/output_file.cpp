@@ -187,7 +187,10 @@ void note_input(const struct stat &facts, const std::string &name)
         g_inputs.push_back({facts.st_dev, facts.st_ino, name});
 }
 
-const std::string &last_failure() { return g_last_failure; }
+const std::string &last_failure()
+{
+    return g_last_failure;
+}
 
 bool make_folders(const std::string &path)
 {
@@ -209,7 +212,10 @@ bool make_folders(const std::string &path)
     return true;
 }
 
-OutputFile::~OutputFile() { discard(); }
+OutputFile::~OutputFile()
+{
+    discard();
+}
 
 void OutputFile::discard()
 {
@@ -224,7 +230,8 @@ void OutputFile::discard()
         // An abandoned write: what is still buffered is dropped, not written.
         __fpurge(stream_);
         if (mode_ == Mode::kDirect && lseek(fileno(stream_), 0, SEEK_CUR) > 0)
-            set_failure(std::string(std::strerror(saved)) + "; it now holds part of the new content");
+            set_failure(std::string(std::strerror(saved)) +
+                        "; it now holds part of the new content");
         std::fclose(stream_);
     }
     stream_ = nullptr;
@@ -396,8 +403,8 @@ FILE *OutputFile::open_existing(const char *path, int fd, const struct stat &fac
     char resolved[PATH_MAX];
     struct stat at_name;
     const bool one_name = facts.st_nlink == 1 && !has_extended_attributes(fd) &&
-                          realpath(path, resolved) != nullptr &&
-                          lstat(resolved, &at_name) == 0 && same_file(at_name, facts);
+                          realpath(path, resolved) != nullptr && lstat(resolved, &at_name) == 0 &&
+                          same_file(at_name, facts);
     if (one_name) {
         target_path_ = resolved;
         if (stage_beside(target_path_))
@@ -427,7 +434,8 @@ bool OutputFile::commit(bool sync)
     off_t written = 0;
     if (ok && mode_ == Mode::kDirect)
         written = ftello(stream_);
-    if (sync && ok && (mode_ == Mode::kNew || mode_ == Mode::kReplace) && fsync(fileno(stream_)) != 0) {
+    if (sync && ok && (mode_ == Mode::kNew || mode_ == Mode::kReplace) &&
+        fsync(fileno(stream_)) != 0) {
         ok = false;
         saved = errno;
     }
@@ -459,7 +467,8 @@ bool OutputFile::commit(bool sync)
         case Mode::kDirect:
             ok = ftruncate(target_fd_, written) == 0 && fsync(target_fd_) == 0;
             if (!ok)
-                set_failure(std::string(std::strerror(errno)) + "; it now holds part of the new content");
+                set_failure(std::string(std::strerror(errno)) +
+                            "; it now holds part of the new content");
             break;
         }
         if (!ok)

@@ -27,9 +27,9 @@ extern "C" void check_standard_output()
     const int reason = errno != 0 ? errno : g_reason;
     if (!pending && flushed)
         return;
-    const char *why = g_closed[1]            ? "it is closed"
-                      : reason != 0          ? std::strerror(reason)
-                                             : "write error";
+    const char *why = g_closed[1]   ? "it is closed"
+                      : reason != 0 ? std::strerror(reason)
+                                    : "write error";
     std::fprintf(stderr, "%s: cannot write standard output: %s\n", g_prefix, why);
     _exit(g_status);
 }
@@ -56,7 +56,10 @@ void flush_standard_output()
         g_reason = errno;
 }
 
-bool standard_stream_was_closed(int fd) { return fd >= 0 && fd <= 2 && g_closed[fd]; }
+bool standard_stream_was_closed(int fd)
+{
+    return fd >= 0 && fd <= 2 && g_closed[fd];
+}
 
 void check_standard_output_at_exit(const char *prefix, int status)
 {

@@ -88,7 +88,10 @@ SignalHold::~SignalHold()
     errno = saved;
 }
 
-TemporaryFile::~TemporaryFile() { remove(); }
+TemporaryFile::~TemporaryFile()
+{
+    remove();
+}
 
 bool TemporaryFile::create(const std::string &pattern)
 {

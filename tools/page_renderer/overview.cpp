@@ -82,7 +82,8 @@ void OverviewSheet::add(int slot, const ScreenPixels &page)
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int dy = 0; dy < shrink_; ++dy) {
-            const uint8_t *p = &page.rgb[3 * static_cast<std::size_t>(shrink_ * y + dy) * page.width];
+            const uint8_t *p =
+                &page.rgb[3 * static_cast<std::size_t>(shrink_ * y + dy) * page.width];
             for (int *sum = sums.data(); sum != sums.data() + sums.size(); sum += 3)
                 for (int dx = 0; dx < shrink_; ++dx, p += 3)
                     sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];

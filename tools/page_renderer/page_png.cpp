@@ -55,8 +55,13 @@ void append_bytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<char *>(data), length);
 }
 
-void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void on_warning(png_structp, png_const_charp) {}
+void on_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void on_warning(png_structp, png_const_charp)
+{
+}
 
 // No destructors in here: libpng may long-jump out of it.
 bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const Palette *palette,
@@ -78,8 +83,9 @@ bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const P
     }
     png_set_compression_level(png, 6);
     png_write_info(png, info);
-    const std::size_t stride = static_cast<std::size_t>(pixels.width) * (palette != nullptr ? 1 : 3);
-    const uint8_t *rows = palette == nullptr           ? pixels.rgb.data()
+    const std::size_t stride =
+        static_cast<std::size_t>(pixels.width) * (palette != nullptr ? 1 : 3);
+    const uint8_t *rows = palette == nullptr          ? pixels.rgb.data()
                           : !palette->indexes.empty() ? palette->indexes.data()
                                                       : pixels.indexes.data();
     for (int y = 0; y < pixels.height; ++y)
@@ -104,7 +110,8 @@ void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
     for (int y = 0; y < pixels.height; ++y) {
         uint8_t *out = &pixels.rgb[y * stride];
         context_row_rgb(screen, y, out);
-        const uint8_t *row = screen->bits + static_cast<std::size_t>(pixels.height - 1 - y) * screen->stride;
+        const uint8_t *row =
+            screen->bits + static_cast<std::size_t>(pixels.height - 1 - y) * screen->stride;
         for (int x = 0; x < pixels.width; ++x, out += 3, ++index) {
             const uint16_t word = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
             int16_t &slot = index_of[word];
@@ -152,7 +159,8 @@ bool encode_page_png(const ScreenPixels &pixels, std::string &png_bytes)
     if (!pixels.indexes.empty()) {
         few_colours = true;
         for (std::size_t i = 0; i + 2 < pixels.palette.size(); i += 3)
-            palette.colours.push_back({pixels.palette[i], pixels.palette[i + 1], pixels.palette[i + 2]});
+            palette.colours.push_back(
+                {pixels.palette[i], pixels.palette[i + 1], pixels.palette[i + 2]});
     } else {
         few_colours = make_palette(pixels, palette);
         if (!few_colours)
@@ -160,8 +168,8 @@ bool encode_page_png(const ScreenPixels &pixels, std::string &png_bytes)
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    const bool ok = info != nullptr &&
-                    encode(png, info, pixels, few_colours ? &palette : nullptr, &png_bytes);
+    const bool ok =
+        info != nullptr && encode(png, info, pixels, few_colours ? &palette : nullptr, &png_bytes);
     png_destroy_write_struct(&png, &info);
     return ok;
 }

@@ -139,10 +139,11 @@ int text_width(const std::string &utf8)
     if (gx_fontfile == nullptr)
         return 0;
     int64_t right = 0;
-    const int64_t pen_end = glyphtext::walk_glyphs(utf8.c_str(), 0, [&](const FontGlyph &glyph, int64_t pen) {
-        if (glyph.width > 0)
-            right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
-    });
+    const int64_t pen_end =
+        glyphtext::walk_glyphs(utf8.c_str(), 0, [&](const FontGlyph &glyph, int64_t pen) {
+            if (glyph.width > 0)
+                right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
+        });
     return static_cast<int>(std::max(right, pen_end));
 }
 
@@ -176,7 +177,8 @@ gx_dc *render_page(const PageRequest &r)
     // Header: icon, chapter title, page number, a rule under them.
     icon(paint, r.icons, kIconStar, 16, 18);
     text_at(paint, PageText::Title, r.chapter->title, kAccent);
-    text_at(paint, PageText::Counter, std::to_string(r.number) + " / " + std::to_string(r.total), kInk);
+    text_at(paint, PageText::Counter, std::to_string(r.number) + " / " + std::to_string(r.total),
+            kInk);
     paint.fill_rect(16, 66, 583, 68, kAccent);
 
     // The query on a pale band.

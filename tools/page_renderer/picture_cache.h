@@ -70,8 +70,8 @@ public:
 
 private:
     struct Entry {
-        gx_dc *dc;        // null: the picture failed
-        int error;        // its gx_error_code then
+        gx_dc *dc; // null: the picture failed
+        int error; // its gx_error_code then
         std::size_t bytes;
         std::list<std::string>::iterator use; // place in uses_
     };

@@ -56,8 +56,8 @@ void keep_warning(j_common_ptr cinfo, int level)
         record.ended_early = true;
         record.multiple_scans = jpeg_has_multiple_scans(decoder) != 0;
         record.ended_in_scan = decoder->input_scan_number;
-        record.ended_at_row = decoder->input_iMCU_row *
-                              static_cast<JDIMENSION>(decoder->max_v_samp_factor * DCTSIZE);
+        record.ended_at_row =
+            decoder->input_iMCU_row * static_cast<JDIMENSION>(decoder->max_v_samp_factor * DCTSIZE);
     }
     // Once the file has ended, the decoder meets the end marker libjpeg puts
     // in place of the missing data and says so: the same cause, said once.

@@ -40,7 +40,8 @@ std::string bmp_problem(const PictureFacts &f)
                " are missing, and the device shows them " + fill;
     return ends + declared + ": " + std::to_string(f.needed_bytes - f.file_bytes) +
            " bytes of its pixel data are missing, and the device shows " +
-           (f.bits_per_pixel <= 8 ? "that part in the first colour of its palette" : "that part black");
+           (f.bits_per_pixel <= 8 ? "that part in the first colour of its palette"
+                                  : "that part black");
 }
 
 std::string jpeg_end_problem(const PictureFacts &f)

@@ -25,10 +25,12 @@ void Canvas::fill_circle(double cx, double cy, double r, Rgba colour)
 
 void Canvas::fill_ellipse(double cx, double cy, double rx, double ry, Rgba colour)
 {
-    fill([=](double x, double y) {
-        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1.0;
-    }, colour);
+    fill(
+        [=](double x, double y) {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            return dx * dx + dy * dy <= 1.0;
+        },
+        colour);
 }
 
 void Canvas::fill_rect(double x0, double y0, double x1, double y1, Rgba colour)
@@ -38,16 +40,18 @@ void Canvas::fill_rect(double x0, double y0, double x1, double y1, Rgba colour)
 
 void Canvas::fill_polygon(const std::vector<Point> &points, Rgba colour)
 {
-    fill([&](double x, double y) {
-        // Even-odd rule: count the edges a ray to the right crosses.
-        bool inside = false;
-        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const Point &a = points[i], &b = points[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-        return inside;
-    }, colour);
+    fill(
+        [&](double x, double y) {
+            // Even-odd rule: count the edges a ray to the right crosses.
+            bool inside = false;
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                const Point &a = points[i], &b = points[j];
+                if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
+            return inside;
+        },
+        colour);
 }
 
 void Canvas::outlined_circle(double cx, double cy, double r, Rgba fill, Rgba outline, double width)

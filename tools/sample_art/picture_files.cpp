@@ -41,7 +41,10 @@ void append_png_bytes(png_structp png, png_bytep data, png_size_t length)
     auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
-void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void on_png_error(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 
 // No destructors in here: libpng may long-jump out of it.
 bool encode_rgba(png_structp png, png_infop info, const Canvas &c, Bytes *out, Bytes &row)
@@ -49,9 +52,9 @@ bool encode_rgba(png_structp png, png_infop info, const Canvas &c, Bytes *out, B
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, append_png_bytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(c.width()), static_cast<png_uint_32>(c.height()),
-                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(c.width()),
+                 static_cast<png_uint_32>(c.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
@@ -171,7 +174,8 @@ Bytes jpeg_file(const Canvas &c, bool gray, int quality)
 Bytes png_rgba_file(const Canvas &c)
 {
     Bytes out, row(4 * static_cast<size_t>(c.width()));
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     const bool ok = info != nullptr && encode_rgba(png, info, c, &out, row);
     png_destroy_write_struct(&png, &info);

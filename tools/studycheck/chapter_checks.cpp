@@ -107,7 +107,8 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, const DataFolder
         report.error(kChapterIndex, 1,
                      "studycheck and the device's reader do not read the same chapters here (" +
                          std::to_string(added.size()) + " and " +
-                         std::to_string(read.chapters.size()) + "): its checks are not to be trusted");
+                         std::to_string(read.chapters.size()) +
+                         "): its checks are not to be trusted");
         told = true;
         return chapters;
     }
@@ -164,8 +165,8 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         std::set<int> indexes;
         scan_tsv(repaired, [&](const TsvEntry &entry) {
             if (entry.kind == TsvEntry::kEntry)
-                indexes.insert(quizdeck::decimal_value(
-                    entry.index_text.substr(0, quizdeck::kIndexTextBytes)));
+                indexes.insert(
+                    quizdeck::decimal_value(entry.index_text.substr(0, quizdeck::kIndexTextBytes)));
         });
         const std::size_t lost =
             indexes.size() > read.chapters.size() ? indexes.size() - read.chapters.size() : 0;
@@ -212,7 +213,8 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         // The number as the reader converts it.
         const int index = quizdeck::decimal_value(kept_index);
         const std::string title = without_cr(entry.title.substr(0, kTitleBytes));
-        check_drawn_text(report, kChapterTable, entry.line, {"title", title, encoding.found, nullptr});
+        check_drawn_text(report, kChapterTable, entry.line,
+                         {"title", title, encoding.found, nullptr});
         const auto first = seen.find(index);
         if (first != seen.end()) {
             report.error(kChapterTable, entry.line,
@@ -231,7 +233,8 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         report.error(kChapterTable, 1,
                      "studycheck and the device's reader do not read the same chapters here (" +
                          std::to_string(seen.size()) + " and " +
-                         std::to_string(read.chapters.size()) + "): its checks are not to be trusted");
+                         std::to_string(read.chapters.size()) +
+                         "): its checks are not to be trusted");
     return seen;
 }
 

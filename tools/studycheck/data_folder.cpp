@@ -11,7 +11,8 @@
 
 namespace studycheck {
 
-const char kLeavesFolder[] = "leaves the data folder: the device would read outside its stick there";
+const char kLeavesFolder[] =
+    "leaves the data folder: the device would read outside its stick there";
 
 namespace {
 
@@ -196,7 +197,9 @@ std::string DataFile::reopen_name() const
     return "/proc/self/fd/" + std::to_string(fd_);
 }
 
-DataFolder::DataFolder() : root_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+DataFolder::DataFolder() : root_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+}
 
 DataFolder::~DataFolder()
 {
@@ -267,14 +270,19 @@ int memory_copy(const DataFile &file)
 std::string refusal_text(const DataFile &file, std::uint64_t max_bytes)
 {
     switch (file.refusal()) {
-    case Refusal::None: return {};
-    case Refusal::Outside: return kLeavesFolder;
-    case Refusal::Missing: return "not found";
-    case Refusal::NotRegular: return "is not a file";
+    case Refusal::None:
+        return {};
+    case Refusal::Outside:
+        return kLeavesFolder;
+    case Refusal::Missing:
+        return "not found";
+    case Refusal::NotRegular:
+        return "is not a file";
     case Refusal::TooLarge:
         return "is " + std::to_string(file.size()) + " bytes long, more than the " +
                std::to_string(max_bytes) + " the readers take";
-    case Refusal::Unreadable: return std::string("cannot be read (") + std::strerror(file.error()) + ")";
+    case Refusal::Unreadable:
+        return std::string("cannot be read (") + std::strerror(file.error()) + ")";
     }
     return {};
 }

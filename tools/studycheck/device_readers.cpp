@@ -56,7 +56,8 @@ std::string captured(Read read)
 
 std::string refusal(const std::string &said)
 {
-    return said.empty() ? std::string("it is not a readable file") : "the reader says \"" + said + "\"";
+    return said.empty() ? std::string("it is not a readable file")
+                        : "the reader says \"" + said + "\"";
 }
 
 PageRead read_word_pages(const std::string &name)

@@ -19,7 +19,7 @@ struct PageRead {
 };
 
 struct ChapterRead {
-    bool ok;                          // the reader returned a list
+    bool ok; // the reader returned a list
     std::string said;
     std::vector<wp_chapter> chapters; // the list's records in index order
 };

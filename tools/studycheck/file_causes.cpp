@@ -2,7 +2,6 @@
 // ends, its encoding.
 #include "tools/studycheck/file_causes.h"
 
-
 #include <cstdint>
 #include <vector>
 
@@ -198,14 +197,15 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
     encoding.line = first_odd_;
     encoding.lines = odd_lines_;
     const std::string name = encoding_name(pairs_, singles_, others_);
-    encoding.cause = "the file is not UTF-8" +
-                     (name.empty() ? std::string() : ": its text looks like " + name);
+    encoding.cause =
+        "the file is not UTF-8" + (name.empty() ? std::string() : ": its text looks like " + name);
 }
 
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
                          const char *more)
 {
-    const bool first_line_only = !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
+    const bool first_line_only =
+        !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
     const std::string effect =
         lost > 0          ? counted(lost, one, more) + (lost == 1 ? " is" : " are") + " lost"
         : first_line_only ? "its first line is not read as written"

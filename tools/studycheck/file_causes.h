@@ -22,8 +22,8 @@ namespace studycheck {
 struct LayoutCause {
     bool found = false;
     LineNumber line = 1;
-    std::string cause;    // "the file ends its lines with LF alone; the device needs CR LF"
-    std::string fix;      // what to do, when the cause does not say it
+    std::string cause; // "the file ends its lines with LF alone; the device needs CR LF"
+    std::string fix;   // what to do, when the cause does not say it
 };
 
 struct EncodingCause {
@@ -59,9 +59,9 @@ private:
     std::uint64_t line_bytes_ = 0;
     bool comment_ = false, odd_ = false;
     int first_byte_ = -1;
-    int need_ = 0;              // continuation bytes still due
+    int need_ = 0;                 // continuation bytes still due
     int low_ = 0x80, high_ = 0xBF; // the range of the next one
-    int held_ = -1;             // a high byte whose follower decides its kind
+    int held_ = -1;                // a high byte whose follower decides its kind
     std::uint64_t line_pairs_ = 0, line_singles_ = 0, line_others_ = 0;
     // Encoding: the file.
     std::uint64_t odd_lines_ = 0, pairs_ = 0, singles_ = 0, others_ = 0;

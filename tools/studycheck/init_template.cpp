@@ -178,7 +178,8 @@ std::string prepare_folder(const std::string &dir, Created &created)
     return "";
 }
 
-std::string write_new_file(const std::string &path, const sample_art::Bytes &bytes, Created &created)
+std::string write_new_file(const std::string &path, const sample_art::Bytes &bytes,
+                           Created &created)
 {
     if (bytes.empty()) {
         errno = ENOMEM;

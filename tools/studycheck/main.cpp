@@ -125,7 +125,8 @@ int parse(int argc, char **argv, Options &options)
         } else if (arg.empty()) {
             return usage_error("an empty DATA_DIR");
         } else if (have_dir) {
-            return usage_error("one DATA_DIR only: " + quoted(options.data_dir) + " and " + quoted(arg));
+            return usage_error("one DATA_DIR only: " + quoted(options.data_dir) + " and " +
+                               quoted(arg));
         } else {
             options.data_dir = arg;
             have_dir = true;
@@ -203,12 +204,11 @@ int main(int argc, char **argv)
     const studycheck::StudySet set =
         studycheck::check_study_data(report, indexes, out ? &pictures : nullptr);
     report.print(stdout);
-    const std::string summary =
-        counted(set.chapters.size(), "chapter", "chapters") + ", " +
-        counted(set.word_pages, "word page", "word pages") + ", " +
-        counted(set.pictures, "picture", "pictures") + ": " +
-        counted(report.errors(), "error", "errors") + ", " +
-        counted(report.warnings(), "warning", "warnings");
+    const std::string summary = counted(set.chapters.size(), "chapter", "chapters") + ", " +
+                                counted(set.word_pages, "word page", "word pages") + ", " +
+                                counted(set.pictures, "picture", "pictures") + ": " +
+                                counted(report.errors(), "error", "errors") + ", " +
+                                counted(report.warnings(), "warning", "warnings");
     std::printf("%s\n", summary.c_str());
     output_file::flush_standard_output();
 

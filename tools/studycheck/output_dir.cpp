@@ -47,7 +47,8 @@ bool OutputDir::write(const std::string &name, Fill fill)
 
 bool OutputDir::write_png(const std::string &name, gx_dc *dc)
 {
-    return write(name, [&](std::FILE *stream) { return context_write_png_stream(dc, stream) == 0; });
+    return write(name,
+                 [&](std::FILE *stream) { return context_write_png_stream(dc, stream) == 0; });
 }
 
 bool OutputDir::write_text(const std::string &name, const std::string &text)

@@ -46,7 +46,8 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
     char *slots[] = {shown.pic1, shown.pic2, shown.pic3, shown.pic4};
     const auto line = [&](int key) { return record.values[key].number; };
     const pages::TextPlace query_place = pages::text_place(pages::PageText::Query);
-    check_drawn_text(report, file, line(kQuery), {"query", page.query, encoding_told, &query_place});
+    check_drawn_text(report, file, line(kQuery),
+                     {"query", page.query, encoding_told, &query_place});
     if (page.ans < 1 || page.ans > 4)
         report.error(file, line(kAnswer),
                      "answer " + std::to_string(page.ans) + " is outside 1..4");
@@ -146,12 +147,14 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     if (!agree || added != read.pages.size())
         report.error(name, 1,
                      "studycheck and the device's reader do not read the same word pages here "
-                     "(" + std::to_string(added) + " and " + std::to_string(read.pages.size()) +
+                     "(" +
+                         std::to_string(added) + " and " + std::to_string(read.pages.size()) +
                          "): its checks are not to be trusted");
     else if (read.pages.empty() && added == 0 && !checks.had_values())
         report.error(named.index_name, named.line,
-                     "word page file " + name + " holds no complete word page: the chapter shows "
-                     "no page");
+                     "word page file " + name +
+                         " holds no complete word page: the chapter shows "
+                         "no page");
     return pages;
 }
 

@@ -84,21 +84,24 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                              "\": the device shows what it makes of the damaged data");
     if (dc == nullptr) {
         // The reader's refusal and, when the file ends early, why.
-        findings.push_back({true, shown + " is refused by the " + image_loader::reader_name(kind) +
-                                      " reader: error " + std::to_string(code) + " (" +
-                                      image_loader::error_text(code) + ")" +
-                                      (damage.empty() ? "" : ": " + damage.front()),
+        findings.push_back({true,
+                            shown + " is refused by the " + image_loader::reader_name(kind) +
+                                " reader: error " + std::to_string(code) + " (" +
+                                image_loader::error_text(code) + ")" +
+                                (damage.empty() ? "" : ": " + damage.front()),
                             true});
     } else {
         for (const std::string &problem : damage)
             findings.push_back({true, shown + ": " + problem, true});
     }
     if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
-        findings.push_back({false, shown + " is " + std::to_string(dc->width) + " x " +
-                                       std::to_string(dc->height) + " pixels, larger than "
-                                       "its place on the page (" +
-                                       std::to_string(pages::kPictureRoom) + " x " +
-                                       std::to_string(pages::kPictureRoom) + ")",
+        findings.push_back({false,
+                            shown + " is " + std::to_string(dc->width) + " x " +
+                                std::to_string(dc->height) +
+                                " pixels, larger than "
+                                "its place on the page (" +
+                                std::to_string(pages::kPictureRoom) + " x " +
+                                std::to_string(pages::kPictureRoom) + ")",
                             true});
     }
     if (keep_ != nullptr)
@@ -109,9 +112,10 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     const bool named_jpeg = extension == "jpg" || extension == "jpeg";
     if ((extension == "bmp" && kind == image_loader::ImageKind::kJpeg) ||
         (named_jpeg && kind == image_loader::ImageKind::kBmp))
-        findings.push_back({false, shown + " holds " +
-                                       (kind == image_loader::ImageKind::kJpeg ? "a JPEG" : "no JPEG") +
-                                       " file under a ." + extension + " name",
+        findings.push_back({false,
+                            shown + " holds " +
+                                (kind == image_loader::ImageKind::kJpeg ? "a JPEG" : "no JPEG") +
+                                " file under a ." + extension + " name",
                             true});
     return findings;
 }

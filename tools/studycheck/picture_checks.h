@@ -44,7 +44,8 @@ public:
     // Reports the problems of picture (a name relative to the data
     // directory) at line of file. Returns false when the name leads out of
     // the data folder (it was not opened).
-    bool check(Report &report, const std::string &file, LineNumber line, const std::string &picture);
+    bool check(Report &report, const std::string &file, LineNumber line,
+               const std::string &picture);
     const DataFolder &folder() const { return folder_; }
     int count() const { return static_cast<int>(found_.size()); }
 

@@ -14,7 +14,8 @@ namespace {
 
 // The first line of the list, so that a file of that name that studycheck
 // did not write is never taken for one.
-const char kSignature[] = "# files written by studycheck --render; the next run removes those it does not write again";
+const char kSignature[] =
+    "# files written by studycheck --render; the next run removes those it does not write again";
 
 } // namespace
 

@@ -32,10 +32,18 @@ std::string html_text(const std::string &text)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F)
                     hex(c);
@@ -46,7 +54,10 @@ std::string html_text(const std::string &text)
             continue;
         }
         // A whole, shortest-form UTF-8 sequence goes through as it is.
-        const int length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        const int length = c >= 0xF0 && c <= 0xF4  ? 4
+                           : c >= 0xE0             ? 3
+                           : c >= 0xC2 && c < 0xE0 ? 2
+                                                   : 0;
         bool whole = length > 0 && i + length <= text.size() && c < 0xF5;
         for (int k = 1; whole && k < length; ++k)
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -80,8 +91,8 @@ std::string problem_list(const std::vector<ShownProblem> &problems)
         return "<p class=\"clean\">No problems.</p>\n";
     std::string html = "<ul>\n";
     for (const ShownProblem &p : problems)
-        html += std::string("<li class=\"") + severity_class(p.severity) + "\">" + html_text(p.line) +
-                "</li>\n";
+        html += std::string("<li class=\"") + severity_class(p.severity) + "\">" +
+                html_text(p.line) + "</li>\n";
     return html + "</ul>\n";
 }
 
@@ -142,20 +153,23 @@ std::string index_html(const PreviewContent &content)
     std::string listed;
     for (std::size_t k = 0; k < content.files.size(); ++k)
         if (!content.files[k].problems.empty())
-            listed += "<li><a href=\"#" + file_anchor(k) + "\">" + html_text(content.files[k].file) +
+            listed += "<li><a href=\"#" + file_anchor(k) + "\">" +
+                      html_text(content.files[k].file) +
                       "</a>: " + tally(content.files[k].problems) + "</li>\n";
     // A page's problems are shown under its link too: most are read here.
     for (const ChapterEntry &c : content.chapters)
         for (std::size_t part = 0; part < c.parts.size(); ++part)
             for (const PageEntry &p : c.parts[part].pages)
                 if (!p.problems.empty())
-                    listed += "<li><a href=\"" + part_page_name(c.index, static_cast<int>(part) + 1) +
-                              "#page-" + std::to_string(p.number) + "\">Page " +
-                              std::to_string(p.number) + "</a> (" + html_text(p.file) + " line " +
+                    listed += "<li><a href=\"" +
+                              part_page_name(c.index, static_cast<int>(part) + 1) + "#page-" +
+                              std::to_string(p.number) + "\">Page " + std::to_string(p.number) +
+                              "</a> (" + html_text(p.file) + " line " +
                               std::to_string(p.first_line) + "): " + tally(p.problems) +
                               problem_list(p.problems) + "</li>\n";
     html += "<h2 id=\"problems\">Problems</h2>\n";
-    html += listed.empty() ? "<p class=\"clean\">No problems.</p>\n" : "<ul>\n" + listed + "</ul>\n";
+    html +=
+        listed.empty() ? "<p class=\"clean\">No problems.</p>\n" : "<ul>\n" + listed + "</ul>\n";
 
     html += "<h2 id=\"chapters\">Chapters</h2>\n<ul>\n";
     for (const ChapterEntry &c : content.chapters) {
@@ -163,7 +177,8 @@ std::string index_html(const PreviewContent &content)
         for (const PartEntry &part : c.parts)
             count += static_cast<int>(part.pages.size());
         html += "<li id=\"chapter-" + std::to_string(c.index) + "\">" + chapter_heading(c) + " (" +
-                html_text(c.file) + ", " + std::to_string(count) + (count == 1 ? " page" : " pages");
+                html_text(c.file) + ", " + std::to_string(count) +
+                (count == 1 ? " page" : " pages");
         if (c.parts.size() == 1) {
             html += "): <a href=\"" + part_page_name(c.index, 1) + "\">pages</a>";
         } else if (!c.parts.empty()) {
@@ -188,8 +203,8 @@ std::string index_html(const PreviewContent &content)
         if (content.files[k].problems.empty())
             continue;
         any = true;
-        html += "<h3 id=\"" + file_anchor(k) + "\">" + html_text(content.files[k].file) + "</h3>\n" +
-                problem_list(content.files[k].problems);
+        html += "<h3 id=\"" + file_anchor(k) + "\">" + html_text(content.files[k].file) +
+                "</h3>\n" + problem_list(content.files[k].problems);
     }
     if (!any)
         html += "<p class=\"clean\">No problems.</p>\n";
@@ -216,8 +231,8 @@ std::string part_html(const PreviewContent &content, const ChapterEntry &chapter
         const std::string number = std::to_string(p.number);
         html += "<div class=\"page\" id=\"page-" + number + "\">\n";
         if (p.written)
-            html += "<a href=\"" + page_png_name(p.number) + "\"><img src=\"" + page_png_name(p.number) +
-                    "\" alt=\"page " + number + "\"></a>\n";
+            html += "<a href=\"" + page_png_name(p.number) + "\"><img src=\"" +
+                    page_png_name(p.number) + "\" alt=\"page " + number + "\"></a>\n";
         html += "<div>\n<h3>Page " + number + ": " + html_text(p.file) + " line " +
                 std::to_string(p.first_line) + "</h3>\n";
         if (!p.written)

@@ -26,15 +26,15 @@ struct ShownProblem {
 };
 
 struct PageEntry {
-    int number;               // page-N.png
-    std::string file;         // the word page file
-    LineNumber first_line;    // the line of its record mark
-    bool written;             // page-N.png was written by this run
+    int number;            // page-N.png
+    std::string file;      // the word page file
+    LineNumber first_line; // the line of its record mark
+    bool written;          // page-N.png was written by this run
     std::vector<ShownProblem> problems;
 };
 
 struct PartEntry {
-    std::string sheet;        // its overview sheet, empty when not written
+    std::string sheet; // its overview sheet, empty when not written
     std::vector<PageEntry> pages;
 };
 

@@ -38,12 +38,15 @@ void check_drawn_text(Report &report, const std::string &name, LineNumber line,
     const int room = place.last_column - place.x + 1;
     if (width <= room)
         return;
-    std::string text = drawn.what + " is " + std::to_string(width) + " pixels wide, its room on the "
-                       "page " + std::to_string(room) + ": its last " +
-                       std::to_string(width - room) + " pixels run over " + place.beyond;
+    std::string text = drawn.what + " is " + std::to_string(width) +
+                       " pixels wide, its room on the "
+                       "page " +
+                       std::to_string(room) + ": its last " + std::to_string(width - room) +
+                       " pixels run over " + place.beyond;
     const int off_screen = place.x + width - pages::kScreenWidth;
     if (off_screen > 0)
-        text += ", " + std::to_string(off_screen) + " of them off the screen, where the device cuts them";
+        text += ", " + std::to_string(off_screen) +
+                " of them off the screen, where the device cuts them";
     report.error(name, line, text + "; shorten it");
 }
 
@@ -73,8 +76,8 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     const std::size_t key_length = std::strlen(spec.key);
     const std::string key = written_key(line.written);
     if (key != spec.key) {
-        const std::string value = spec.field == 0 ? kept_value(line, spec)
-                                                  : "\"" + kept_value(line, spec) + "\"";
+        const std::string value =
+            spec.field == 0 ? kept_value(line, spec) : "\"" + kept_value(line, spec) + "\"";
         if (same_ignoring_case(key, spec.key))
             report.warning(name, line.number,
                            "the key \"" + key + "\" is written in other letters than \"" +
@@ -90,16 +93,19 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     if (!line.crlf)
         report.error(name, line.number,
                      "line does not end in CR LF: the reader cuts its last two bytes all the same");
-    const std::uint64_t value = line.written_bytes > key_length ? line.written_bytes - key_length : 0;
+    const std::uint64_t value =
+        line.written_bytes > key_length ? line.written_bytes - key_length : 0;
     if (spec.field != 0 && value > spec.field - 1) {
         report.error(name, line.number,
-                     key_name(spec.key) + " is " + std::to_string(value) + " bytes long, its field "
-                     "holds " + std::to_string(spec.field - 1) + ": " +
-                     bytes_lost(value - (spec.field - 1)));
+                     key_name(spec.key) + " is " + std::to_string(value) +
+                         " bytes long, its field "
+                         "holds " +
+                         std::to_string(spec.field - 1) + ": " +
+                         bytes_lost(value - (spec.field - 1)));
     } else if (line.length > quizdeck::kLineBytes) {
         report.error(name, line.number,
                      "line is " + std::to_string(line.length) + " bytes long: the reader takes " +
-                     std::to_string(quizdeck::kLineBytes) + " and skips the rest");
+                         std::to_string(quizdeck::kLineBytes) + " and skips the rest");
     }
 }
 

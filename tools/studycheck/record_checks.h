@@ -103,7 +103,7 @@ std::string kept_value(const TextLine &line, const KeySpec &key);
 struct DrawnText {
     std::string what; // "query", "title"
     std::string text;
-    bool encoding_told = false; // its file was reported as not UTF-8
+    bool encoding_told = false;              // its file was reported as not UTF-8
     const pages::TextPlace *place = nullptr; // where the page draws it; null: not measured
 };
 

@@ -38,11 +38,11 @@ constexpr std::size_t kExcerptBytes = 200;
 struct TextLine {
     LineNumber number = 0; // 1-based
     LineKind kind = LineKind::kValue;
-    std::string written;          // the line as written, without its line end, cut to kExcerptBytes
+    std::string written; // the line as written, without its line end, cut to kExcerptBytes
     std::uint64_t written_bytes = 0; // bytes of the line without its line end
-    std::uint64_t length = 0;     // bytes of the whole line, line end included
-    bool crlf = false;            // ends in CR LF
-    std::string kept; // a value line as the reader keeps it (after the cut)
+    std::uint64_t length = 0;        // bytes of the whole line, line end included
+    bool crlf = false;               // ends in CR LF
+    std::string kept;                // a value line as the reader keeps it (after the cut)
 };
 
 // The lines of a byte source one at a time.
@@ -61,16 +61,16 @@ private:
 // A record: its mark and the value lines up to the next mark.
 struct TextRecord {
     LineNumber mark_line = 0;
-    bool closed = false;          // a record mark follows it
-    std::vector<TextLine> values; // the first of its value lines (as many as its rules keep)
+    bool closed = false;           // a record mark follows it
+    std::vector<TextLine> values;  // the first of its value lines (as many as its rules keep)
     std::uint64_t value_count = 0; // all of them
-    LineNumber last_line = 0; // the last line before the next record mark or the end
+    LineNumber last_line = 0;      // the last line before the next record mark or the end
 };
 
 // Classifies whole, a line with its line end as far as it was kept (at
 // least the reader's 127 bytes), numbered number, `length` bytes long.
-TextLine classify_line(LineNumber number, const std::string &head, std::uint64_t length,
-                       bool crlf, bool lf);
+TextLine classify_line(LineNumber number, const std::string &head, std::uint64_t length, bool crlf,
+                       bool lf);
 
 template <typename Source>
 bool LineReader<Source>::next(TextLine &line)
@@ -93,7 +93,8 @@ bool LineReader<Source>::next(TextLine &line)
     }
     if (length == 0)
         return false;
-    line = classify_line(++number_, head, length, last == '\n' && before_last == '\r', last == '\n');
+    line =
+        classify_line(++number_, head, length, last == '\n' && before_last == '\r', last == '\n');
     return true;
 }
 

@@ -55,7 +55,8 @@ void Report::add_file(const std::string &file)
     file_problems(file);
 }
 
-void Report::add(const std::string &file, LineNumber line, Severity severity, const std::string &text)
+void Report::add(const std::string &file, LineNumber line, Severity severity,
+                 const std::string &text)
 {
     FileProblems &f = file_problems(file);
     if (!f.problems.empty() && line < f.problems.back().line)
@@ -81,7 +82,8 @@ std::vector<Problem> Report::problems_between(const std::string &file, LineNumbe
                                               LineNumber last) const
 {
     const std::vector<Problem> &all = problems_of(file);
-    const auto from = std::lower_bound(all.begin(), all.end(), Problem{first, Severity::kError, {}}, before);
+    const auto from =
+        std::lower_bound(all.begin(), all.end(), Problem{first, Severity::kError, {}}, before);
     const auto to = std::upper_bound(from, all.end(), Problem{last, Severity::kError, {}}, before);
     return {from, to};
 }

@@ -54,10 +54,11 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
     const FileIdentity identity{file.facts().st_dev, file.facts().st_ino};
     auto known = checked.find(identity);
     if (known == checked.end())
-        known = checked
-                    .emplace(identity, std::make_shared<const std::vector<CheckedPage>>(
-                                           check_word_page_file(report, named, name, file, pictures)))
-                    .first;
+        known =
+            checked
+                .emplace(identity, std::make_shared<const std::vector<CheckedPage>>(
+                                       check_word_page_file(report, named, name, file, pictures)))
+                .first;
     return PageList(known->second);
 }
 

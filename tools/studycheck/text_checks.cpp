@@ -96,13 +96,15 @@ std::vector<std::string> text_problems(const std::string &text, bool encoding_to
         }
         FontGlyph glyph;
         if (gx_fontfile != nullptr &&
-            ReadFontOfCode(&gx_fontcache, gx_fontfile, static_cast<std::uint16_t>(code), &glyph) == 0 &&
+            ReadFontOfCode(&gx_fontcache, gx_fontfile, static_cast<std::uint16_t>(code), &glyph) ==
+                0 &&
             missing.find(entry) == std::string::npos)
             missing += entry;
     }
     if (!beyond.empty())
         problems.push_back("has characters beyond U+FFFF, which the device's 16-bit codes cannot "
-                           "hold (it shows U+FFFD):" + beyond);
+                           "hold (it shows U+FFFD):" +
+                           beyond);
     if (!missing.empty())
         problems.push_back("has characters the page font has no glyph for:" + missing);
     return problems;

@@ -23,11 +23,11 @@ struct TsvEntry {
         kNoTab,   // a line that reached its LF without a TAB: dropped
         kUnended, // cut short by the end of the file: dropped
     } kind = kEntry;
-    LineNumber line = 0;     // where the entry begins
-    LineNumber end_line = 0; // where its CR lies (titles may run over lines)
-    std::string index_text;  // as the reader holds it (LF, digits, TAB), cut
+    LineNumber line = 0;           // where the entry begins
+    LineNumber end_line = 0;       // where its CR lies (titles may run over lines)
+    std::string index_text;        // as the reader holds it (LF, digits, TAB), cut
     std::uint64_t index_bytes = 0; // its whole length
-    std::string title;       // the title, its CR included, cut
+    std::string title;             // the title, its CR included, cut
     std::uint64_t title_bytes = 0; // its whole length
 };
 

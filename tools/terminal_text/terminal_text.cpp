@@ -32,7 +32,7 @@ size_t printable_sequence(std::string_view text)
     }
     static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0; // overlong, beyond Unicode, or a surrogate
+        return 0;                     // overlong, beyond Unicode, or a surrogate
     return code >= 0xA0 ? length : 0; // U+0080..U+009F are the C1 controls
 }
 

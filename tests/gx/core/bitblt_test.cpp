@@ -78,7 +78,7 @@ gx_dc *make_context(Format f, int width, int height, bool filled)
     parts.bit_count = f == Format::kIndexed8 ? 8
                       : f == Format::kBgr24  ? 24
                       : f == Format::kBgrx32 ? 32
-                                            : 16;
+                                             : 16;
     if (f == Format::kIndexed8) {
         std::vector<Rgb> palette{{0, 0, 0}};
         for (int i = 0; i < width * height; ++i)

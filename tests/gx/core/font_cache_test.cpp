@@ -108,8 +108,8 @@ TEST_F(FontCacheTest, ReadsGzipCompressedFontsAlike)
 TEST_F(FontCacheTest, CropsGlyphsTooLargeForTheRecord)
 {
     const std::vector<BdfGlyph> large = {
-        {'W', 140, 130, 2, 1, 0, solid_rows(130, 2)}, // too wide; advance beyond 127
-        {'T', 2, 1, 200, 0, -5, solid_rows(1, 200)},  // too tall
+        {'W', 140, 130, 2, 1, 0, solid_rows(130, 2)},    // too wide; advance beyond 127
+        {'T', 2, 1, 200, 0, -5, solid_rows(1, 200)},     // too tall
         {'X', 127, 127, 70, -1, 3, solid_rows(127, 70)}, // 70 rows of 16 bytes: too many bytes
     };
     LoadedFont font(put_file(folder, "large.bdf", bdf_font(large)));
@@ -225,8 +225,9 @@ TEST_F(FontCacheTest, ForgetsTheLeastRecentlyUsedGlyph)
     const struct {
         uint16_t code;
         unsigned long renders; // after reading it
-    } steps[] = {{'A', 1}, {'B', 2}, {'A', 2}, {'C', 3} /* forgets B */, {'A', 3},
-                 {'B', 4} /* forgets C */, {'C', 5}, {'B', 5}};
+    } steps[] = {
+        {'A', 1}, {'B', 2}, {'A', 2}, {'C', 3} /* forgets B */, {'A', 3}, {'B', 4} /* forgets C */,
+        {'C', 5}, {'B', 5}};
     for (const auto &step : steps) {
         ASSERT_EQ(font.read(step.code, glyph), 1);
         EXPECT_EQ(font.cache.renders, step.renders) << "after " << char(step.code);

@@ -69,11 +69,10 @@ std::vector<ColourCase> colour_cases()
                      [](uint32_t x, uint32_t y) {
                          return Rgb{uint8_t(x * 30), uint8_t(y * 50), 201};
                      }});
-    cases.push_back(
-        {"gray1",
-         base(PNG_COLOR_TYPE_GRAY, 1,
-              [](uint32_t x, uint32_t y) { return PngSamples{uint16_t((x + y) % 2)}; }),
-         [=](uint32_t x, uint32_t y) { return gray((x + y) % 2 * 255); }});
+    cases.push_back({"gray1",
+                     base(PNG_COLOR_TYPE_GRAY, 1,
+                          [](uint32_t x, uint32_t y) { return PngSamples{uint16_t((x + y) % 2)}; }),
+                     [=](uint32_t x, uint32_t y) { return gray((x + y) % 2 * 255); }});
     cases.push_back(
         {"gray4",
          base(PNG_COLOR_TYPE_GRAY, 4,
@@ -128,23 +127,22 @@ std::vector<ColourCase> colour_cases()
     // result does not depend on where the 16 bits are rounded.
     cases.push_back(
         {"rgba16",
-         base(
-             PNG_COLOR_TYPE_RGB_ALPHA, 16,
-             [](uint32_t x, uint32_t y) {
-                 return PngSamples{wide(200), wide(y * 40), wide(90), uint16_t(x % 2 ? 65535 : 0)};
-             }),
+         base(PNG_COLOR_TYPE_RGB_ALPHA, 16,
+              [](uint32_t x, uint32_t y) {
+                  return PngSamples{wide(200), wide(y * 40), wide(90), uint16_t(x % 2 ? 65535 : 0)};
+              }),
          [](uint32_t x, uint32_t y) {
              return x % 2 ? Rgb{200, uint8_t(y * 40), 90} : Rgb{0, 0, 0};
          }});
 
     ColourCase rgb_trns{"rgb8_trns",
-                         base(PNG_COLOR_TYPE_RGB, 8,
-                              [](uint32_t x, uint32_t) {
-                                  return PngSamples{uint16_t(x * 30), 60, 90};
-                              }),
-                         [](uint32_t x, uint32_t) {
-                             return x == 2 ? Rgb{0, 0, 0} : Rgb{uint8_t(x * 30), 60, 90};
-                         }};
+                        base(PNG_COLOR_TYPE_RGB, 8,
+                             [](uint32_t x, uint32_t) {
+                                 return PngSamples{uint16_t(x * 30), 60, 90};
+                             }),
+                        [](uint32_t x, uint32_t) {
+                            return x == 2 ? Rgb{0, 0, 0} : Rgb{uint8_t(x * 30), 60, 90};
+                        }};
     rgb_trns.picture.transparent = PngSamples{60, 60, 90};
     cases.push_back(rgb_trns);
 

@@ -31,14 +31,13 @@ TEST(AllocationFailure, CreateReleasesEverything)
         {4, 4, 8, 256, 3}, // the palette already has room for every index
         {4, 4, 1, 0, 3},   // record, pixels, a zeroed palette block
         {4, 4, 16, 0, 3},  // record, pixels, default masks
-        {4, 4, 32, 0, 3},
-        {4, 4, 24, 0, 2},
+        {4, 4, 32, 0, 3},  {4, 4, 24, 0, 2},
     };
     for (const CreateCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, " << c.palette_count << " entries");
-        EXPECT_EQ(fail_each_allocation<gx_dc>([&] {
-                      return gx_bmp_create(c.width, c.height, c.bpp, c.palette_count);
-                  }, gx_bmp_close),
+        EXPECT_EQ(fail_each_allocation<gx_dc>(
+                      [&] { return gx_bmp_create(c.width, c.height, c.bpp, c.palette_count); },
+                      gx_bmp_close),
                   c.allocations);
     }
 }
@@ -79,8 +78,9 @@ TEST(AllocationFailure, OpenReleasesEverythingAndClosesTheFile)
         SCOPED_TRACE(c.what);
         const std::string path = dir.file(std::string(c.what) + ".bmp");
         write_file(path, bmp_file(c.parts));
-        EXPECT_EQ(fail_each_allocation<gx_dc>([&] { return gx_bmp_open(path.c_str()); }, gx_bmp_close),
-                  c.allocations);
+        EXPECT_EQ(
+            fail_each_allocation<gx_dc>([&] { return gx_bmp_open(path.c_str()); }, gx_bmp_close),
+            c.allocations);
     }
 }
 

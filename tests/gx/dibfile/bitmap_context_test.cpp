@@ -53,17 +53,13 @@ TEST_P(CreateLayout, FillsSizesAndHeader)
     EXPECT_EQ(dc->rle_data, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strides, CreateLayout,
-                         ::testing::Values(LayoutCase{5, 2, 16, 0, 12, 24},
-                                           LayoutCase{7, 3, 1, 2, 4, 12},
-                                           LayoutCase{10, 1, 1, 0, 4, 4},
-                                           LayoutCase{33, 2, 1, 0, 8, 16},
-                                           LayoutCase{3, 1, 24, 0, 12, 12},
-                                           LayoutCase{5, 1, 16, 0, 12, 12},
-                                           LayoutCase{3, 2, 4, 16, 4, 8},
-                                           LayoutCase{4, 4, 8, 256, 4, 16},
-                                           LayoutCase{2, 3, 32, 0, 8, 24},
-                                           LayoutCase{1, 1, 24, 4, 4, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Strides, CreateLayout,
+    ::testing::Values(LayoutCase{5, 2, 16, 0, 12, 24}, LayoutCase{7, 3, 1, 2, 4, 12},
+                      LayoutCase{10, 1, 1, 0, 4, 4}, LayoutCase{33, 2, 1, 0, 8, 16},
+                      LayoutCase{3, 1, 24, 0, 12, 12}, LayoutCase{5, 1, 16, 0, 12, 12},
+                      LayoutCase{3, 2, 4, 16, 4, 8}, LayoutCase{4, 4, 8, 256, 4, 16},
+                      LayoutCase{2, 3, 32, 0, 8, 24}, LayoutCase{1, 1, 24, 4, 4, 4}));
 
 TEST(CreateContext, SetsKindColoursSlotsAndZeroedPixels)
 {
@@ -213,9 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"buffer_gigabytes", 30000, 30000, 32, 0, GX_ERR_NO_MEMORY},
         FailureCase{"palette_over_limit", 4, 4, 8, GX_MAX_PALETTE_ENTRIES + 1, GX_ERR_NO_MEMORY},
         FailureCase{"palette_huge", 4, 4, 8, INT32_MAX, GX_ERR_NO_MEMORY}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) {
-        return std::string(info.param.what);
-    });
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.what); });
 
 TEST(CreateContext, LargestAcceptedSizeIsTheLimit)
 {
@@ -311,8 +305,8 @@ TEST(CalculateBoffset, DerivesShiftsAndBitsFromMasks)
         {{0x80000000, 0xFFFFFFFF, 0x00000A00}, {31, 0, 9}, {1, 32, 3}},
     };
     for (const BoffsetCase &c : cases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.masks[0] << " " << c.masks[1] << " "
-                                          << c.masks[2]);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << c.masks[0] << " " << c.masks[1] << " " << c.masks[2]);
         gx_dc dc{};
         uint8_t palette[12];
         std::memcpy(palette, c.masks, sizeof palette);

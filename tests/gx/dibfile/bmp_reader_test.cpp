@@ -164,8 +164,8 @@ std::vector<Fixture> fixtures()
         BmpParts s;
         s.width = 3, s.height = 1, s.bit_count = 16;
         s.data = concat({words16({0x7C00, 0x03E0, 0x001F}), {0, 0}});
-        f.push_back({"sixteen_bits_default_masks", s, 8, 0,
-                     {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}}});
+        f.push_back(
+            {"sixteen_bits_default_masks", s, 8, 0, {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}}});
     }
     {
         BmpParts s;
@@ -185,7 +185,10 @@ std::vector<Fixture> fixtures()
         BmpParts s;
         s.width = 3, s.height = 2, s.bit_count = 24;
         s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
-        f.push_back({"twenty_four_bits_width_3", s, 12, 0,
+        f.push_back({"twenty_four_bits_width_3",
+                     s,
+                     12,
+                     0,
                      {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}});
     }
     {
@@ -193,15 +196,18 @@ std::vector<Fixture> fixtures()
         s.width = 3, s.height = 2, s.bit_count = 24;
         s.data = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
         s.data_size = 0; // filled in as stride x height
-        f.push_back({"twenty_four_bits_data_size_0", s, 12, 0,
+        f.push_back({"twenty_four_bits_data_size_0",
+                     s,
+                     12,
+                     0,
                      {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}});
     }
     {
         BmpParts s;
         s.width = 2, s.height = 1, s.bit_count = 32;
         s.data = words32({0x00112233, 0xFF445566});
-        f.push_back({"thirty_two_bits_default_masks", s, 8, 0,
-                     {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}}});
+        f.push_back(
+            {"thirty_two_bits_default_masks", s, 8, 0, {{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}}});
     }
     {
         BmpParts s;
@@ -232,9 +238,15 @@ std::vector<Fixture> fixtures()
         s.data = {3, 2, 1, 0};
         f.push_back({"data_offset_56", s, 4, 0, {{1, 2, 3}}});
     }
-    f.push_back({"rle8_width_3", rle8(3, 2, {3, 1, 0, 0, 0, 3, 0, 2, 3, 0, 0, 1}), 4, 4,
+    f.push_back({"rle8_width_3",
+                 rle8(3, 2, {3, 1, 0, 0, 0, 3, 0, 2, 3, 0, 0, 1}),
+                 4,
+                 4,
                  {kBlack, kGreen, kBlue, kRed, kRed, kRed}});
-    f.push_back({"rle8_delta_and_early_end", rle8(4, 2, {0, 2, 1, 1, 1, 3, 0, 1}), 4, 4,
+    f.push_back({"rle8_delta_and_early_end",
+                 rle8(4, 2, {0, 2, 1, 1, 1, 3, 0, 1}),
+                 4,
+                 4,
                  {kBlack, kBlue, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}});
     return f;
 }
@@ -266,16 +278,18 @@ TEST_P(BmpFixture, LoadsEveryPixel)
     EXPECT_EQ(all_pixels(dc.get()), f.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, BmpFixture, ::testing::ValuesIn(fixtures()),
-    [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Depths, BmpFixture, ::testing::ValuesIn(fixtures()),
+                         [](const ::testing::TestParamInfo<Fixture> &info) {
+                             return std::string(info.param.what);
+                         });
 
 // The rest of an info header of info_size bytes after its first 40: the
 // four channel masks, the colour space "sRGB", zeros. Read as palette
 // entries from offset 54 they would be red, green, blue, black, ...
 Bytes header_tail(uint32_t info_size)
 {
-    Bytes tail = concat({masks_of(0x00FF0000, 0x0000FF00, 0x000000FF), words32({0xFF000000}),
+    Bytes tail = concat({masks_of(0x00FF0000, 0x0000FF00, 0x000000FF),
+                         words32({0xFF000000}),
                          {'B', 'G', 'R', 's'}});
     tail.resize(info_size - 40, 0);
     return tail;
@@ -320,8 +334,8 @@ std::vector<Fixture> long_header_fixtures()
     BmpParts direct32;
     direct32.width = 1, direct32.bit_count = 32;
     direct32.data = words32({0x00112233});
-    f.push_back({"thirty_two_bits_info_124_v5", long_header(direct32, 124), 4, 0,
-                 {{0x11, 0x22, 0x33}}});
+    f.push_back(
+        {"thirty_two_bits_info_124_v5", long_header(direct32, 124), 4, 0, {{0x11, 0x22, 0x33}}});
 
     // The masks at 54 are the header's own: 21 entries up to offset 138.
     BmpParts fields;
@@ -331,7 +345,10 @@ std::vector<Fixture> long_header_fixtures()
     std::copy_n(masks_of(0xF800, 0x07E0, 0x001F).begin(), 12, fields.palette.begin());
     f.push_back({"sixteen_bits_fields_info_124_v5", fields, 4, 21, {{248, 0, 0}, {0, 252, 0}}});
 
-    f.push_back({"rle8_info_124_v5", long_header(rle8(3, 1, {1, 3, 2, 1, 0, 1}), 124), 4, 4,
+    f.push_back({"rle8_info_124_v5",
+                 long_header(rle8(3, 1, {1, 3, 2, 1, 0, 1}), 124),
+                 4,
+                 4,
                  {kBlue, kRed, kRed}});
 
     // A data offset inside the longer header, or an info size of no known
@@ -345,9 +362,10 @@ std::vector<Fixture> long_header_fixtures()
     return f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LongInfoHeaders, BmpFixture, ::testing::ValuesIn(long_header_fixtures()),
-    [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(LongInfoHeaders, BmpFixture, ::testing::ValuesIn(long_header_fixtures()),
+                         [](const ::testing::TestParamInfo<Fixture> &info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(BmpFile, BitFieldMasksSetTheChannelLayout)
 {
@@ -399,9 +417,9 @@ TEST_F(BmpFile, UncompressedDataShortOrOversized)
     const Bytes full = {3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0};
     struct {
         const char *what;
-        size_t provided;                  // bytes of data in the file
+        size_t provided;                   // bytes of data in the file
         std::optional<uint32_t> data_size; // header value
-        size_t loaded;                    // bytes that must arrive
+        size_t loaded;                     // bytes that must arrive
     } const cases[] = {
         {"short_file", 5, 16, 5},
         {"small_data_size", 16, 4, 4},
@@ -505,19 +523,18 @@ std::vector<BadFile> bad_files()
         {"short_palette_and_depth_12",
          plain24_with([](BmpParts &s) { s.bit_count = 12, s.data_offset = 54 + 4 * 1000; }),
          GX_ERR_PALETTE},
-        {"sixteen_bits_with_palette",
-         plain24_with([](BmpParts &s) { s.bit_count = 16, s.palette = {1, 2, 3, 4}; }),
+        {"sixteen_bits_with_palette", plain24_with([](BmpParts &s) {
+             s.bit_count = 16, s.palette = {1, 2, 3, 4};
+         }),
          GX_ERR_PALETTE},
         {"fields_without_masks",
          plain24_with([](BmpParts &s) { s.bit_count = 16, s.compression = 3; }), GX_ERR_PALETTE},
-        {"fields_with_one_mask",
-         plain24_with([](BmpParts &s) {
+        {"fields_with_one_mask", plain24_with([](BmpParts &s) {
              s.bit_count = 16, s.compression = 3;
              s.palette = first(masks_of(0x7C00, 0, 0), 4);
          }),
          GX_ERR_PALETTE},
-        {"fields_with_two_masks",
-         plain24_with([](BmpParts &s) {
+        {"fields_with_two_masks", plain24_with([](BmpParts &s) {
              s.bit_count = 32, s.compression = 3;
              s.palette = first(masks_of(0xFF, 0xFF00, 0), 8);
          }),
@@ -548,9 +565,10 @@ TEST_P(BmpBadFile, FailsWithItsCodeAndClosesTheFile)
     expect_failure(GetParam().file, GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, BmpBadFile, ::testing::ValuesIn(bad_files()),
-    [](const ::testing::TestParamInfo<BadFile> &info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Failures, BmpBadFile, ::testing::ValuesIn(bad_files()),
+                         [](const ::testing::TestParamInfo<BadFile> &info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(BmpFile, MissingFileOrDirectoryGivesFileOpen)
 {
@@ -627,15 +645,15 @@ TEST_F(BmpFile, PermissionsDecideOnlyByReading)
             alarm(20);
             // Giving up root makes /proc/self unreadable unless the process
             // is marked dumpable again; the descriptor count needs it.
-            if (root && (setgid(65534) != 0 || setuid(65534) != 0 ||
-                         prctl(PR_SET_DUMPABLE, 1) != 0))
+            if (root &&
+                (setgid(65534) != 0 || setuid(65534) != 0 || prctl(PR_SET_DUMPABLE, 1) != 0))
                 _exit(100);
             if (access(file.c_str(), W_OK) == 0 && (c.mode & 0222) == 0)
                 _exit(kUnbound);
             const int descriptors = open_descriptor_count();
             gx_error_code = GX_OK;
             gx_dc *dc = gx_bmp_open(file.c_str());
-            const int result = dc == nullptr                              ? gx_error_code
+            const int result = dc == nullptr                             ? gx_error_code
                                : dc->width == 2 && dc->pixels[0] == 0x55 ? GX_OK
                                                                          : 101;
             gx_bmp_close(dc);

@@ -93,10 +93,11 @@ TEST(PixelFormats, MaskedWordsWithDefaultMasks)
         uint32_t word;
         Rgb expected;
     } const cases[] = {
-        {16, 0x7FFF, {248, 248, 248}}, {16, 0x0000, {0, 0, 0}},       {16, 0x7C00, {248, 0, 0}},
-        {16, 0x03E0, {0, 248, 0}},     {16, 0x001F, {0, 0, 248}},     {16, 0x8000, {0, 0, 0}},
-        {16, 0x0421, {8, 8, 8}},       {32, 0x80402010, {64, 32, 16}}, {32, 0xFF000000, {0, 0, 0}},
-        {32, 0x00FFFFFF, {255, 255, 255}},
+        {16, 0x7FFF, {248, 248, 248}}, {16, 0x0000, {0, 0, 0}},
+        {16, 0x7C00, {248, 0, 0}},     {16, 0x03E0, {0, 248, 0}},
+        {16, 0x001F, {0, 0, 248}},     {16, 0x8000, {0, 0, 0}},
+        {16, 0x0421, {8, 8, 8}},       {32, 0x80402010, {64, 32, 16}},
+        {32, 0xFF000000, {0, 0, 0}},   {32, 0x00FFFFFF, {255, 255, 255}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bpp << " bits, 0x" << std::hex << c.word);
@@ -140,10 +141,8 @@ TEST(ColourConversion, SixteenAndTwentyFourBits)
         uint16_t v16;
         uint32_t v24;
     } const cases[] = {
-        {{255, 128, 0, 255}, 0x7E00, 0xFF8000},
-        {{255, 255, 255, 0}, 0x7FFF, 0xFFFFFF},
-        {{0, 0, 0, 255}, 0x0000, 0x000000},
-        {{7, 8, 15, 9}, 0x0021, 0x07080F},
+        {{255, 128, 0, 255}, 0x7E00, 0xFF8000}, {{255, 255, 255, 0}, 0x7FFF, 0xFFFFFF},
+        {{0, 0, 0, 255}, 0x0000, 0x000000},     {{7, 8, 15, 9}, 0x0021, 0x07080F},
         {{1, 2, 3, 0}, 0x0000, 0x010203},
     };
     for (const auto &c : cases) {
@@ -300,10 +299,18 @@ TEST(UnfinishedOperations, PrintTheirExactNoticeAndChangeNothing)
 
         StdoutCapture capture;
         switch (c.op) {
-        case Slot::kClear: dc->clear(dc.get(), kOrange); break;
-        case Slot::kSetPixel: dc->set_pixel(dc.get(), 1, 1, kOrange); break;
-        case Slot::kHline: dc->hline(dc.get(), 0, 3, 1, kOrange); break;
-        case Slot::kVline: dc->vline(dc.get(), 1, 0, 3, kOrange); break;
+        case Slot::kClear:
+            dc->clear(dc.get(), kOrange);
+            break;
+        case Slot::kSetPixel:
+            dc->set_pixel(dc.get(), 1, 1, kOrange);
+            break;
+        case Slot::kHline:
+            dc->hline(dc.get(), 0, 3, 1, kOrange);
+            break;
+        case Slot::kVline:
+            dc->vline(dc.get(), 1, 0, 3, kOrange);
+            break;
         }
         EXPECT_EQ(capture.text(), expected);
         EXPECT_EQ(snapshot(dc.get()), before);

@@ -152,13 +152,13 @@ TEST_F(TextOutContractTest, EmptyBoxesDrawNothingButAdvance)
     script::glyphs['.'] = make_glyph(1, 1, 1, 0, 0, {0x80});
     draw("whn.", 0, 5);
     EXPECT_EQ(canvas->picture(0, 0, 14, 6), lines({
-                                                 "..............",
-                                                 "..............",
-                                                 "..............",
-                                                 "..............",
-                                                 "..............",
-                                                 "............#.",
-                                             }));
+                                                "..............",
+                                                "..............",
+                                                "..............",
+                                                "..............",
+                                                "..............",
+                                                "............#.",
+                                            }));
 }
 
 TEST_F(TextOutContractTest, BitsPastTheWidthAreNotDrawn)

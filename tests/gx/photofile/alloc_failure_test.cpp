@@ -29,9 +29,9 @@ TEST(JpegAllocationFailure, EveryAllocationFailsCleanly)
         SCOPED_TRACE(c.name);
         const std::string path = cjpeg(dir, c.name, pattern_image(13, 5, c.channels));
         // At least the record and the pixel buffer are failed.
-        EXPECT_GE(fail_each_allocation<gx_dc>([&] { return gx_jpg_open(path.c_str()); },
-                                              gx_jpg_close),
-                  2);
+        EXPECT_GE(
+            fail_each_allocation<gx_dc>([&] { return gx_jpg_open(path.c_str()); }, gx_jpg_close),
+            2);
     }
 }
 

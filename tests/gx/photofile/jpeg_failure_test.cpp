@@ -135,8 +135,8 @@ TEST_F(JpegFailure, ColourSpacesWithoutRgbOutputGiveJpegError)
     } cases[] = {{"cmyk", JCS_CMYK}, {"ycck", JCS_YCCK}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = fixture(std::string(c.name) + ".jpg",
-                                         jpeg_file(cmyk, JCS_CMYK, {c.stored}));
+        const std::string path =
+            fixture(std::string(c.name) + ".jpg", jpeg_file(cmyk, JCS_CMYK, {c.stored}));
         ASSERT_EQ(djpeg(path, {}).status, 0) << "the fixture is a sound JPEG file";
         expect_failure(path, GX_ERR_JPEG);
     }

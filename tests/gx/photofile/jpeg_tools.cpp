@@ -32,7 +32,8 @@ uint16_t be16(const Bytes &b, size_t at)
 // Walks the marker segments after SOI until and including the first SOS;
 // calls visit(offset, marker) for each and stops when it returns true.
 // Returns the offset where visit stopped, or npos.
-template <typename Visit> size_t walk_segments(const Bytes &jpeg, Visit visit)
+template <typename Visit>
+size_t walk_segments(const Bytes &jpeg, Visit visit)
 {
     size_t at = 2;
     while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
@@ -48,8 +49,7 @@ template <typename Visit> size_t walk_segments(const Bytes &jpeg, Visit visit)
 
 bool is_frame_header(uint8_t marker)
 {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-           marker != 0xCC;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 } // namespace
@@ -101,7 +101,8 @@ SampleImage parse_pnm(const Bytes &file)
     // The header is three numbers after the magic, then one whitespace byte.
     std::string magic;
     int maxval = 0;
-    std::istringstream head(std::string(file.begin(), file.begin() + std::min<size_t>(file.size(), 64)));
+    std::istringstream head(
+        std::string(file.begin(), file.begin() + std::min<size_t>(file.size(), 64)));
     head >> magic >> image.width >> image.height >> maxval;
     const int channels = magic == "P5" ? 1 : magic == "P6" ? 3 : 0;
     if (!head || channels == 0 || maxval != 255)

@@ -22,7 +22,6 @@ using image_writers::Bytes;
 using image_writers::Rgb;
 using image_writers::SampleImage;
 
-
 // A colour picture of the given size with smooth ramps and sharp edges, as
 // a photo has, made in one pass over a buffer sized once: quick enough for
 // pictures of tens of megapixels, also in the sanitized build.
@@ -53,10 +52,10 @@ std::vector<Rgb> quantiser_colour_map(const std::string &jpeg_path);
 // Offsets in a JPEG file, found by walking its marker segments from the
 // start up to the first scan. npos when the file has no such marker there.
 constexpr size_t npos = static_cast<size_t>(-1);
-size_t marker_offset(const Bytes &jpeg, uint8_t marker);  // of the FF byte
-size_t frame_header_offset(const Bytes &jpeg);            // of the FF of SOF0..SOF15
-size_t first_scan_data_offset(const Bytes &jpeg);         // just after the first SOS segment
-size_t segment_size(const Bytes &jpeg, size_t offset);    // marker, length and body
+size_t marker_offset(const Bytes &jpeg, uint8_t marker); // of the FF byte
+size_t frame_header_offset(const Bytes &jpeg);           // of the FF of SOF0..SOF15
+size_t first_scan_data_offset(const Bytes &jpeg);        // just after the first SOS segment
+size_t segment_size(const Bytes &jpeg, size_t offset);   // marker, length and body
 
 // Rewrites the image size that the frame header declares.
 void set_declared_size(Bytes &jpeg, uint16_t width, uint16_t height);

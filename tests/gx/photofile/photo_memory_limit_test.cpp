@@ -46,7 +46,9 @@ TEST(LoweredDecoderLimit, AdmitsAndRefusesByTheNeedOfThePhoto)
         {"progressive_422", kSixteenthOf50Mp, {"-progressive", "-sample", "2x1"}, GX_OK},
         {"progressive_420", kSixteenthOf50Mp, progressive, GX_OK},
         {"baseline_444", kSixteenthOf50Mp, {"-sample", "1x1"}, GX_OK},
-        {"progressive_444_beyond", kBeyondAt9Bytes, {"-progressive", "-sample", "1x1"},
+        {"progressive_444_beyond",
+         kBeyondAt9Bytes,
+         {"-progressive", "-sample", "1x1"},
          GX_ERR_JPEG},
         {"progressive_422_same_size", kBeyondAt9Bytes, {"-progressive", "-sample", "2x1"}, GX_OK},
     };

@@ -23,7 +23,10 @@ namespace {
 const std::vector<std::string> kColourReference = {"-colors", "128"};
 const std::vector<std::string> kGrayReference = {"-grayscale"};
 
-int expected_stride(int width) { return (width + 3) / 4 * 4; }
+int expected_stride(int width)
+{
+    return (width + 3) / 4 * 4;
+}
 
 struct ReferenceCase {
     const char *name;
@@ -32,7 +35,10 @@ struct ReferenceCase {
     std::vector<std::string> cjpeg_options;
 };
 
-void PrintTo(const ReferenceCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReferenceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MatchesDjpeg : public ::testing::TestWithParam<ReferenceCase> {};
 
@@ -86,8 +92,9 @@ TEST(JpegPalette, ColourPaletteIsTheQuantisersOwnColourMap)
         SampleImage image;
     } cases[] = {
         {"many_colours", pattern_image(37, 23, 3)},
-        {"five_colours", flat_blocks(16, 16, {{200, 30, 30}, {30, 200, 30}, {30, 30, 200},
-                                              {240, 240, 240}, {10, 10, 10}})},
+        {"five_colours",
+         flat_blocks(16, 16,
+                     {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {240, 240, 240}, {10, 10, 10}})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,6 @@ namespace gxtest {
 
 using image_writers::SampleImage;
 
-
 // Every pixel of dc, read through its get_pixel, equals the reference's
 // (gray references are gray in all three channels). Reports how many differ
 // and the first that does, not the whole picture.

@@ -74,7 +74,10 @@ struct SizeCase {
     int result; // 0: loads
 };
 
-void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DeclaredSize : public ::testing::TestWithParam<SizeCase> {};
 
@@ -82,8 +85,8 @@ TEST_P(DeclaredSize, IsCheckedBeforeDecoding)
 {
     const SizeCase &c = GetParam();
     TempDir dir;
-    Bytes jpeg = read_file(
-        cjpeg(dir, "small", pattern_image(37, 23, c.gray ? 1 : 3), c.cjpeg_options));
+    Bytes jpeg =
+        read_file(cjpeg(dir, "small", pattern_image(37, 23, c.gray ? 1 : 3), c.cjpeg_options));
     set_declared_size(jpeg, c.width, c.height);
     const std::string path = dir.file("edited.jpg");
     write_file(path, jpeg);
@@ -94,22 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
     EditedFrameHeaders, DeclaredSize,
     ::testing::Values(
         SizeCase{"colour_65000x65000", false, {}, 65000, 65000, GX_ERR_NO_MEMORY},
-        SizeCase{"colour_progressive_65000x65000", false, {"-progressive"}, 65000, 65000,
-                  GX_ERR_NO_MEMORY},
+        SizeCase{"colour_progressive_65000x65000",
+                 false,
+                 {"-progressive"},
+                 65000,
+                 65000,
+                 GX_ERR_NO_MEMORY},
         SizeCase{"gray_65000x65000", true, {}, 65000, 65000, GX_ERR_NO_MEMORY},
-        SizeCase{"wider_than_the_limit_32768x8", false, {}, GX_MAX_DIMENSION + 1, 8,
-                  GX_ERR_NO_MEMORY},
-        SizeCase{"higher_than_the_limit_8x32768", false, {}, 8, GX_MAX_DIMENSION + 1,
-                  GX_ERR_NO_MEMORY},
+        SizeCase{
+            "wider_than_the_limit_32768x8", false, {}, GX_MAX_DIMENSION + 1, 8, GX_ERR_NO_MEMORY},
+        SizeCase{
+            "higher_than_the_limit_8x32768", false, {}, 8, GX_MAX_DIMENSION + 1, GX_ERR_NO_MEMORY},
         SizeCase{"over_256_MiB_20000x20000", false, {}, 20000, 20000, GX_ERR_NO_MEMORY},
         // Within the context limits, but libjpeg's buffers of the whole
         // picture would pass GX_JPEG_MAX_DECODER_BYTES: 3 bytes a pixel for
         // the colour quantiser (805 MB here), 2 a sample for the
         // coefficients of a progressive file (492 MB).
-        SizeCase{"colour_decoder_buffer_over_limit_32767x8192", false, {}, GX_MAX_DIMENSION,
-                  8192, GX_ERR_JPEG},
-        SizeCase{"gray_progressive_decoder_buffer_over_limit_16384x15000", true,
-                  {"-progressive"}, 16384, 15000, GX_ERR_JPEG},
+        SizeCase{"colour_decoder_buffer_over_limit_32767x8192",
+                 false,
+                 {},
+                 GX_MAX_DIMENSION,
+                 8192,
+                 GX_ERR_JPEG},
+        SizeCase{"gray_progressive_decoder_buffer_over_limit_16384x15000",
+                 true,
+                 {"-progressive"},
+                 16384,
+                 15000,
+                 GX_ERR_JPEG},
         // Within the limits: loads, libjpeg padding what the file lacks.
         SizeCase{"widest_allowed_32767x8", false, {}, GX_MAX_DIMENSION, 8, 0},
         SizeCase{"colour_decoder_buffer_within_limit_4000x4000", false, {}, 4000, 4000, 0},

@@ -138,7 +138,7 @@ TEST_F(Tilesheet, SheetsOfEveryColourTypeGiveTheirTileColours)
          [](int i) {
              const Rgb c = tile_colour(i);
              return PngSamples{uint16_t(c.red * 257), uint16_t(c.green * 257),
-                                uint16_t(c.blue * 257)};
+                               uint16_t(c.blue * 257)};
          },
          tile_colour},
         {"gray_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16,

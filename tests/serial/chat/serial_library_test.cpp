@@ -232,7 +232,9 @@ TEST(ChatWaitFailures, PollNotReadyGivesItsCountAndTransfersNothing)
     EXPECT_STREQ(buf, "XXXXXXX");
 }
 
-extern "C" void ignore_alarm(int) {}
+extern "C" void ignore_alarm(int)
+{
+}
 
 TEST(ChatWaitFailures, InterruptedPollFailsEvenWhenNotVerbose)
 {
@@ -240,7 +242,7 @@ TEST(ChatWaitFailures, InterruptedPollFailsEvenWhenNotVerbose)
     int fd = serial_open(pty.slave_path().c_str(), 0);
     ASSERT_GE(fd, 0);
     serial_set_canonical(fd);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = ignore_alarm; // no SA_RESTART: the wait is interrupted
     sigaction(SIGALRM, &sa, nullptr);
     itimerval timer{};

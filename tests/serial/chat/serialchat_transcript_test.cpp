@@ -68,8 +68,8 @@ TEST(SerialChat, Transcript)
 
     std::string expected = "Serial Communication...\n"
                            ">>Recv: hell\n" +
-                           kPrompt + "\n>>Recv: o wo\n" + "\n>>Recv: rld\n\n" +
-                           kTimeout + kPrompt + // the empty line
+                           kPrompt + "\n>>Recv: o wo\n" + "\n>>Recv: rld\n\n" + kTimeout +
+                           kPrompt +            // the empty line
                            kTimeout + kPrompt + // 253 characters
                            kTimeout + kPrompt + // the remaining 47
                            kTimeout + kPrompt;  // "tail" and the end of input

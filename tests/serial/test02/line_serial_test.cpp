@@ -203,7 +203,8 @@ public:
                 tid.set_value(static_cast<pid_t>(syscall(SYS_gettid)));
                 (void)read(ends[0], &byte, 1);
             });
-            const std::string path = "/proc/self/task/" + std::to_string(started.get()) + "/syscall";
+            const std::string path =
+                "/proc/self/task/" + std::to_string(started.get()) + "/syscall";
             const auto at = reinterpret_cast<unsigned long>(&byte);
             const bool seen = wait_until(
                 [&] {
@@ -248,8 +249,9 @@ class LineReadChunks : public LinePort, public ::testing::WithParamInterface<Chu
 TEST_P(LineReadChunks, ReturnsTheWholeLineOnceItsEndHasArrived)
 {
     if (!BackgroundRead::observable())
-        GTEST_SKIP() << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
-                        "or an emulator whose own system calls it shows)";
+        GTEST_SKIP()
+            << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
+               "or an emulator whose own system calls it shows)";
 
     BackgroundRead reader(fd, pty);
     std::string line;
@@ -295,8 +297,9 @@ TEST_F(LinePort, LongLineIsBoundedAtTheBuffer)
 TEST_F(LinePort, HangUpBeforeTheLineEndFails)
 {
     if (!BackgroundRead::observable())
-        GTEST_SKIP() << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
-                        "or an emulator whose own system calls it shows)";
+        GTEST_SKIP()
+            << "/proc does not show where this program's threads wait (no /proc/<tid>/syscall, "
+               "or an emulator whose own system calls it shows)";
 
     BackgroundRead reader(fd, pty);
     ASSERT_GT(reader.blocked_at(0), 0);

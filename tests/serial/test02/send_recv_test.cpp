@@ -95,7 +95,6 @@ protected:
         EXPECT_EQ(0, std::memcmp(after.c_cc, original_.c_cc, sizeof after.c_cc));
     }
 
-
 private:
     // Links the port where the program looks for it, keeps its slave open
     // (so that the line stays up between programs), and gives it settings
@@ -143,9 +142,9 @@ TEST_F(LineExchange, SendAndRecvTalkUntilTheirInputEnds)
     EXPECT_EQ(line.a_to_b(), "hello\n\n" + first + "\n" + rest + "\npartial\n");
     EXPECT_EQ(line.b_to_a(), "hi\nok\n" + answer_first + "\n" + answer_rest + "\nbye\n");
 
-    EXPECT_EQ(send->output(), kStart + kPrompt + shown("hi\n") + kPrompt + shown("ok\n") +
-                                  kPrompt + shown(answer_first + "\n") + kPrompt +
-                                  shown(answer_rest + "\n") + kPrompt + shown("bye\n") + kPrompt);
+    EXPECT_EQ(send->output(), kStart + kPrompt + shown("hi\n") + kPrompt + shown("ok\n") + kPrompt +
+                                  shown(answer_first + "\n") + kPrompt + shown(answer_rest + "\n") +
+                                  kPrompt + shown("bye\n") + kPrompt);
     EXPECT_EQ(recv->output(), kStart + kWaiting + shown("hello\n") + kPrompt + shown("\n") +
                                   kPrompt + shown(first + "\n") + kPrompt + shown(rest + "\n") +
                                   kPrompt + shown("partial\n") + kPrompt);
@@ -224,15 +223,19 @@ const std::string kRest = kTyped.substr(254) + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     LineExchange, LineOnTheWire,
-    ::testing::Values(
-        WireCase{"send", SEND_BIN, &LineExchange::send_port,
-                 {{"", "hello\n"}, {"r1\n", kFirst}, {"r2\n", kRest}, {"r3\n", ""}},
-                 kStart + kPrompt + shown("r1\n") + kPrompt + shown("r2\n") + kPrompt +
-                     shown("r3\n") + kPrompt},
-        WireCase{"recv", RECV_BIN, &LineExchange::recv_port,
-                 {{"q1\n", "hello\n"}, {"q2\n", kFirst}, {"q3\n", kRest}, {"q4\n", ""}},
-                 kStart + kWaiting + shown("q1\n") + kPrompt + shown("q2\n") + kPrompt +
-                     shown("q3\n") + kPrompt + shown("q4\n") + kPrompt}),
+    ::testing::Values(WireCase{"send",
+                               SEND_BIN,
+                               &LineExchange::send_port,
+                               {{"", "hello\n"}, {"r1\n", kFirst}, {"r2\n", kRest}, {"r3\n", ""}},
+                               kStart + kPrompt + shown("r1\n") + kPrompt + shown("r2\n") +
+                                   kPrompt + shown("r3\n") + kPrompt},
+                      WireCase{
+                          "recv",
+                          RECV_BIN,
+                          &LineExchange::recv_port,
+                          {{"q1\n", "hello\n"}, {"q2\n", kFirst}, {"q3\n", kRest}, {"q4\n", ""}},
+                          kStart + kWaiting + shown("q1\n") + kPrompt + shown("q2\n") + kPrompt +
+                              shown("q3\n") + kPrompt + shown("q4\n") + kPrompt}),
     [](const ::testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LineExchange, LineStartingWithNulEndsEachSideWithoutSending)
@@ -287,21 +290,23 @@ TEST_P(LineHangUp, EndsTheProgram)
     EXPECT_EQ(program->output(), c.transcript);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineExchange, LineHangUp,
-    ::testing::Values(
-        HangUpCase{"send", SEND_BIN, &LineExchange::send_port, "hello\n", "hello\n", kStart + kPrompt},
-        HangUpCase{"recv", RECV_BIN, &LineExchange::recv_port, "", "", kStart + kWaiting}),
-    [](const ::testing::TestParamInfo<HangUpCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineExchange, LineHangUp,
+                         ::testing::Values(HangUpCase{"send", SEND_BIN, &LineExchange::send_port,
+                                                      "hello\n", "hello\n", kStart + kPrompt},
+                                           HangUpCase{"recv", RECV_BIN, &LineExchange::recv_port,
+                                                      "", "", kStart + kWaiting}),
+                         [](const ::testing::TestParamInfo<HangUpCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct EndOfInputCase {
     const char *name;
     const char *program;
     PtyPair LineExchange::*port;
-    std::string input;       // ends inside a line
-    std::string far_first;   // what the far end says before the program's line
+    std::string input;     // ends inside a line
+    std::string far_first; // what the far end says before the program's line
     std::string line_carries;
-    std::string far_after;   // said after the program's line, when it waits for it
+    std::string far_after; // said after the program's line, when it waits for it
     std::string transcript;
 };
 
@@ -310,8 +315,7 @@ void PrintTo(const EndOfInputCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class LineEndOfInput : public LineExchange,
-                       public ::testing::WithParamInterface<EndOfInputCase> {};
+class LineEndOfInput : public LineExchange, public ::testing::WithParamInterface<EndOfInputCase> {};
 
 // Input that ends inside a line: the partly typed line is sent. recv's turn
 // is then complete and it ends at once, without a further line from the far
@@ -333,11 +337,12 @@ TEST_P(LineEndOfInput, SendsThePartLineAndEndsItsTurn)
 
 INSTANTIATE_TEST_SUITE_P(
     LineExchange, LineEndOfInput,
-    ::testing::Values(
-        EndOfInputCase{"recv", RECV_BIN, &LineExchange::recv_port, "answer", "question\n",
-                       "answer\n", "", kStart + kWaiting + shown("question\n") + kPrompt},
-        EndOfInputCase{"send", SEND_BIN, &LineExchange::send_port, "partial", "", "partial\n",
-                       "reply\n", kStart + kPrompt + shown("reply\n") + kPrompt}),
+    ::testing::Values(EndOfInputCase{"recv", RECV_BIN, &LineExchange::recv_port, "answer",
+                                     "question\n", "answer\n", "",
+                                     kStart + kWaiting + shown("question\n") + kPrompt},
+                      EndOfInputCase{"send", SEND_BIN, &LineExchange::send_port, "partial", "",
+                                     "partial\n", "reply\n",
+                                     kStart + kPrompt + shown("reply\n") + kPrompt}),
     [](const ::testing::TestParamInfo<EndOfInputCase> &info) {
         return std::string(info.param.name);
     });
@@ -365,8 +370,8 @@ TEST(LinePrograms, MissingPortEndsAtOnce)
             unlink(p.link);
             std::string out;
             EXPECT_EQ(run_program({p.program}, "hello\n", out), 255);
-            EXPECT_EQ(out, std::string("serial_open(") + (v.builtin ? p.link : named) +
-                               ") error!\n");
+            EXPECT_EQ(out,
+                      std::string("serial_open(") + (v.builtin ? p.link : named) + ") error!\n");
         }
     }
 }

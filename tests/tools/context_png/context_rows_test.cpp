@@ -58,7 +58,7 @@ TEST(ContextRows, IndexedAnd24BitDepthsMatchGetPixel)
         int16_t bit_count;
         int palette_entries; // random colours; may be fewer than the depth can index
     } cases[] = {
-        {"1-bit", 1, 2}, {"1-bit, one colour", 1, 1}, {"4-bit, part palette", 4, 5},
+        {"1-bit", 1, 2},   {"1-bit, one colour", 1, 1},     {"4-bit, part palette", 4, 5},
         {"8-bit", 8, 256}, {"8-bit, part palette", 8, 100}, {"24-bit", 24, 0},
     };
     std::mt19937 random(20);
@@ -107,8 +107,8 @@ Bytes expected_row(const BmpParts &parts, uint32_t red, uint32_t green, uint32_t
         uint32_t pixel = 0;
         for (int b = parts.bit_count / 8 - 1; b >= 0; --b)
             pixel = pixel << 8 | row[x * parts.bit_count / 8 + b];
-        out.insert(out.end(), {full_range(pixel, red), full_range(pixel, green),
-                               full_range(pixel, blue)});
+        out.insert(out.end(),
+                   {full_range(pixel, red), full_range(pixel, green), full_range(pixel, blue)});
     }
     return out;
 }

@@ -36,7 +36,7 @@ PngContents read_png(const std::string &path)
     const Bytes file = read_file(path);
     if (file.size() < 33)
         return c;
-    c.bit_depth = file[24];   // IHDR: 8 signature, 4 length, 4 type, 4 width, 4 height
+    c.bit_depth = file[24]; // IHDR: 8 signature, 4 length, 4 type, 4 width, 4 height
     c.colour_type = file[25];
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -39,13 +39,14 @@ TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
     const std::string rle = fixture("rle.bmp", rle_fixture());
     const ProgramRun r = run_gxtool({"info", rle});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "file: " + rle + "\n"
-                     "width: 3\n"
-                     "height: 2\n"
-                     "bits_per_pixel: 8\n"
-                     "kind: 2 (bitmap)\n"
-                     "compression: 1 (RLE8)\n"
-                     "palette_size: 4\n" +
+    EXPECT_EQ(r.out, "file: " + rle +
+                         "\n"
+                         "width: 3\n"
+                         "height: 2\n"
+                         "bits_per_pixel: 8\n"
+                         "kind: 2 (bitmap)\n"
+                         "compression: 1 (RLE8)\n"
+                         "palette_size: 4\n" +
                          file_and_context("BMP", rle_fixture().size(),
                                           "bmp_header: 40 (info)\nbmp_palette_size: 4\n", 8, 4));
     EXPECT_EQ(r.err, "");
@@ -58,15 +59,18 @@ TEST_F(Gxtool, InfoPrintsTheFactsOfEachFile)
     const ProgramRun several = run_gxtool({"info", rgb, missing, fields});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(several.out,
-              "file: " + rgb + "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
-              "kind: 2 (bitmap)\ncompression: 0 (none)\npalette_size: 0\n" +
+              "file: " + rgb +
+                  "\nwidth: 3\nheight: 2\nbits_per_pixel: 24\n"
+                  "kind: 2 (bitmap)\ncompression: 0 (none)\npalette_size: 0\n" +
                   file_and_context("BMP", rgb_fixture().size(),
                                    "bmp_header: 40 (info)\nbmp_palette_size: 0\n", 24, 0) +
                   "\n"
-                  "file: " + fields + "\nwidth: 2\nheight: 1\nbits_per_pixel: 16\n"
-              "kind: 2 (bitmap)\ncompression: 3 (bit fields)\n"
-              "red_mask: 0x0000F800\ngreen_mask: 0x000007E0\nblue_mask: 0x0000001F\n"
-              "palette_size: 3\n" +
+                  "file: " +
+                  fields +
+                  "\nwidth: 2\nheight: 1\nbits_per_pixel: 16\n"
+                  "kind: 2 (bitmap)\ncompression: 3 (bit fields)\n"
+                  "red_mask: 0x0000F800\ngreen_mask: 0x000007E0\nblue_mask: 0x0000001F\n"
+                  "palette_size: 3\n" +
                   file_and_context("BMP", bitfield_fixture().size(),
                                    "bmp_header: 40 (info)\n"
                                    "bmp_bit_fields: red 0x0000F800 green 0x000007E0 "
@@ -98,8 +102,8 @@ TEST_F(Gxtool, InfoDescribesJpegFiles)
     const ProgramRun c = run_gxtool({"info", colour});
     EXPECT_EQ(c.status, 0);
     const int colours = static_cast<int>(quantiser_colour_map(colour).size());
-    EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " +
-                         std::to_string(colours) + "\n" +
+    EXPECT_EQ(c.out, "file: " + colour + "\n" + facts + "palette_size: " + std::to_string(colours) +
+                         "\n" +
                          file_and_context("JPEG", read_file(colour).size(),
                                           "jpeg_process: baseline\njpeg_components: 3\n"
                                           "jpeg_colour_space: YCbCr\n",
@@ -143,25 +147,32 @@ TEST_F(Gxtool, InfoTellsWhatTheFileIs)
         std::string path;
         std::vector<std::string> lines;
     } cases[] = {
-        {"V5 bit fields", fixture("v5.bmp", bmp_file(v5)),
+        {"V5 bit fields",
+         fixture("v5.bmp", bmp_file(v5)),
          {"format: BMP", "bmp_header: 124 (V5)",
           "bmp_bit_fields: red 0x0000F800 green 0x000007E0 blue 0x0000001F alpha 0x00000000",
           "bmp_palette_size: 0", "context_bits_per_pixel: 16"}},
-        {"V4 without bit fields", fixture("v4.bmp", bmp_file(v4_rgb)),
+        {"V4 without bit fields",
+         fixture("v4.bmp", bmp_file(v4_rgb)),
          {"bmp_header: 108 (V4)", "bmp_palette_size: 0", "context_bits_per_pixel: 24"}},
-        {"colours used", fixture("used.bmp", bmp_file(used)),
+        {"colours used",
+         fixture("used.bmp", bmp_file(used)),
          {"bmp_header: 40 (info)", "bmp_palette_size: 3", "context_bits_per_pixel: 8"}},
-        {"progressive JPEG", cjpeg(dir, "progressive", pattern_image(16, 16, 3), {"-progressive"}),
+        {"progressive JPEG",
+         cjpeg(dir, "progressive", pattern_image(16, 16, 3), {"-progressive"}),
          {"format: JPEG", "kind: 4 (JPEG)", "jpeg_process: progressive", "jpeg_components: 3",
           "jpeg_colour_space: YCbCr"}},
-        {"arithmetic JPEG", cjpeg(dir, "arithmetic", pattern_image(16, 16, 1), {"-arithmetic"}),
+        {"arithmetic JPEG",
+         cjpeg(dir, "arithmetic", pattern_image(16, 16, 1), {"-arithmetic"}),
          {"jpeg_process: extended", "jpeg_components: 1", "jpeg_colour_space: gray"}},
-        {"interlaced gray PNG", png,
+        {"interlaced gray PNG",
+         png,
          {"width: 5", "height: 3", "kind: 2 (bitmap)", "format: PNG",
           "file_size: " + std::to_string(read_file(png).size()), "png_bit_depth: 4",
           "png_colour_type: 0 (gray)", "png_interlace: Adam7", "context_bits_per_pixel: 24",
           "context_palette_size: 0"}},
-        {"palette PNG", palette_png,
+        {"palette PNG",
+         palette_png,
          {"png_bit_depth: 2", "png_colour_type: 3 (palette)", "png_interlace: none"}},
     };
     for (const auto &c : cases) {
@@ -171,7 +182,8 @@ TEST_F(Gxtool, InfoTellsWhatTheFileIs)
         EXPECT_EQ(r.out.rfind("file: " + c.path + "\n", 0), 0u) << r.out;
         for (const std::string &line : c.lines)
             EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos)
-                << "no line \"" << line << "\" in\n" << r.out;
+                << "no line \"" << line << "\" in\n"
+                << r.out;
     }
 }
 
@@ -195,9 +207,10 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
                          "context_bits_per_pixel: 24\n"),
               std::string::npos)
         << b.out;
-    EXPECT_EQ(b.err, "warning: " + bmp + ": the file ends after 102 of the 822 bytes its header "
-                     "declares: the top 15 of its 16 rows are missing, and the device shows "
-                     "them black\n");
+    EXPECT_EQ(b.err, "warning: " + bmp +
+                         ": the file ends after 102 of the 822 bytes its header "
+                         "declares: the top 15 of its 16 rows are missing, and the device shows "
+                         "them black\n");
 
     Bytes jpeg = read_file(cjpeg(dir, "photo", pattern_image(48, 96, 3)));
     jpeg.resize(jpeg.size() / 3);
@@ -207,19 +220,21 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
         j.err, m,
-        std::regex("warning: " + cut + ": the file ends before its picture data does "
+        std::regex("warning: " + cut +
+                   ": the file ends before its picture data does "
                    "\\(libjpeg: \"Premature end of JPEG file\"\\): the bottom ([0-9]+) of its 96 "
                    "rows are missing, and the device shows them grey\n")))
         << j.err;
     EXPECT_NE(j.out.find("\njpeg_colour_space: YCbCr\ntruncated: " + std::to_string(jpeg.size()) +
-                         " bytes\nrows_missing: " + m[1].str() + " of 96\n"
+                         " bytes\nrows_missing: " + m[1].str() +
+                         " of 96\n"
                          "context_bits_per_pixel: 8\n"),
               std::string::npos)
         << j.out;
     EXPECT_EQ(j.out.find("decoder_warning"), std::string::npos) << "the early end, told twice";
 
-    const std::string stray = fixture("stray.jpg", with_stray_bytes(read_file(
-                                                        cjpeg(dir, "stray", pattern_image(8, 8, 1)))));
+    const std::string stray = fixture(
+        "stray.jpg", with_stray_bytes(read_file(cjpeg(dir, "stray", pattern_image(8, 8, 1)))));
     const ProgramRun s = run_gxtool({"info", stray});
     EXPECT_EQ(s.status, 1);
     EXPECT_NE(s.out.find("\njpeg_colour_space: gray\ndecoder_warning: " + kStrayWarning +
@@ -247,12 +262,16 @@ TEST_F(Gxtool, InfoWarningsNameTheirFile)
     EXPECT_EQ(r.status, 1);
     for (const std::string &name : {cut, clean, stray})
         EXPECT_NE(r.out.find("file: " + name + "\n"), std::string::npos) << name;
-    const std::regex lines("warning: " + cut + ": the file ends before [^\n]*\n"
-                           "warning: " + stray + ": libjpeg warns \"" + kStrayWarning +
+    const std::regex lines("warning: " + cut +
+                           ": the file ends before [^\n]*\n"
+                           "warning: " +
+                           stray + ": libjpeg warns \"" + kStrayWarning +
                            "\": [^\n]*\n"
-                           "warning: " + headers_only +
+                           "warning: " +
+                           headers_only +
                            ": libjpeg warns \"Premature end of JPEG file\"\n"
-                           "error 14: " + headers_only + ": JPEG decoding failed\n");
+                           "error 14: " +
+                           headers_only + ": JPEG decoding failed\n");
     EXPECT_TRUE(std::regex_match(r.err, lines)) << r.err;
 }
 

@@ -33,12 +33,11 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
     const std::string font = tiny_font();
     // 'A' on the baseline, 'g' two rows below it, 'C' 3 columns right of its
     // pen; the image ends where the pen ends, after 'C''s advance.
-    const std::string fitted =
-        "####...............\n"
-        "#......#........##.\n"
-        "....####.###.....#.\n"
-        "...........#.......\n"
-        ".........###.......\n";
+    const std::string fitted = "####...............\n"
+                               "#......#........##.\n"
+                               "....####.###.....#.\n"
+                               "...........#.......\n"
+                               ".........###.......\n";
     const ProgramRun r = run_gxtool({"text", font, "AgC", file("fit.png")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
@@ -50,13 +49,12 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
 
     // A given size keeps the text at the same place and cuts what does not fit.
     ASSERT_EQ(run_gxtool({"text", font, "AgC", file("wide.png"), "21", "6"}).status, 0);
-    EXPECT_EQ(text_picture(read_png(file("wide.png"))),
-              "####.................\n"
-              "#......#........##...\n"
-              "....####.###.....#...\n"
-              "...........#.........\n"
-              ".........###.........\n"
-              ".....................\n");
+    EXPECT_EQ(text_picture(read_png(file("wide.png"))), "####.................\n"
+                                                        "#......#........##...\n"
+                                                        "....####.###.....#...\n"
+                                                        "...........#.........\n"
+                                                        ".........###.........\n"
+                                                        ".....................\n");
     ASSERT_EQ(run_gxtool({"text", font, "AgC", file("small.png"), "8", "2"}).status, 0);
     EXPECT_EQ(text_picture(read_png(file("small.png"))), "####....\n#......#\n");
 }
@@ -71,12 +69,14 @@ TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {"missing font", {file("missing.bdf"), "A"},
+        {"missing font",
+         {file("missing.bdf"), "A"},
          "error 11: cannot open " + file("missing.bdf") + ": No such file or directory\n"},
         {"no glyph", {font, "ZZ"}, "error: " + font + ": no glyph for any character of the text\n"},
         {"empty text", {font, ""}, "error: the text is empty\n"},
         {"not a font", {not_font, "A"}, "error: " + not_font + ": not a font file\n"},
-        {"too large", {font, "A", "40000", "10"},
+        {"too large",
+         {font, "A", "40000", "10"},
          "error 13: " + out + ": image too large or out of memory\n"},
     };
     for (const auto &c : cases) {

@@ -20,7 +20,7 @@ TEST_F(Gxtool, TilesWritesEachTileAsAPngInOrder)
 {
     const std::string sheet = file("sheet.png");
     write_png(sheet, sheet_picture(100, 64, 32, 32)); // the 4-pixel strip is dropped
-    const std::string out = file("tiles"); // made by the command
+    const std::string out = file("tiles");            // made by the command
     const ProgramRun r = run_gxtool({"tiles", sheet, "32", "32", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "tiles: 6\n");
@@ -67,25 +67,35 @@ TEST_F(Gxtool, TilesFailuresExitOne)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {"missing", {"tiles", file("missing.png"), "32", "32", file("a")},
+        {"missing",
+         {"tiles", file("missing.png"), "32", "32", file("a")},
          "error 6: cannot open " + file("missing.png") + ": No such file or directory\n"},
-        {"bmp", {"tiles", bmp, "1", "1", file("b")},
+        {"bmp",
+         {"tiles", bmp, "1", "1", file("b")},
          "error: " + bmp + " is a BMP file: tiles cuts PNG sheets\n"},
-        {"jpeg", {"tiles", jpeg, "1", "1", file("b")},
+        {"jpeg",
+         {"tiles", jpeg, "1", "1", file("b")},
          "error: " + jpeg + " is a JPEG file: tiles cuts PNG sheets\n"},
-        {"other", {"tiles", other, "1", "1", file("b")},
+        {"other",
+         {"tiles", other, "1", "1", file("b")},
          "error: " + other + " is no PNG file: tiles cuts PNG sheets\n"},
-        {"cut_png", {"tiles", cut, "1", "1", file("b")},
+        {"cut_png",
+         {"tiles", cut, "1", "1", file("b")},
          "error 8: " + cut + ": unsupported compression or image format\n"},
-        {"cut_data", {"tiles", cut_data, "1", "1", file("b")},
+        {"cut_data",
+         {"tiles", cut_data, "1", "1", file("b")},
          "error 8: " + cut_data + ": unsupported compression or image format\n"},
-        {"no_tile", {"tiles", sheet, "65", "1", file("c")},
+        {"no_tile",
+         {"tiles", sheet, "65", "1", file("c")},
          "error: " + sheet + ": no whole 65 x 1 tile in the 64 x 32 sheet\n"},
-        {"too_many", {"tiles", big, "1", "1", file("d")},
+        {"too_many",
+         {"tiles", big, "1", "1", file("d")},
          "error: " + big + ": 65792 tiles of 1 x 1, more than the 65536 gxtool cuts\n"},
-        {"file_in_the_way", {"tiles", sheet, "32", "32", sheet},
+        {"file_in_the_way",
+         {"tiles", sheet, "32", "32", sheet},
          "error: cannot create " + sheet + ": Not a directory\n"},
-        {"tile_in_the_way", {"tiles", sheet, "32", "32", blocked},
+        {"tile_in_the_way",
+         {"tiles", sheet, "32", "32", blocked},
          "error: cannot write " + blocked + "/tile-0.png: Is a directory\n"},
     };
     for (const auto &c : cases) {
@@ -117,8 +127,9 @@ TEST_F(Gxtool, TilesWarnsAboutADamagedSheet)
     const ProgramRun r = run_gxtool({"tiles", sheet, "32", "32", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "tiles: 2\n");
-    EXPECT_EQ(r.err, "warning: " + sheet + ": libpng warns \"tEXt: CRC error\": the picture is "
-                     "what libpng makes of the damaged data\n");
+    EXPECT_EQ(r.err, "warning: " + sheet +
+                         ": libpng warns \"tEXt: CRC error\": the picture is "
+                         "what libpng makes of the damaged data\n");
     EXPECT_EQ(read_png(out + "/tile-1.png").rgb, filled(32, 32, tile_colour(1)));
 }
 

@@ -22,10 +22,8 @@ TEST_F(Gxtool, TopngWritesEightBitRgbTopRowFirst)
         Bytes bmp;
         Bytes rgb;
     } cases[] = {
-        {"rgb", rgb_fixture(),
-         {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"rle", rle_fixture(),
-         {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}},
+        {"rgb", rgb_fixture(), {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"rle", rle_fixture(), {0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,8 +92,8 @@ TEST_F(Gxtool, TopngReadsPngFiles)
     EXPECT_EQ(contents.width, 4u);
     EXPECT_EQ(contents.height, 2u);
     EXPECT_EQ(contents.colour_type, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(contents.rgb, (Bytes{0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255,
-                                   255, 255, 255, 170, 170, 170, 85, 85, 85, 0, 0, 0}));
+    EXPECT_EQ(contents.rgb, (Bytes{0,   0,   0,   85,  85,  85,  170, 170, 170, 255, 255, 255,
+                                   255, 255, 255, 170, 170, 170, 85,  85,  85,  0,   0,   0}));
 }
 
 // The channels of 16-bit files have their bits repeated downwards: white
@@ -142,7 +140,8 @@ TEST_F(Gxtool, TopngWritesDamagedPicturesWithAWarning)
     jpeg.resize(jpeg.size() / 3);
     const std::string cut_jpeg = fixture("cut.jpg", jpeg);
     Bytes stray_jpeg = whole_jpeg;
-    stray_jpeg.insert(stray_jpeg.begin() + static_cast<std::ptrdiff_t>(marker_offset(stray_jpeg, 0xDA)),
+    stray_jpeg.insert(stray_jpeg.begin() +
+                          static_cast<std::ptrdiff_t>(marker_offset(stray_jpeg, 0xDA)),
                       {0x00, 0x00});
     const std::string stray = fixture("stray.jpg", stray_jpeg);
     RunOptions from_stdin;

@@ -114,8 +114,8 @@ TEST_F(ImageLoader, FailuresComeBackAsTheReadersCode)
 
 TEST(ImageLoaderErrorText, EachCodeHasATextOfItsOwn)
 {
-    const int codes[] = {GX_ERR_FILE_OPEN, GX_ERR_NOT_BMP,  GX_ERR_COMPRESSION, GX_ERR_PALETTE,
-                         GX_ERR_DEPTH,     GX_ERR_FONT_OPEN, GX_ERR_NO_MEMORY,  GX_ERR_JPEG};
+    const int codes[] = {GX_ERR_FILE_OPEN, GX_ERR_NOT_BMP,   GX_ERR_COMPRESSION, GX_ERR_PALETTE,
+                         GX_ERR_DEPTH,     GX_ERR_FONT_OPEN, GX_ERR_NO_MEMORY,   GX_ERR_JPEG};
     std::set<std::string> texts;
     for (int code : codes) {
         const std::string text = image_loader::error_text(code);

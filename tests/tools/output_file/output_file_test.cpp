@@ -25,7 +25,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytes_of(const std::string &text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(const std::string &text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 // Writes text through an OutputFile; true when open and commit succeed.
 bool write_output(const std::string &path, const std::string &text,
@@ -163,7 +166,7 @@ TEST(OutputFile, StandardErrorHoweverNamedIsAppendedTo)
     TempDir dir;
     const std::string log = dir.file("log");
     ASSERT_EQ(symlink("/dev/stderr", dir.file("to-stderr").c_str()), 0);
-    const std::string names[] = {"/dev/stderr", "/dev/./stderr", "//dev/stderr",
+    const std::string names[] = {"/dev/stderr",     "/dev/./stderr",       "//dev/stderr",
                                  "/proc/self/fd/2", dir.file("to-stderr"), log};
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
@@ -207,8 +210,8 @@ TEST(OutputFile, SameFileAsAnInputIsRefused)
     struct stat facts;
     ASSERT_EQ(stat(input.c_str(), &facts), 0);
     output_file::note_input(facts, "in.bmp");
-    for (const std::string &name : {input, dir.file("hard"), dir.file("soft"),
-                                    dir.path() + "/./in.bmp"}) {
+    for (const std::string &name :
+         {input, dir.file("hard"), dir.file("soft"), dir.path() + "/./in.bmp"}) {
         SCOPED_TRACE(name);
         OutputFile out;
         EXPECT_EQ(out.open(name.c_str()), nullptr);

@@ -35,13 +35,25 @@ TEST(StandardOutput, UnwritableReportIsAFailure)
         int status;
         std::string err;
     } cases[] = {
-        {"studycheck, full", {STUDYCHECK_PATH, data.path()}, {Stream::kFile, "/dev/full"}, 2,
+        {"studycheck, full",
+         {STUDYCHECK_PATH, data.path()},
+         {Stream::kFile, "/dev/full"},
+         2,
          "studycheck: cannot write standard output: No space left on device\n"},
-        {"studycheck, closed", {STUDYCHECK_PATH, data.path()}, {Stream::kClosed, ""}, 2,
+        {"studycheck, closed",
+         {STUDYCHECK_PATH, data.path()},
+         {Stream::kClosed, ""},
+         2,
          "studycheck: cannot write standard output: it is closed\n"},
-        {"studycheck --help, full", {STUDYCHECK_PATH, "--help"}, {Stream::kFile, "/dev/full"},
-         2, "studycheck: cannot write standard output: No space left on device\n"},
-        {"gxtool --help, full", {GXTOOL_PATH, "--help"}, {Stream::kFile, "/dev/full"}, 1,
+        {"studycheck --help, full",
+         {STUDYCHECK_PATH, "--help"},
+         {Stream::kFile, "/dev/full"},
+         2,
+         "studycheck: cannot write standard output: No space left on device\n"},
+        {"gxtool --help, full",
+         {GXTOOL_PATH, "--help"},
+         {Stream::kFile, "/dev/full"},
+         1,
          "error: cannot write standard output: No space left on device\n"},
     };
     for (const auto &c : cases) {

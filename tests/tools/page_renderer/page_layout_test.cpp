@@ -46,8 +46,7 @@ TEST_F(PageLayout, RoomsEndAtTheNextElement)
     EXPECT_LT(query.last_column, pages::query_band().x1);
     EXPECT_LT(pages::text_place(pages::PageText::TimeOut).last_column,
               pages::text_place(pages::PageText::AnswerLabel).x);
-    EXPECT_LT(pages::text_place(pages::PageText::AnswerLabel).last_column,
-              pages::answer_box(0).x0);
+    EXPECT_LT(pages::text_place(pages::PageText::AnswerLabel).last_column, pages::answer_box(0).x0);
 }
 
 TEST(PageLayoutWithoutFont, MeasuresNothing)

@@ -81,8 +81,8 @@ protected:
         ASSERT_EQ(mkdir(data_.file("pics").c_str(), 0755), 0);
         data_.put("pics/one.bmp", flat_bmp(120, 90, kCellColours[0]));
         data_.put("pics/two.jpg",
-                  image_writers::jpeg_file(
-                      image_writers::flat_blocks(100, 100, {kCellColours[1]}), JCS_RGB, {}));
+                  image_writers::jpeg_file(image_writers::flat_blocks(100, 100, {kCellColours[1]}),
+                                           JCS_RGB, {}));
         data_.put("pics/three.bmp", flat_bmp(260, 260, kCellColours[2]));
 
         std::memset(&chapter_, 0, sizeof chapter_);
@@ -212,9 +212,8 @@ TEST_F(PageRenderer, IconsAreDrawnOnlyWhenGiven)
     const struct {
         pages::Icon icon;
         int x, y;
-    } places[] = {{pages::kIconStar, 16, 18},
-                  {pages::kIconClock, 20, 746},
-                  {pages::kIconHeart, 548, 746}};
+    } places[] = {
+        {pages::kIconStar, 16, 18}, {pages::kIconClock, 20, 746}, {pages::kIconHeart, 548, 746}};
     for (const auto &p : places) {
         SCOPED_TRACE(p.icon);
         EXPECT_TRUE(near(pixel(with_icons.get(), p.x + 16, p.y + 16), gxtest::tile_colour(p.icon)));
@@ -255,13 +254,14 @@ TEST_F(PageRenderer, ACachesLoaderIsAskedOncePerPictureAndNeverForANameOutside)
         }
     }
     const std::string dir = data_.path() + "/pics/";
-    EXPECT_EQ(asked, (std::vector<std::string>{dir + "one.bmp", dir + "two.jpg", dir + "gone.bmp"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{dir + "one.bmp", dir + "two.jpg", dir + "gone.bmp"}));
     EXPECT_EQ(cache.loads(), 3);
-    EXPECT_EQ(missing,
-              (std::vector<std::string>{"pics/../../three.bmp: error 6 (cannot open the file for reading)",
-                                        "pics/gone.bmp: error 6 (cannot open the file for reading)",
-                                        "pics/../../three.bmp: error 6 (cannot open the file for reading)",
-                                        "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "pics/../../three.bmp: error 6 (cannot open the file for reading)",
+                           "pics/gone.bmp: error 6 (cannot open the file for reading)",
+                           "pics/../../three.bmp: error 6 (cannot open the file for reading)",
+                           "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
 }
 
 // What a caller hands the cache (a picture it decoded, a failure) is drawn
@@ -274,7 +274,8 @@ TEST_F(PageRenderer, PicturesKeptByTheCallerAreDrawnWithoutLoading)
     // one.bmp's place gets three.bmp's blue picture; two.jpg failed.
     cache.keep(dir + "one.bmp", image_loader::load_image((dir + "three.bmp").c_str()), 0);
     cache.keep(dir + "two.jpg", nullptr, 7);
-    cache.keep(dir + "one.bmp", image_loader::load_image((dir + "one.bmp").c_str()), 0); // held already
+    cache.keep(dir + "one.bmp", image_loader::load_image((dir + "one.bmp").c_str()),
+               0); // held already
     pages::PageRequest request{&chapter_, &page_, 1, 1, data_.path() + "/", nullptr};
     request.pictures = &cache;
     std::vector<std::string> missing;
@@ -284,8 +285,9 @@ TEST_F(PageRenderer, PicturesKeptByTheCallerAreDrawnWithoutLoading)
     const pages::Rect first = pages::picture_cell(0);
     EXPECT_TRUE(near(pixel(screen.get(), first.x0 + 1 + 130, first.y0 + 130), kCellColours[2]));
     EXPECT_EQ(asked, (std::vector<std::string>{dir + "three.bmp", dir + "gone.bmp"}));
-    EXPECT_EQ(missing, (std::vector<std::string>{"pics/two.jpg: error 7 (not a BMP file)",
-                                                 "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{
+                           "pics/two.jpg: error 7 (not a BMP file)",
+                           "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
 }
 
 // Within a budget smaller than a picture, the picture is loaded for each

@@ -74,20 +74,28 @@ TEST(PictureFacts, SayWhatIsMissingAndWhatTheDeviceShows)
     const Case cases[] = {
         {"whole 24-bit BMP", [] { return bmp(24); }, {}},
         {"whole 8-bit BMP", [] { return bmp(8); }, {}},
-        {"24-bit BMP cut in its pixels", [] { return cut(bmp(24), 54 + 3 * 32 + 5); },
+        {"24-bit BMP cut in its pixels",
+         [] { return cut(bmp(24), 54 + 3 * 32 + 5); },
          {"the file ends after 155 of the 310 bytes its header declares: the top 5 of its 8 rows "
           "are missing, and the device shows them black"}},
-        {"8-bit BMP cut in its pixels", [] { return cut(bmp(8), 54 + 64 + 12 * 7); },
+        {"8-bit BMP cut in its pixels",
+         [] { return cut(bmp(8), 54 + 64 + 12 * 7); },
          {"the file ends after 202 of the 214 bytes its header declares: the top 1 of its 8 rows "
           "are missing, and the device shows them in the first colour of its palette"}},
-        {"8-bit BMP cut in its palette", [] { return cut(bmp(8), 54 + 20); },
+        {"8-bit BMP cut in its palette",
+         [] { return cut(bmp(8), 54 + 20); },
          {"the file ends after 74 of the 214 bytes its header declares, inside its palette"}},
         {"whole JPEG", [] { return jpeg(false); }, {}},
         {"whole progressive JPEG", [] { return jpeg(true); }, {}},
-        {"JPEG cut to a third", [] { Bytes j = jpeg(false); return cut(j, j.size() / 3); },
+        {"JPEG cut to a third",
+         [] {
+             Bytes j = jpeg(false);
+             return cut(j, j.size() / 3);
+         },
          {"the file ends before its picture data does (libjpeg: \"Premature end of JPEG file\"): "
           "the bottom 192 of its 256 rows are missing, and the device shows them grey"}},
-        {"JPEG with bytes before its scan", [] { return with_junk_before_scan(jpeg(false)); },
+        {"JPEG with bytes before its scan",
+         [] { return with_junk_before_scan(jpeg(false)); },
          {"libjpeg warns \"Corrupt JPEG data: 3 extraneous bytes before marker 0xda\": the device "
           "shows what libjpeg makes of the damaged data"}},
     };

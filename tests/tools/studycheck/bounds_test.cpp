@@ -63,8 +63,15 @@ Bytes bmp_picture(uint8_t grey = 0x40)
 // A page naming path and four pictures (lines 2..9 after its mark).
 std::vector<std::string> page(const std::string &path, const std::vector<std::string> &pics)
 {
-    return {"#", "query=Where", "path=" + path, "pic1=" + pics[0], "pic2=" + pics[1],
-            "pic3=" + pics[2], "pic4=" + pics[3], "ans=1", "timeout=5"};
+    return {"#",
+            "query=Where",
+            "path=" + path,
+            "pic1=" + pics[0],
+            "pic2=" + pics[1],
+            "pic3=" + pics[2],
+            "pic4=" + pics[3],
+            "ans=1",
+            "timeout=5"};
 }
 
 // A data folder inside the test's folder, with a regular picture outside it
@@ -254,9 +261,10 @@ int studycheck_paused(const std::vector<std::string> &args, const std::function<
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     const auto left_ms = [&] {
-        return static_cast<int>(std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      deadline - std::chrono::steady_clock::now())
-                                                      .count()));
+        return static_cast<int>(
+            std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count()));
     };
     bool first = true;
     for (;;) {
@@ -289,7 +297,8 @@ int studycheck_paused(const std::vector<std::string> &args, const std::function<
 // 100 bytes a chapter, and nothing more to draw.
 std::string index_with_missing_files(int chapters)
 {
-    std::vector<std::string> lines = {"#", "space=1", "title=One", "path=pics", "file=pages.wp", "#"};
+    std::vector<std::string> lines = {"#",         "space=1",       "title=One",
+                                      "path=pics", "file=pages.wp", "#"};
     for (int i = 2; i <= chapters; ++i) {
         const std::vector<std::string> more = {"space=" + std::to_string(i), "title=T", "path=pics",
                                                "file=gone" + std::to_string(i) + ".wp", "#"};
@@ -311,8 +320,8 @@ enum class Cell { CrossedOut, CheckedPicture };
 
 struct SwapCase {
     const char *what;
-    Bytes picture;                                    // pics/first.bmp when checked
-    std::function<void(const DataSet &)> swap;        // after the check
+    Bytes picture;                             // pics/first.bmp when checked
+    std::function<void(const DataSet &)> swap; // after the check
     Cell shown;
 };
 
@@ -396,7 +405,9 @@ TEST(Confined, TheIconSheetStaysInside)
          },
          true},
         {"a link out",
-         [](const DataSet &d) { std::filesystem::create_symlink("../sheet.png", d.data + "/icons.png"); },
+         [](const DataSet &d) {
+             std::filesystem::create_symlink("../sheet.png", d.data + "/icons.png");
+         },
          false},
         {"a FIFO", [](const DataSet &d) { mkfifo((d.data + "/icons.png").c_str(), 0644); }, false},
     };
@@ -428,8 +439,9 @@ TEST(Escaped, NamesWithControlsAndColons)
                crlf(page("pics", {"\x1b[8mhidden.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
     const ProgramRun run = studycheck({set.data});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "\"" + set.data + "/a:1.wp\":4: error: picture pics/\\x1b[8mhidden.bmp not found\n"
-                       "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
+    EXPECT_EQ(run.out, "\"" + set.data +
+                           "/a:1.wp\":4: error: picture pics/\\x1b[8mhidden.bmp not found\n"
+                           "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
@@ -488,9 +500,10 @@ TEST(SharedFile, CheckedOncePerFile)
                      "path=pics", "file=linked.wp", "#"}));
     const ProgramRun run = studycheck({set.data});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, set.data + "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
-                                  "letters than \"query=\": the device takes its value all the same\n"
-                                  "3 chapters, 3 word pages, 1 picture: 0 errors, 1 warning\n");
+    EXPECT_EQ(run.out, set.data +
+                           "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
+                           "letters than \"query=\": the device takes its value all the same\n"
+                           "3 chapters, 3 word pages, 1 picture: 0 errors, 1 warning\n");
 }
 
 namespace {
@@ -536,7 +549,8 @@ TEST(Bounded, MemoryDoesNotGrowWithTheFile)
     for (int i = 0; i < 2000000; ++i)
         std::fputs("#\r\n", file);
     ASSERT_EQ(std::fclose(file), 0);
-    const long size_kib = static_cast<long>(std::filesystem::file_size(large.data + "/pages.wp") / 1024);
+    const long size_kib =
+        static_cast<long>(std::filesystem::file_size(large.data + "/pages.wp") / 1024);
     const long peak = peak_kib(large.data);
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak - base, size_kib / 4)

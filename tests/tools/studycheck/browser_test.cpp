@@ -120,7 +120,8 @@ protected:
         template_with_pages(dir_.file("data"), 3, [](int page) { return page == 2 ? 5 : 1; });
         const ProgramRun run = studycheck({dir_.file("data"), "--render", dir_.file("preview")});
         ASSERT_EQ(run.status, 1) << run.out << run.err;
-        write_file(dir_.file("check.html"), std::vector<uint8_t>(kChecker, kChecker + sizeof kChecker - 1));
+        write_file(dir_.file("check.html"),
+                   std::vector<uint8_t>(kChecker, kChecker + sizeof kChecker - 1));
     }
 
     // The checker's findings, as Chromium left them in its DOM.
@@ -131,11 +132,21 @@ protected:
         // coreutils' timeout ends a browser that hangs; the browser's
         // complaints (no D-Bus in a container) go to a file.
         console_harness::ChildSetup browser;
-        browser.argv = {"timeout", "120", chromium_, "--headless", "--no-sandbox", "--disable-gpu",
-                        "--disable-quic", "--no-first-run", "--disable-background-networking",
-                        "--disable-component-update", "--disable-sync",
-                        "--user-data-dir=" + profile, "--allow-file-access-from-files",
-                        "--virtual-time-budget=60000", "--dump-dom",
+        browser.argv = {"timeout",
+                        "120",
+                        chromium_,
+                        "--headless",
+                        "--no-sandbox",
+                        "--disable-gpu",
+                        "--disable-quic",
+                        "--no-first-run",
+                        "--disable-background-networking",
+                        "--disable-component-update",
+                        "--disable-sync",
+                        "--user-data-dir=" + profile,
+                        "--allow-file-access-from-files",
+                        "--virtual-time-budget=60000",
+                        "--dump-dom",
                         "file://" + dir_.file("check.html")};
         browser.err = {console_harness::Stream::kFile, profile + ".log"};
         const ProgramRun run = console_harness::run_captured(browser, "", 180000);

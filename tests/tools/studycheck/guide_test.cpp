@@ -85,16 +85,22 @@ const std::vector<Mistake> &mistakes()
         {"CR alone", [](auto d) { replace_all(d + "/" + kPages, "\r\n", "\r"); }},
         {"one LF alone", [](auto d) { replace(d + "/" + kPages, "ans=1\r\n", "ans=1\n"); }},
         {"byte order mark",
-         [](auto d) { write_text(d + "/" + kPages, "\xEF\xBB\xBF" + read_text(d + "/" + kPages)); }},
+         [](auto d) {
+             write_text(d + "/" + kPages, "\xEF\xBB\xBF" + read_text(d + "/" + kPages));
+         }},
         {"Latin-1",
-         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=Trouvez l'\xE9toile"); }},
-        {"EUC-KR", [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=\xBA\xB0"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "query=Find the star.", "query=Trouvez l'\xE9toile");
+         }},
+        {"EUC-KR",
+         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=\xBA\xB0"); }},
         {"no closing mark",
          [](auto d) {
              const std::string path = d + "/" + kPages;
              write_text(path, read_text(path).substr(0, read_text(path).size() - 3));
          }},
-        {"no opening mark", [](auto d) { replace(d + "/" + kPages, "#\r\nquery=Which", "query=Which"); }},
+        {"no opening mark",
+         [](auto d) { replace(d + "/" + kPages, "#\r\nquery=Which", "query=Which"); }},
         {"line left out", [](auto d) { replace(d + "/" + kPages, "pic3=circle.bmp\r\n", ""); }},
         {"lines swapped",
          [](auto d) {
@@ -103,19 +109,29 @@ const std::vector<Mistake> &mistakes()
          }},
         {"key typo", [](auto d) { replace(d + "/" + kPages, "query=Find", "qury=Find"); }},
         {"key in capitals",
-         [](auto d) { replace(d + "/" + kPages, "path=shapes\r\npic1=square", "PATH=shapes\r\npic1=square"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "path=shapes\r\npic1=square", "PATH=shapes\r\npic1=square");
+         }},
         {"ninth value line",
-         [](auto d) { replace(d + "/" + kPages, "timeout=20\r\n", "timeout=20\r\nnote=easy\r\n"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "timeout=20\r\n", "timeout=20\r\nnote=easy\r\n");
+         }},
         {"no complete page", [](auto d) { write_text(d + "/" + kPages, "// to do\r\n"); }},
         {"no file line", [](auto d) { replace(d + "/chapters.idx", "file=shapes.wp\r\n", ""); }},
         {"missing word page file",
          [](auto d) { replace(d + "/chapters.idx", "file=shapes.wp", "file=shape.wp"); }},
         {"query too long",
-         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=" + std::string(85, 'i')); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "query=Find the star.", "query=" + std::string(85, 'i'));
+         }},
         {"query too wide",
-         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=" + std::string(70, 'W')); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "query=Find the star.", "query=" + std::string(70, 'W'));
+         }},
         {"title too long",
-         [](auto d) { replace(d + "/chapters.idx", "title=Shapes", "title=" + std::string(70, 'i')); }},
+         [](auto d) {
+             replace(d + "/chapters.idx", "title=Shapes", "title=" + std::string(70, 'i'));
+         }},
         {"title too wide",
          [](auto d) {
              replace(d + "/chapters.idx", "title=Shapes", "title=" + std::string(56, 'W'));
@@ -124,11 +140,17 @@ const std::vector<Mistake> &mistakes()
         {"time-out too wide",
          [](auto d) { replace(d + "/" + kPages, "timeout=20", "timeout=1234567890"); }},
         {"line too long",
-         [](auto d) { replace(d + "/" + kPages, "timeout=20", "timeout=20" + std::string(130, ' ')); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "timeout=20", "timeout=20" + std::string(130, ' '));
+         }},
         {"emoji",
-         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=Find the star \U0001F600"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "query=Find the star.", "query=Find the star \U0001F600");
+         }},
         {"no glyph",
-         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=Find the star \uE000"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "query=Find the star.", "query=Find the star \uE000");
+         }},
         {"picture name in capitals",
          [](auto d) { replace(d + "/" + kPages, "pic1=circle.bmp", "pic1=Circle.bmp"); }},
         {"picture name misspelt",
@@ -149,29 +171,37 @@ const std::vector<Mistake> &mistakes()
         {"answer empty",
          [](auto d) { replace(d + "/" + kPages, "pic4=star.bmp\r\nans=4", "pic4=\r\nans=4"); }},
         {"time-out 0", [](auto d) { replace(d + "/" + kPages, "timeout=20", "timeout=0"); }},
-        {"spaces for a TAB", [](auto d) { replace(d + "/chapters.tsv", "1\tShapes", "1   Shapes"); }},
+        {"spaces for a TAB",
+         [](auto d) { replace(d + "/chapters.tsv", "1\tShapes", "1   Shapes"); }},
         {"number twice",
-         [](auto d) { write_text(d + "/chapters.tsv", read_text(d + "/chapters.tsv") + "1\tColours\r\n"); }},
+         [](auto d) {
+             write_text(d + "/chapters.tsv", read_text(d + "/chapters.tsv") + "1\tColours\r\n");
+         }},
         {"last line without CR LF",
          [](auto d) { replace(d + "/chapters.tsv", "Shapes\r\n", "Shapes"); }},
         {"tab-separated title too long",
          [](auto d) { replace(d + "/chapters.tsv", "1\tShapes", "1\t" + std::string(60, 'i')); }},
         {"other title", [](auto d) { replace(d + "/chapters.tsv", "1\tShapes", "1\tForms"); }},
         {"extra chapter",
-         [](auto d) { write_text(d + "/chapters.tsv", read_text(d + "/chapters.tsv") + "2\tColours\r\n"); }},
+         [](auto d) {
+             write_text(d + "/chapters.tsv", read_text(d + "/chapters.tsv") + "2\tColours\r\n");
+         }},
         {"index a broken link",
          [](auto d) {
              std::filesystem::remove(d + "/chapters.idx");
              std::filesystem::create_symlink("old/chapters.idx", d + "/chapters.idx");
          }},
         {"path out of the folder",
-         [](auto d) { replace(d + "/" + kPages, "path=shapes\r\npic1=square", "path=../..\r\npic1=square"); }},
+         [](auto d) {
+             replace(d + "/" + kPages, "path=shapes\r\npic1=square", "path=../..\r\npic1=square");
+         }},
         {"absolute picture name",
          [](auto d) {
-             replace(d + "/" + kPages,
-                     "path=shapes\r\npic1=square.bmp\r\npic2=triangle.jpg\r\npic3=circle.bmp\r\npic4=star.bmp",
-                     "path=\r\npic1=/etc/passwd\r\npic2=shapes/triangle.jpg\r\npic3=shapes/circle.bmp\r\n"
-                     "pic4=shapes/star.bmp");
+             replace(
+                 d + "/" + kPages,
+                 "path=shapes\r\npic1=square.bmp\r\npic2=triangle.jpg\r\npic3=circle.bmp\r\npic4=star.bmp",
+                 "path=\r\npic1=/etc/passwd\r\npic2=shapes/triangle.jpg\r\npic3=shapes/circle.bmp\r\n"
+                 "pic4=shapes/star.bmp");
          }},
         {"control characters",
          [](auto d) { replace(d + "/" + kPages, "pic1=circle.bmp", "pic1=\x1b[8mcircle.bmp"); }},
@@ -259,7 +289,8 @@ TEST(Guide, QuotesWhatStudycheckSaysForEachMistake)
     }
     for (const std::string &message : quoted)
         EXPECT_TRUE(printed.count(message) != 0)
-            << "the guide quotes a message no mistake of this test prints:\n" << message;
+            << "the guide quotes a message no mistake of this test prints:\n"
+            << message;
 }
 
 // The indented block that follows the line "`name`" in the example.

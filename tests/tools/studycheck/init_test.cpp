@@ -26,8 +26,8 @@ TEST(Init, WritesATemplateThatChecksClean)
     EXPECT_EQ(init.err, "");
     EXPECT_EQ(names_in(data), (std::vector<std::string>{"chapters.idx", "chapters.tsv", "icons.png",
                                                         "shapes", "shapes.wp"}));
-    EXPECT_EQ(names_in(data + "/shapes"), (std::vector<std::string>{"circle.bmp", "square.bmp",
-                                                                    "star.bmp", "triangle.jpg"}));
+    EXPECT_EQ(names_in(data + "/shapes"),
+              (std::vector<std::string>{"circle.bmp", "square.bmp", "star.bmp", "triangle.jpg"}));
     const ProgramRun check = studycheck({data});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "1 chapter, 2 word pages, 4 pictures: 0 errors, 0 warnings\n");
@@ -41,7 +41,8 @@ TEST(Init, WritesATemplateThatChecksClean)
         Png png(dir.file("out/page-" + std::to_string(page) + ".png"));
         ASSERT_NE(png.dc, nullptr);
         for (int k = 0; k < 4; ++k) {
-            EXPECT_GT(count(png.dc, pages::picture_cell(k), 80, not_paper), 1000) << "picture " << k + 1;
+            EXPECT_GT(count(png.dc, pages::picture_cell(k), 80, not_paper), 1000)
+                << "picture " << k + 1;
             EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]);
         }
         const auto star = [](ScreenPixel p) { return p.r > 200 && p.g > 140 && p.b < 60; };
@@ -69,7 +70,8 @@ TEST(Init, WritesNothingWhereSomethingIs)
                                " is not empty: --init writes only into a new or empty folder\n"},
         {dir.file("file"), "studycheck: " + dir.file("file") + " exists and is not a folder\n"},
         {dir.file("link"), "studycheck: cannot create " + dir.file("link") + ": File exists\n"},
-        {dir.file("file/sub"), "studycheck: cannot create " + dir.file("file/sub") + ": Not a directory\n"},
+        {dir.file("file/sub"),
+         "studycheck: cannot create " + dir.file("file/sub") + ": Not a directory\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dir);

@@ -130,7 +130,8 @@ TEST(PreviewFiles, AnEarlierRunsFilesGoOnlyWhenItsOwn)
     EXPECT_EQ(text_of(out + "/page-99.png"), "mine");
 
     // A list that studycheck did not write is not taken for one.
-    write_file(out + "/studycheck-files.txt", {'p', 'a', 'g', 'e', '-', '1', '.', 'p', 'n', 'g', '\n'});
+    write_file(out + "/studycheck-files.txt",
+               {'p', 'a', 'g', 'e', '-', '1', '.', 'p', 'n', 'g', '\n'});
     std::filesystem::remove(out + "/page-2.png");
     std::filesystem::copy_file(out + "/page-1.png", out + "/page-2.png");
     template_with_pages(data + "3", 1);

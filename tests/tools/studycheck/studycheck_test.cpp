@@ -87,8 +87,8 @@ void write_problem_data(const std::string &data)
     write_text(data + "/chapters.idx",
                crlf({"// chapter index",
                      "title=Stray", // 2: before the first record mark
-                     "#", "space=1", "title=Pictures", "path=pics", "file=pages.wp",
-                     "#", "space=2", "title=Missing \u2603", "path=x",
+                     "#", "space=1", "title=Pictures", "path=pics", "file=pages.wp", "#", "space=2",
+                     "title=Missing \u2603", "path=x",
                      "file=missing.wp", // 12: no such file
                      "#",               // 13: a record of one line
                      "space=3",
@@ -99,44 +99,69 @@ void write_problem_data(const std::string &data)
     write_text(data + "/chapters.tsv",
                "// chapter table\r\n"
                "1\tPictures\r\n"
-               "1\tAgain\r\n"                   // 3: duplicate index
-               "no tab here\r\n"                // 4: no TAB
+               "1\tAgain\r\n"                         // 3: duplicate index
+               "no tab here\r\n"                      // 4: no TAB
                "00000000000002xx\tMissing \u2603\r\n" // 5: index text too long (after a
                                                       // line without TAB, no LF before it)
-               "3\t" + std::string(70, 'T') + "\r\n"  // 6: title cut, differs
-               "4\tFour\r\n"                    // 7: not in chapters.idx
-               "5\tFive\r\n"
-               "6\tUnended");                   // 9: no CR before the end
+               "3\t" +
+                   std::string(70, 'T') +
+                   "\r\n"        // 6: title cut, differs
+                   "4\tFour\r\n" // 7: not in chapters.idx
+                   "5\tFive\r\n"
+                   "6\tUnended"); // 9: no CR before the end
     write_text(data + "/pages.wp",
                crlf({"// word pages",
                      "query=Stray", // 2: before the first record mark
-                     "#", "query=Good page", "path=pics", "pic1=ok.bmp",
+                     "#",
+                     "query=Good page",
+                     "path=pics",
+                     "pic1=ok.bmp",
                      "pic2=wide.bmp",  // 7: larger than its place
                      "pic3=photo.bmp", // 8: a JPEG named .bmp
-                     "pic4=ok.bmp", "ans=1", "timeout=30",
-                     "#", "query=Bad numbers", "path=pics",
+                     "pic4=ok.bmp",
+                     "ans=1",
+                     "timeout=30",
+                     "#",
+                     "query=Bad numbers",
+                     "path=pics",
                      "pic1=missing.bmp", // 15: not found
                      "pic2=bad.bmp",     // 16: refused
-                     "pic3=ok.bmp", "pic4=",
+                     "pic3=ok.bmp",
+                     "pic4=",
                      "ans=4",     // 19: names the empty pic4
                      "timeout=0", // 20
                      "#",
                      "query=" + std::string(85, 'Q'), // 22: cut
-                     "path=pics", "pic1=ok.bmp", "pic2=ok.bmp", "pic3=ok.bmp",
-                     "pic4=",                               // 27: empty
-                     "ans=7",                               // 28: outside 1..4
+                     "path=pics",
+                     "pic1=ok.bmp",
+                     "pic2=ok.bmp",
+                     "pic3=ok.bmp",
+                     "pic4=",                                  // 27: empty
+                     "ans=7",                                  // 28: outside 1..4
                      "timeout=" + std::string(130, ' ') + "5", // 29: longer than a line
                      "#",
                      "query=Glyph \ue000 \U0001F600", // 31: no glyph; beyond U+FFFF
                      "PATH=pics",                     // 32: another key
-                     "pic1=ok.bmp", "pic2=ok.bmp", "pic3=ok.bmp", "pic4=ok.bmp", "ans=2",
+                     "pic1=ok.bmp",
+                     "pic2=ok.bmp",
+                     "pic3=ok.bmp",
+                     "pic4=ok.bmp",
+                     "ans=2",
                      "timeout=10",
                      "extra=1", // 39: a ninth value line
                      "#",       // 40: a record of two lines
-                     "query=Short", "path=pics",
+                     "query=Short",
+                     "path=pics",
                      "// no mark here",
-                     "#", "query=Unclosed", "path=pics", "pic1=ok.bmp", "pic2=ok.bmp",
-                         "pic3=ok.bmp", "pic4=ok.bmp", "ans=1", "timeout=9"}));
+                     "#",
+                     "query=Unclosed",
+                     "path=pics",
+                     "pic1=ok.bmp",
+                     "pic2=ok.bmp",
+                     "pic3=ok.bmp",
+                     "pic4=ok.bmp",
+                     "ans=1",
+                     "timeout=9"}));
 }
 
 const char *const kProblemReport[] = {
@@ -202,10 +227,25 @@ TEST_F(ProblemData, ReportsEachProblemInFileOrder)
 // '#', then the second page on 11 to 18 and its '#' on 19.
 std::vector<std::string> clean_pages()
 {
-    return {"#", "query=Find the apple", "path=pics", "pic1=a.bmp", "pic2=b.bmp", "pic3=c.bmp",
-            "pic4=d.jpg", "ans=1", "timeout=30", "#",
-            "query=Find the pear", "path=pics", "pic1=a.bmp", "pic2=b.bmp", "pic3=c.bmp",
-            "pic4=d.jpg", "ans=2", "timeout=20", "#"};
+    return {"#",
+            "query=Find the apple",
+            "path=pics",
+            "pic1=a.bmp",
+            "pic2=b.bmp",
+            "pic3=c.bmp",
+            "pic4=d.jpg",
+            "ans=1",
+            "timeout=30",
+            "#",
+            "query=Find the pear",
+            "path=pics",
+            "pic1=a.bmp",
+            "pic2=b.bmp",
+            "pic3=c.bmp",
+            "pic4=d.jpg",
+            "ans=2",
+            "timeout=20",
+            "#"};
 }
 std::vector<std::string> clean_index()
 {
@@ -256,15 +296,19 @@ const std::string kCleanSummary = "1 chapter, 2 word pages, 4 pictures: ";
 const OneProblem kOneProblem[] = {
     {"clean", [](const std::string &) {}, {}, kCleanSummary + "0 errors, 0 warnings"},
     {"byte order mark",
-     [](const std::string &d) { write_text(d + "/pages.wp", "\xEF\xBB\xBF" + crlf(clean_pages())); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", "\xEF\xBB\xBF" + crlf(clean_pages()));
+     },
      {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
       "text: 1 word page is lost; save it without the mark"},
      "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
-    {"CR alone", [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\r")); },
+    {"CR alone",
+     [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\r")); },
      {"pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
       "pages are lost"},
      "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
-    {"LF alone", [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\n")); },
+    {"LF alone",
+     [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\n")); },
      {"pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
       "pages are lost"},
      "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
@@ -283,7 +327,9 @@ const OneProblem kOneProblem[] = {
       "chapter is lost"},
      "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
     {"EUC-KR text",
-     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=\xBB\xE7\xB0\xFA")); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, "query=\xBB\xE7\xB0\xFA"));
+     },
      {"pages.wp:2: error: the file is not UTF-8: its text looks like EUC-KR (1 line from here): the "
       "device shows U+FFFD in place of each such character; save the file as UTF-8"},
      kCleanSummary + "1 error, 0 warnings"},
@@ -303,7 +349,9 @@ const OneProblem kOneProblem[] = {
       "takes its value all the same"},
      kCleanSummary + "0 errors, 1 warning"},
     {"value line before the first record mark",
-     [](const std::string &d) { write_text(d + "/pages.wp", "title=Stray\r\n" + crlf(clean_pages())); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", "title=Stray\r\n" + crlf(clean_pages()));
+     },
      {"pages.wp:1: error: 1 value line before the first record mark: the reader ignores it; put a "
       "\"#\" line above"},
      kCleanSummary + "1 error, 0 warnings"},
@@ -312,7 +360,9 @@ const OneProblem kOneProblem[] = {
      {"pages.wp:10: error: 1 value line beyond the 8 keys of a word page: the reader ignores it"},
      kCleanSummary + "1 error, 0 warnings"},
     {"query wider than its band",
-     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=" + std::string(77, 'W'))); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, "query=" + std::string(77, 'W')));
+     },
      {"pages.wp:2: error: query is 616 pixels wide, its room on the page 544: its last 72 pixels run "
       "over the right margin of the query's band, 44 of them off the screen, where the device cuts "
       "them; shorten it"},
@@ -390,7 +440,9 @@ const OneProblem kOneProblem[] = {
       "before marker 0xda\": the device shows what libjpeg makes of the damaged data"},
      kCleanSummary + "1 error, 0 warnings"},
     {"tab-separated line without its CR",
-     [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tTwo\n3\tThree\r\n"); },
+     [](const std::string &d) {
+         write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tTwo\n3\tThree\r\n");
+     },
      {"chapters.tsv:2: error: the file mixes line ends (1 line ends in LF alone, the first here); "
       "the device needs CR LF: 1 chapter is lost"},
      kCleanSummary + "1 error, 0 warnings"},
@@ -448,7 +500,8 @@ std::vector<std::string> links_of(const std::string &html)
 {
     std::vector<std::string> links;
     const std::regex link("(?:src|href)=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link);
+         it != std::sregex_iterator(); ++it)
         links.push_back((*it)[1]);
     return links;
 }
@@ -462,10 +515,10 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     EXPECT_EQ(run.err, "") << "no progress line when standard error is a file";
     EXPECT_EQ(names_in(data_), data_before);
     EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview"}));
-    EXPECT_EQ(names_in(out), (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png",
-                                                       "index.html", "page-1.png", "page-2.png",
-                                                       "page-3.png", "page-4.png",
-                                                       "studycheck-files.txt"}));
+    EXPECT_EQ(names_in(out),
+              (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
+                                        "page-1.png", "page-2.png", "page-3.png", "page-4.png",
+                                        "studycheck-files.txt"}));
 
     const int answers[] = {1, 4, 7, 2};
     for (int page = 1; page <= 4; ++page) {
@@ -476,7 +529,8 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
         EXPECT_EQ(png.dc->height, pages::kScreenHeight);
         EXPECT_GT(count(png.dc, pages::query_band(), 0, dark), 50) << "query text";
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1]) << "answer box " << k + 1;
+            EXPECT_EQ(answer_marked(png.dc, k), k + 1 == answers[page - 1])
+                << "answer box " << k + 1;
     }
     {
         // Page 2: pic1 is missing, drawn as a red cross; pic3 is there.
@@ -502,8 +556,9 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
             if (!link.empty())
                 linked.insert(link);
         }
-    EXPECT_EQ(linked, (std::set<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
-                                             "page-1.png", "page-2.png", "page-3.png", "page-4.png"}));
+    EXPECT_EQ(linked,
+              (std::set<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
+                                     "page-1.png", "page-2.png", "page-3.png", "page-4.png"}));
     for (const std::string &link : linked)
         EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + link)) << link;
     // Each page with its problems beside it; the rest in the index.
@@ -558,13 +613,13 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
     write_text(data + "/chapters.idx",
                crlf({"#", "space=1", "title=Pipes", "path=pics", "file=pages.wp", "#"}));
     write_text(data + "/pages.wp",
-               crlf({"#", "query=Pipe", "path=pics", "pic1=fifo.bmp", "pic2=ok.bmp",
-                     "pic3=ok.bmp", "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
+               crlf({"#", "query=Pipe", "path=pics", "pic1=fifo.bmp", "pic2=ok.bmp", "pic3=ok.bmp",
+                     "pic4=ok.bmp", "ans=2", "timeout=5", "#"}));
     const std::string out = dir.file("out");
     const ProgramRun run = run_captured(studycheck_command({data, "--render", out}), "", 60000);
     ASSERT_EQ(run.status, 1) << "studycheck waited on the FIFO";
     EXPECT_EQ(run.out, data + "/pages.wp:4: error: picture pics/fifo.bmp is not a file\n"
-                                   "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
+                              "1 chapter, 1 word page, 2 pictures: 1 error, 0 warnings\n");
     Png png(out + "/page-1.png");
     ASSERT_NE(png.dc, nullptr);
     const auto red = [](ScreenPixel p) { return p.r > 150 && p.g < 100 && p.b < 100; };
@@ -595,7 +650,8 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(html.find(stray, first + 1), std::string::npos) << "listed twice";
     const Bytes part_bytes = read_file(out + "/chapter-2-1.html");
-    EXPECT_NE(std::string(part_bytes.begin(), part_bytes.end()).find("id=\"page-2\""), std::string::npos);
+    EXPECT_NE(std::string(part_bytes.begin(), part_bytes.end()).find("id=\"page-2\""),
+              std::string::npos);
 }
 
 TEST(CommandLine, WrongOnesGetTheUsage)
@@ -607,15 +663,26 @@ TEST(CommandLine, WrongOnesGetTheUsage)
         int status;
         std::string out_start, err_start;
     } cases[] = {
-        {{}, 2, "", "studycheck: no DATA_DIR given\nusage: studycheck DATA_DIR [--render OUTDIR]\n"},
+        {{},
+         2,
+         "",
+         "studycheck: no DATA_DIR given\nusage: studycheck DATA_DIR [--render OUTDIR]\n"},
         {{"--bogus"}, 2, "", "studycheck: unknown option \"--bogus\"\nusage: studycheck"},
-        {{dir.path(), dir.path()}, 2, "", "studycheck: one DATA_DIR only: \"" + dir.path() + "\" and \""},
+        {{dir.path(), dir.path()},
+         2,
+         "",
+         "studycheck: one DATA_DIR only: \"" + dir.path() + "\" and \""},
         {{dir.path(), "--render"}, 2, "", "studycheck: --render needs OUTDIR\nusage: studycheck"},
         {{"--help"}, 0, "usage: studycheck DATA_DIR [--render OUTDIR]\n", ""},
         {{"--version"}, 0, "studycheck ", ""},
-        {{dir.file("none")}, 1, "", "studycheck: " + dir.file("none") + ": No such file or directory\n"},
+        {{dir.file("none")},
+         1,
+         "",
+         "studycheck: " + dir.file("none") + ": No such file or directory\n"},
         {{dir.file("file")}, 1, "", "studycheck: " + dir.file("file") + " is not a folder\n"},
-        {{dir.path()}, 1, "",
+        {{dir.path()},
+         1,
+         "",
          "studycheck: " + dir.path() + " holds no chapter index (chapters.idx or chapters.tsv)\n"},
     };
     for (const Case &c : cases) {
