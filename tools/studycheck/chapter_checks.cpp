@@ -74,10 +74,7 @@ std::vector<IndexedChapter> check_chapter_index(Report &report, const DataFolder
     }
     LayoutCause layout;
     EncodingCause encoding;
-    {
-        FileBytes bytes(file.fd());
-        find_causes(bytes, layout, encoding);
-    }
+    find_causes(file.fd(), layout, encoding);
     if (layout.found) {
         FileBytes bytes(file.fd());
         RepairedBytes<FileBytes> repaired(bytes);
@@ -155,10 +152,7 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
     }
     LayoutCause layout;
     EncodingCause encoding;
-    {
-        FileBytes bytes(file.fd());
-        find_causes(bytes, layout, encoding);
-    }
+    find_causes(file.fd(), layout, encoding);
     if (layout.found) {
         FileBytes bytes(file.fd());
         RepairedBytes<FileBytes> repaired(bytes);

@@ -201,6 +201,12 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
         "the file is not UTF-8" + (name.empty() ? std::string() : ": its text looks like " + name);
 }
 
+void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding)
+{
+    FileBytes bytes(fd);
+    find_causes(bytes, layout, encoding);
+}
+
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
                          const char *more)
 {

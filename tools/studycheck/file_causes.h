@@ -77,6 +77,9 @@ void find_causes(Source &source, LayoutCause &layout, EncodingCause &encoding)
     scan.finish(layout, encoding);
 }
 
+// Both causes of the file open on fd, read from its start.
+void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding);
+
 // The error text of a layout cause, its effect given as the number of
 // records (e.g. "word page", "word pages") the device loses by it.
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,

@@ -106,10 +106,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     // pages the reader still took are kept for the preview.
     LayoutCause layout;
     EncodingCause encoding;
-    {
-        FileBytes bytes(file.fd());
-        find_causes(bytes, layout, encoding);
-    }
+    find_causes(file.fd(), layout, encoding);
     if (layout.found) {
         FileBytes bytes(file.fd());
         RepairedBytes<FileBytes> repaired(bytes);
