@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -240,22 +239,26 @@ int studycheck_paused(const std::vector<std::string> &args, const std::function<
     if (pipe2(fds, O_CLOEXEC) != 0)
         return -1;
     fcntl(fds[1], F_SETPIPE_SZ, 4096);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    const std::vector<std::string> command = studycheck_command(args);
+    const std::vector<std::string> command =
+        console_harness::target_command(studycheck_command(args));
     std::vector<char *> argv;
     for (const std::string &arg : command)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
-    pid_t pid;
     // The runner cannot hold its output back: this test needs a pipe it
-    // reads a byte of, then nothing until the swap is done.
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // reads a byte of, then nothing until the swap is done. fork and exec
+    // as the runner does (posix_spawn fails under the target's emulator).
+    const int null_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (dup2(null_input, STDIN_FILENO) < 0 || dup2(fds[1], STDOUT_FILENO) < 0)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(null_input);
     close(fds[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(fds[0]);
         return -1;
     }
