@@ -70,8 +70,16 @@ PictureCheck load_and_check(const char *path, image_loader::FileFormat format,
         errno = reason;
     }
     const int code = gx_error_code, reason = errno;
-    if (check.loaded)
+    if (check.loaded) {
         examine(path, format, check);
+    } else if (format == image_loader::FileFormat::kPng && code != GX_ERR_FILE_OPEN) {
+        // The core's reader tells a damaged or cut PNG by a code alone;
+        // libpng's own words say which.
+        std::string stopped;
+        png_warnings(path, &stopped);
+        add_once(check.problems,
+                 stopped.empty() ? std::string() : "libpng stops reading it: \"" + stopped + "\"");
+    }
     // Only libjpeg prints while a picture loads; whatever the examination
     // missed is still said, with the name.
     for (const std::string &line : lines_of(said)) {

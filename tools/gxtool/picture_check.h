@@ -48,8 +48,10 @@ PictureCheck load_and_check(const char *path, image_loader::FileFormat format,
 bool report_picture_problems(const char *name, const std::vector<std::string> &problems);
 
 // libpng's warnings about the PNG file at path, read to its end as the
-// graphics core reads it, each once (png_warnings.cpp).
-std::vector<std::string> png_warnings(const char *path);
+// graphics core reads it, each once (png_warnings.cpp). When stopped is
+// given it gets libpng's error where libpng gave up on the file ("" when it
+// read it to its end).
+std::vector<std::string> png_warnings(const char *path, std::string *stopped = nullptr);
 
 } // namespace gxtool
 

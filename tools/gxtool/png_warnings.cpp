@@ -20,11 +20,14 @@ constexpr size_t kWarningBytes = 256;
 struct Collected {
     char warnings[kMaxWarnings][kWarningBytes];
     int count;
-    png_bytep row; // freed by the caller, also after a long jump
+    char stopped[kWarningBytes]; // libpng's error, when it gave up
+    png_bytep row;               // freed by the caller, also after a long jump
 };
 
-void on_png_error(png_structp png, png_const_charp)
+void on_png_error(png_structp png, png_const_charp text)
 {
+    auto &collected = *static_cast<Collected *>(png_get_error_ptr(png));
+    std::snprintf(collected.stopped, sizeof collected.stopped, "%s", text);
     png_longjmp(png, 1);
 }
 
@@ -64,7 +67,7 @@ void read_rows(png_structp png, png_infop info, FILE *file, Collected *collected
 
 } // namespace
 
-std::vector<std::string> png_warnings(const char *path)
+std::vector<std::string> png_warnings(const char *path, std::string *stopped)
 {
     std::vector<std::string> warnings;
     FILE *file = std::fopen(path, "rb");
@@ -82,6 +85,8 @@ std::vector<std::string> png_warnings(const char *path)
     std::fclose(file);
     for (int i = 0; i < collected.count; ++i)
         warnings.emplace_back(collected.warnings[i]);
+    if (stopped != nullptr)
+        *stopped = collected.stopped;
     return warnings;
 }
 
