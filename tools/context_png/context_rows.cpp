@@ -12,8 +12,6 @@
 
 namespace {
 
-using dibfile::Channel;
-
 // Indexed depths: palette indexes of dc->bpp (1, 4 or 8) bits. Each byte
 // value's pixels are expanded once per row into a table, so that a whole
 // byte becomes its RGB triples with one copy.
@@ -39,49 +37,13 @@ void indexed_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
         std::memcpy(rgb + byte_rgb * whole_bytes, expanded[row[whole_bytes]], 3 * rest);
 }
 
-// A masked channel scaled to the full 8-bit range: a channel of fewer than
-// 8 bits has its bits repeated downwards (5 bits abcde become abcdeabc, so
-// 0x1F is 255 and 0 stays 0), a wider one gives its top 8 bits, an empty
-// one 0. The narrow channels' values are looked up in a table.
-class FullRange {
-public:
-    explicit FullRange(const Channel &channel) : channel_(channel)
-    {
-        if (channel.bits == 0 || channel.bits >= 8)
-            return;
-        for (uint32_t value = 0; value < (1u << channel.bits); ++value)
-            table_[value] = widen(value, channel.bits);
-    }
-
-    uint8_t of(uint32_t pixel) const
-    {
-        const uint32_t value = dibfile::channel_value(pixel, channel_);
-        if (channel_.bits >= 8)
-            return static_cast<uint8_t>(value >> (channel_.bits - 8));
-        return channel_.bits == 0 ? 0 : table_[value];
-    }
-
-private:
-    static uint8_t widen(uint32_t value, int32_t bits)
-    {
-        uint32_t repeated = 0;
-        int32_t filled = 0;
-        for (; filled < 8; filled += bits)
-            repeated = repeated << bits | value;
-        return static_cast<uint8_t>(repeated >> (filled - 8));
-    }
-
-    Channel channel_;
-    uint8_t table_[256] = {};
-};
-
 // 16 and 32 bits: little-endian words read through the three channel masks.
 template <typename Word>
 void masked_row(const gx_dc *dc, const uint8_t *row, uint8_t *rgb)
 {
-    const FullRange red(dibfile::channel_of(dc, 0));
-    const FullRange green(dibfile::channel_of(dc, 1));
-    const FullRange blue(dibfile::channel_of(dc, 2));
+    const context_rows::FullRange red(dibfile::channel_of(dc, 0));
+    const context_rows::FullRange green(dibfile::channel_of(dc, 1));
+    const context_rows::FullRange blue(dibfile::channel_of(dc, 2));
     for (int32_t x = 0; x < dc->width; ++x) {
         const uint32_t word = dibfile::load_word<Word>(row + sizeof(Word) * x);
         rgb[3 * x] = red.of(word);

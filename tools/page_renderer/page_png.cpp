@@ -94,33 +94,49 @@ bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const P
     return true;
 }
 
-// A 16-bit screen, the device's: each row converted as context_png
-// converts it (so a preview page and a page written by context_write_png
-// are the same picture), and the palette gathered on the way by word (two
-// words of one colour, which a 16-bit layout cannot make, would only cost
-// a palette entry).
+// A 16-bit screen, the device's, read word by word: the colour of each
+// word is converted once, at the first pixel that holds it, with the
+// full-range scaling context_png uses (so a preview page and a page written
+// by context_write_png are the same picture), and the palette is gathered
+// on the way, by word (two words of one colour, which a 16-bit layout
+// cannot make, would only cost a palette entry).
 void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
 {
-    std::vector<int16_t> index_of(1u << 16, -1); // -1: not seen yet
-    const std::size_t stride = 3 * static_cast<std::size_t>(pixels.width);
+    struct Colour {
+        uint8_t rgb[3];
+        int16_t index; // -1: not seen yet
+    };
+    std::vector<Colour> colour_of(1u << 16, Colour{{0, 0, 0}, -1});
+    const context_rows::FullRange red(dibfile::channel_of(screen, 0));
+    const context_rows::FullRange green(dibfile::channel_of(screen, 1));
+    const context_rows::FullRange blue(dibfile::channel_of(screen, 2));
     const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
     pixels.indexes.resize(count);
     int colours = 0;
+    uint8_t *out = pixels.rgb.data();
     uint8_t *index = pixels.indexes.data();
     for (int y = 0; y < pixels.height; ++y) {
-        uint8_t *out = &pixels.rgb[y * stride];
-        context_row_rgb(screen, y, out);
-        const uint8_t *row =
-            screen->bits + static_cast<std::size_t>(pixels.height - 1 - y) * screen->stride;
+        const uint8_t *row = dibfile::pixel_row(screen, y);
+        uint16_t last_word = 0;
+        const Colour *last = nullptr;
         for (int x = 0; x < pixels.width; ++x, out += 3, ++index) {
-            const uint16_t word = static_cast<uint16_t>(row[2 * x] | row[2 * x + 1] << 8);
-            int16_t &slot = index_of[word];
-            if (slot < 0) {
-                slot = static_cast<int16_t>(colours++);
-                if (colours <= 256)
-                    pixels.palette.insert(pixels.palette.end(), out, out + 3);
+            const uint16_t word = dibfile::load_word<uint16_t>(row + 2 * x);
+            if (last != nullptr && word == last_word) { // most of a page: runs of one colour
+                out[0] = last->rgb[0], out[1] = last->rgb[1], out[2] = last->rgb[2];
+                *index = static_cast<uint8_t>(last->index);
+                continue;
             }
-            *index = static_cast<uint8_t>(slot);
+            Colour &c = colour_of[word];
+            last_word = word;
+            last = &c;
+            if (c.index < 0) {
+                c = {{red.of(word), green.of(word), blue.of(word)},
+                     static_cast<int16_t>(colours++)};
+                if (colours <= 256)
+                    pixels.palette.insert(pixels.palette.end(), c.rgb, c.rgb + 3);
+            }
+            out[0] = c.rgb[0], out[1] = c.rgb[1], out[2] = c.rgb[2];
+            *index = static_cast<uint8_t>(c.index);
         }
     }
     if (colours > 256) {
@@ -140,7 +156,8 @@ ScreenPixels screen_pixels(const gx_dc *screen)
     pixels.height = screen->height;
     const std::size_t stride = 3 * static_cast<std::size_t>(pixels.width);
     pixels.rgb.resize(stride * pixels.height);
-    if (screen->bpp == 16 && screen->bits != nullptr && screen->get_pixel != nullptr) {
+    if (screen->kind == GX_KIND_BITMAP && screen->bpp == 16 && screen->pixels != nullptr &&
+        screen->palette != nullptr) {
         read_16bit(screen, pixels);
         return pixels;
     }
