@@ -6,6 +6,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace pages {
@@ -104,7 +106,7 @@ void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
 {
     struct Colour {
         uint8_t rgb[3];
-        int16_t index; // -1: not seen yet
+        int32_t index; // -1: not seen yet
     };
     std::vector<Colour> colour_of(1u << 16, Colour{{0, 0, 0}, -1});
     const context_rows::FullRange red(dibfile::channel_of(screen, 0));
@@ -117,26 +119,30 @@ void read_16bit(const gx_dc *screen, ScreenPixels &pixels)
     uint8_t *index = pixels.indexes.data();
     for (int y = 0; y < pixels.height; ++y) {
         const uint8_t *row = dibfile::pixel_row(screen, y);
-        uint16_t last_word = 0;
-        const Colour *last = nullptr;
-        for (int x = 0; x < pixels.width; ++x, out += 3, ++index) {
+        // Most of a page is runs of one colour: each run is looked up once
+        // and filled by doubling copies.
+        for (int x = 0; x < pixels.width;) {
             const uint16_t word = dibfile::load_word<uint16_t>(row + 2 * x);
-            if (last != nullptr && word == last_word) { // most of a page: runs of one colour
-                out[0] = last->rgb[0], out[1] = last->rgb[1], out[2] = last->rgb[2];
-                *index = static_cast<uint8_t>(last->index);
-                continue;
-            }
+            int end = x + 1;
+            while (end < pixels.width && dibfile::load_word<uint16_t>(row + 2 * end) == word)
+                ++end;
             Colour &c = colour_of[word];
-            last_word = word;
-            last = &c;
             if (c.index < 0) {
-                c = {{red.of(word), green.of(word), blue.of(word)},
-                     static_cast<int16_t>(colours++)};
+                c = {{red.of(word), green.of(word), blue.of(word)}, colours++};
                 if (colours <= 256)
                     pixels.palette.insert(pixels.palette.end(), c.rgb, c.rgb + 3);
             }
-            out[0] = c.rgb[0], out[1] = c.rgb[1], out[2] = c.rgb[2];
-            *index = static_cast<uint8_t>(c.index);
+            const std::size_t run = static_cast<std::size_t>(end - x);
+            std::memset(index, static_cast<uint8_t>(c.index), run);
+            std::memcpy(out, c.rgb, 3);
+            for (std::size_t filled = 1; filled < run;) {
+                const std::size_t more = std::min(filled, run - filled);
+                std::memcpy(out + 3 * filled, out, 3 * more);
+                filled += more;
+            }
+            out += 3 * run;
+            index += run;
+            x = end;
         }
     }
     if (colours > 256) {
