@@ -2,12 +2,15 @@
 // a watched child process.
 #include "tests/gx/special_names.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace gxtest {
@@ -77,6 +80,31 @@ ChildCall call_in_child(const std::function<void(ChildCall &)> &call)
     if (got == sizeof received && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         result = received;
     return result;
+}
+
+void expect_each_refused_at_once(ReaderOpen open, ReaderClose close)
+{
+    const SpecialNames special;
+    for (const SpecialName &name : special.names()) {
+        SCOPED_TRACE(name.what);
+        const ChildCall c = call_in_child([&](ChildCall &result) {
+            gx_error_code = GX_OK;
+            errno = 0;
+            gx_dc *dc = open(name.path.c_str());
+            result.error = errno;
+            result.code = gx_error_code;
+            result.context = dc != nullptr;
+            close(dc);
+        });
+        if (!c.returned) {
+            ADD_FAILURE() << "the call waited (or crashed)";
+            continue;
+        }
+        EXPECT_FALSE(c.context);
+        EXPECT_EQ(c.code, GX_ERR_FILE_OPEN);
+        EXPECT_EQ(c.error, name.error) << std::strerror(c.error);
+        EXPECT_TRUE(c.descriptors_kept) << "the file was left open";
+    }
 }
 
 } // namespace gxtest

@@ -5,6 +5,7 @@
 #ifndef TESTS_GX_SPECIAL_NAMES_H
 #define TESTS_GX_SPECIAL_NAMES_H
 
+#include "gx/gx_dc.h"
 #include "tests/gx/test_files.h"
 
 #include <functional>
@@ -50,6 +51,15 @@ struct ChildCall {
 // opens the name, fills in context, code and error, and closes what it
 // got. Returns what it filled in, with returned and descriptors_kept.
 ChildCall call_in_child(const std::function<void(ChildCall &)> &call);
+
+// A reader's open and close (gx_bmp_open and gx_bmp_close, ...).
+using ReaderOpen = gx_dc *(*)(const char *path);
+using ReaderClose = void (*)(gx_dc *dc);
+
+// Gives each special name to the reader in a watched child and expects it
+// to fail at once with GX_ERR_FILE_OPEN and the name's errno, leaving no
+// descriptor open.
+void expect_each_refused_at_once(ReaderOpen open, ReaderClose close);
 
 } // namespace gxtest
 

@@ -64,27 +64,7 @@ TEST_F(JpegFailure, MissingFileGivesFileOpen)
 // device is not read. Each call runs in a child under a watchdog.
 TEST(JpegSpecialName, FailsWithFileOpenWithoutWaiting)
 {
-    const SpecialNames special;
-    for (const SpecialName &name : special.names()) {
-        SCOPED_TRACE(name.what);
-        const ChildCall c = call_in_child([&](ChildCall &result) {
-            gx_error_code = GX_OK;
-            errno = 0;
-            gx_dc *dc = gx_jpg_open(name.path.c_str());
-            result.error = errno;
-            result.code = gx_error_code;
-            result.context = dc != nullptr;
-            gx_jpg_close(dc);
-        });
-        if (!c.returned) {
-            ADD_FAILURE() << "the call waited (or crashed)";
-            continue;
-        }
-        EXPECT_FALSE(c.context);
-        EXPECT_EQ(c.code, GX_ERR_FILE_OPEN);
-        EXPECT_EQ(c.error, name.error) << std::strerror(c.error);
-        EXPECT_TRUE(c.descriptors_kept) << "the file was left open";
-    }
+    expect_each_refused_at_once(gx_jpg_open, gx_jpg_close);
 }
 
 // The first SOF segment of a file, written again where its EOI was: libjpeg
