@@ -1,6 +1,7 @@
 // temp_dir.cpp - a test's folder: made with mkdtemp, removed whole.
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,15 @@ std::string TempDir::put(const std::string &name, const std::vector<uint8_t> &co
     if (!out)
         throw std::runtime_error("cannot write " + path);
     return path;
+}
+
+std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace test_support

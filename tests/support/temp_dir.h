@@ -31,6 +31,9 @@ private:
     std::string path_;
 };
 
+// The names in a folder, hidden ones (temporary files) included, sorted.
+std::vector<std::string> names_in(const std::string &folder);
+
 } // namespace test_support
 
 #endif // TESTS_SUPPORT_TEMP_DIR_H

@@ -27,6 +27,7 @@
 using namespace gxtest;
 using namespace image_writers;
 using namespace console_harness;
+using test_support::names_in;
 
 namespace {
 
@@ -62,15 +63,6 @@ bool wait_for_name(const std::string &folder, const std::string &prefix)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
-}
-
-std::vector<std::string> names_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Writes count bytes of zeros into the FIFO, or until its reader is gone;

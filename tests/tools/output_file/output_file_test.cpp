@@ -20,6 +20,7 @@
 using gxtest::TempDir;
 using output_file::NonRegular;
 using output_file::OutputFile;
+using test_support::names_in;
 
 namespace {
 
@@ -47,16 +48,6 @@ struct stat facts_of(const std::string &path)
     struct stat st {};
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st;
-}
-
-// The names in folder, hidden ones (temporary files) included.
-std::vector<std::string> names_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // An existing file is replaced with its owner, group, permission bits

@@ -37,19 +37,6 @@ using namespace studycheck_run;
 
 namespace {
 
-void write_text(const std::string &path, const std::string &text)
-{
-    write_file(path, Bytes(text.begin(), text.end()));
-}
-
-std::string crlf(const std::vector<std::string> &lines)
-{
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 Bytes bmp_picture(uint8_t grey = 0x40)
 {
     image_writers::BmpParts parts;

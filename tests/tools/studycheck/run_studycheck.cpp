@@ -48,13 +48,17 @@ void template_with_pages(const std::string &data, int pages, int (*answer)(int p
     gxtest::write_file(data + "/shapes.wp", std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-std::vector<std::string> names_in(const std::string &folder)
+void write_text(const std::string &path, const std::string &text)
 {
-    std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    gxtest::write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string crlf(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\r\n";
+    return text;
 }
 
 } // namespace studycheck_run

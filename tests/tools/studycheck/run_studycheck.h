@@ -31,7 +31,13 @@ std::string text_of(const std::string &path);
 void template_with_pages(const std::string &data, int pages, int (*answer)(int page) = nullptr);
 
 // The names in a folder, sorted.
-std::vector<std::string> names_in(const std::string &folder);
+using test_support::names_in;
+
+// Writes text into the file at path.
+void write_text(const std::string &path, const std::string &text);
+
+// The lines, each ended with CR LF.
+std::string crlf(const std::vector<std::string> &lines);
 
 } // namespace studycheck_run
 

@@ -43,20 +43,6 @@ std::vector<std::string> lines_of(const std::string &text)
     return lines;
 }
 
-void write_text(const std::string &path, const std::string &text)
-{
-    write_file(path, Bytes(text.begin(), text.end()));
-}
-
-// Lines ending in CR LF.
-std::string crlf(const std::vector<std::string> &lines)
-{
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 Bytes cut_file(Bytes bytes, size_t keep)
 {
     bytes.resize(keep);
