@@ -197,12 +197,12 @@ int main(int argc, char **argv)
     if (prefix.back() != '/')
         prefix += '/';
     studycheck::Report report(prefix);
-    // The preview's pictures, read through the data folder; the checks
-    // hand it what they decoded.
+    // Everything is read through the data folder: the checks, and the
+    // preview's pictures, which the checks hand over as they decode them.
     const studycheck::DataFolder folder;
     pages::PictureCache pictures(studycheck::data_picture_loader(folder));
     const studycheck::StudySet set =
-        studycheck::check_study_data(report, indexes, out ? &pictures : nullptr);
+        studycheck::check_study_data(report, folder, indexes, out ? &pictures : nullptr);
     report.print(stdout);
     const std::string summary = counted(set.chapters.size(), "chapter", "chapters") + ", " +
                                 counted(set.word_pages, "word page", "word pages") + ", " +

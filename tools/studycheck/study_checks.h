@@ -33,6 +33,7 @@
 
 #include "content/quizdeck.h"
 #include "tools/page_renderer/picture_cache.h"
+#include "tools/studycheck/data_folder.h"
 #include "tools/studycheck/report.h"
 
 #include <cstddef>
@@ -100,9 +101,10 @@ struct StudySet {
     int pictures = 0; // distinct pictures checked
 };
 
-// Checks everything, adding each problem to report. keep, when not null,
-// takes the pictures the checks decoded, for the preview (picture_checks.h).
-StudySet check_study_data(Report &report, const IndexFiles &indexes,
+// Checks everything in folder, adding each problem to report. keep, when
+// not null, takes the pictures the checks decoded, for the preview
+// (picture_checks.h).
+StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
                           pages::PictureCache *keep = nullptr);
 
 } // namespace studycheck

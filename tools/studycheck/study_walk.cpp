@@ -73,10 +73,10 @@ IndexFiles find_index_files()
     return found;
 }
 
-StudySet check_study_data(Report &report, const IndexFiles &indexes, pages::PictureCache *keep)
+StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
+                          pages::PictureCache *keep)
 {
     StudySet set;
-    const DataFolder folder;
     if (indexes.index)
         report.add_file(kChapterIndex);
     if (indexes.table)
