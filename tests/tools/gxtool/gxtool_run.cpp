@@ -14,7 +14,7 @@ namespace gxtest {
 
 using namespace image_writers;
 
-ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &options)
+ChildSetup gxtool_setup(const std::vector<std::string> &args, const RunOptions &options)
 {
     ChildSetup setup;
     setup.argv = {GXTOOL_PATH};
@@ -25,7 +25,12 @@ ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &op
     setup.file_size_limit = options.file_size_limit;
     if (!options.tmpdir.empty())
         setup.env = {{"TMPDIR", options.tmpdir}};
-    return run_captured(setup);
+    return setup;
+}
+
+ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &options)
+{
+    return run_captured(gxtool_setup(args, options));
 }
 
 // Reads an 8-bit RGB PNG back: the header bytes of the file as written, and

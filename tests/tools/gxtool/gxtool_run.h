@@ -33,8 +33,13 @@ struct RunOptions {
     std::string tmpdir;                     // TMPDIR, when not empty
 };
 
-// Runs gxtool with args, its standard output and error captured through
-// regular files (as a script's `>out 2>err` would give them).
+// How gxtool is started with args: its standard output and error captured
+// through regular files (as a script's `>out 2>err` would give them); for a
+// test that starts it itself (to signal it, to change a stream).
+console_harness::ChildSetup gxtool_setup(const std::vector<std::string> &args,
+                                         const RunOptions &options = {});
+
+// Runs gxtool as gxtool_setup says, to its end.
 ProgramRun run_gxtool(const std::vector<std::string> &args, const RunOptions &options = {});
 
 struct PngContents {

@@ -3,6 +3,7 @@
 // is never its own input, standard error named any way is appended to, and
 // failures of the standard streams and of TMPDIR say what happened.
 #include "tests/gx/test_files.h"
+#include "tests/tools/gxtool/gxtool_run.h"
 #include "tools/console_harness/child_process.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_writers/bmp_writer.h"
@@ -38,18 +39,6 @@ Bytes small_bmp()
     s.width = 3, s.height = 2, s.bit_count = 24;
     s.data.assign(24, 0x80);
     return bmp_file(s);
-}
-
-// gxtool with args, its standard input /dev/null, its standard output and
-// error captured through regular files.
-ChildSetup gxtool(const std::vector<std::string> &args)
-{
-    ChildSetup run;
-    run.argv = {GXTOOL_PATH};
-    run.argv.insert(run.argv.end(), args.begin(), args.end());
-    run.in = {Stream::kFile, "/dev/null"};
-    run.out = run.err = Stream::kCapturedFile;
-    return run;
 }
 
 // Waits until a name starting with prefix appears in folder; false after
@@ -103,7 +92,7 @@ TEST_F(OutputSafety, SignalDuringFifoInputRemovesTheCopy)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        ChildSetup run = gxtool({"topng", fifo, dir_.file("out.png")});
+        ChildSetup run = gxtool_setup({"topng", fifo, dir_.file("out.png")});
         run.env = {{"TMPDIR", tmp}};
         ChildProcess process(run);
         std::atomic<bool> hold{true};
@@ -134,7 +123,7 @@ TEST_F(OutputSafety, SignalDuringConversionRemovesTheTemporaryOutput)
     ASSERT_EQ(mkdir(out_dir.c_str(), 0700), 0);
     const std::string bmp = dir_.put("big.bmp", bmp_file(big));
     write_file(out_dir + "/out.png", {'o', 'l', 'd'});
-    ChildProcess process(gxtool({"topng", bmp, out_dir + "/out.png"}));
+    ChildProcess process(gxtool_setup({"topng", bmp, out_dir + "/out.png"}));
     ASSERT_TRUE(wait_for_name(out_dir, ".out.png."));
     kill(process.pid(), SIGTERM);
     const ProgramRun r = process.finish();
@@ -150,7 +139,7 @@ TEST_F(OutputSafety, PipeBeyondTheLargestInputIsRefused)
     const std::string tmp = dir_.file("tmp"), fifo = dir_.file("in.fifo");
     ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ChildSetup run = gxtool({"topng", "-", dir_.file("out.png")});
+    ChildSetup run = gxtool_setup({"topng", "-", dir_.file("out.png")});
     run.in = {Stream::kFile, fifo};
     run.env = {{"TMPDIR", tmp}};
     ChildProcess process(run);
@@ -172,7 +161,7 @@ TEST_F(OutputSafety, OutputThatIsAnInputIsRefused)
     ASSERT_EQ(symlink("a.bmp", dir_.file("link.png").c_str()), 0);
     for (const std::string &out : {bmp, dir_.file("link.png")}) {
         SCOPED_TRACE(out);
-        const ProgramRun r = run_captured(gxtool({"topng", bmp, out}));
+        const ProgramRun r = run_captured(gxtool_setup({"topng", bmp, out}));
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "error: cannot write " + out + ": it is the same file as the input " +
                              bmp + "\n");
@@ -187,13 +176,13 @@ TEST_F(OutputSafety, StandardErrorNamedAnyWayIsAppendedTo)
 {
     const std::string log = dir_.file("log");
     const std::string bmp = dir_.put("a.bmp", small_bmp());
-    const ProgramRun png = run_captured(gxtool({"topng", bmp, "-"}));
+    const ProgramRun png = run_captured(gxtool_setup({"topng", bmp, "-"}));
     ASSERT_EQ(png.status, 0);
     for (const char *name : {"/dev/./stderr", "//dev/stderr", "/proc/self/fd/2"}) {
         SCOPED_TRACE(name);
         const std::string lines = "line 1\nline 2\n";
         write_file(log, Bytes(lines.begin(), lines.end()));
-        ChildSetup run = gxtool({"topng", bmp, name});
+        ChildSetup run = gxtool_setup({"topng", bmp, name});
         run.err = {Stream::kAppendFile, log};
         EXPECT_EQ(run_captured(run).status, 0);
         const Bytes logged = read_file(log);
@@ -205,16 +194,16 @@ TEST_F(OutputSafety, StandardErrorNamedAnyWayIsAppendedTo)
 TEST_F(OutputSafety, StreamFailuresSayWhatFailed)
 {
     const std::string bmp = dir_.put("a.bmp", small_bmp());
-    ChildSetup closed_in = gxtool({"topng", "-", dir_.file("out.png")});
+    ChildSetup closed_in = gxtool_setup({"topng", "-", dir_.file("out.png")});
     closed_in.in = {Stream::kClosed, ""};
-    ChildSetup no_tmpdir = gxtool({"topng", "-", dir_.file("out.png")});
+    ChildSetup no_tmpdir = gxtool_setup({"topng", "-", dir_.file("out.png")});
     no_tmpdir.in = {Stream::kFile, bmp};
     no_tmpdir.env = {{"TMPDIR", dir_.file("missing")}};
-    ChildSetup closed_out = gxtool({"info", bmp});
+    ChildSetup closed_out = gxtool_setup({"info", bmp});
     closed_out.out = {Stream::kClosed, ""};
-    ChildSetup full_out = gxtool({"info", bmp});
+    ChildSetup full_out = gxtool_setup({"info", bmp});
     full_out.out = {Stream::kFile, "/dev/full"};
-    ChildSetup full_png = gxtool({"topng", bmp, "/dev/full"});
+    ChildSetup full_png = gxtool_setup({"topng", bmp, "/dev/full"});
     const struct {
         const char *name;
         const ChildSetup &run;
@@ -244,11 +233,11 @@ TEST_F(OutputSafety, NamesAreShownEscaped)
 {
     const std::string name = "hidden\x1b[8m\r.bmp";
     const std::string shown = "hidden\\x1b[8m\\r.bmp";
-    const ProgramRun missing = run_captured(gxtool({"info", dir_.file(name)}));
+    const ProgramRun missing = run_captured(gxtool_setup({"info", dir_.file(name)}));
     EXPECT_EQ(missing.err,
               "error 6: cannot open " + dir_.file(shown) + ": No such file or directory\n");
     dir_.put(name, small_bmp());
-    const ProgramRun info = run_captured(gxtool({"info", dir_.file(name)}));
+    const ProgramRun info = run_captured(gxtool_setup({"info", dir_.file(name)}));
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: " + dir_.file(shown) + "\n", 0), 0u) << info.out;
 }
