@@ -4,6 +4,7 @@
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 #include "tools/page_renderer/icon_sheet.h"
+#include "tools/picture_facts/picture_facts.h"
 #include "tools/studycheck/picture_checks.h"
 
 #include <unistd.h>
@@ -17,7 +18,14 @@ gx_dc *load_data_picture(const DataFolder &folder, const std::string &picture)
         gx_error_code = GX_ERR_FILE_OPEN;
         return nullptr;
     }
-    gx_dc *dc = image_loader::load_image(("/proc/self/fd/" + std::to_string(copy)).c_str());
+    gx_dc *dc;
+    {
+        // What the decoder says of a damaged picture was reported with the
+        // picture by its checks.
+        picture_facts::CapturedStderr quiet;
+        dc = image_loader::load_image(("/proc/self/fd/" + std::to_string(copy)).c_str());
+        quiet.text();
+    }
     const int error = gx_error_code;
     close(copy);
     gx_error_code = error;

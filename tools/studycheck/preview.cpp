@@ -9,7 +9,6 @@
 #include "tools/studycheck/preview_files.h"
 #include "tools/studycheck/preview_html.h"
 #include "gx/dibfile/dibfile.h"
-#include "tools/picture_facts/picture_facts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -152,13 +151,7 @@ PartEntry PreviewWriter::render_part(const CheckedChapter &c, int first, int cou
         ++number_;
         pages::PageRequest request{&c.chapter, &p.page, number_, set_.word_pages, "", icons_};
         request.pictures = &pictures_;
-        gx_dc *screen;
-        {
-            // libjpeg's warnings were reported with their pictures.
-            picture_facts::CapturedStderr quiet;
-            screen = pages::render_page(request);
-            quiet.text();
-        }
+        gx_dc *screen = pages::render_page(request);
         const pages::ScreenPixels pixels = pages::screen_pixels(screen);
         gx_bmp_close(screen);
         std::string png;
