@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * dibfile.h - bitmap device contexts and the BMP file reader.
  *
  * A bitmap context (kind GX_KIND_BITMAP) has 1, 4, 8, 16, 24 or 32 bits per
@@ -87,27 +88,27 @@
 extern "C" {
 #endif
 
-/* Largest width and largest height of a context, in pixels. */
+/** Largest width and largest height of a context, in pixels. */
 #define GX_MAX_DIMENSION 32767
-/* Largest pixel buffer (stride x height) of a context: 256 MiB. */
+/** Largest pixel buffer (stride x height) of a context: 256 MiB. */
 #define GX_MAX_PIXEL_BYTES (256u * 1024u * 1024u)
-/* Largest palette, in 4-byte entries. */
+/** Largest palette, in 4-byte entries. */
 #define GX_MAX_PALETTE_ENTRIES 65536
 
-/* A new empty bitmap; palette_count > 0 gives that many zeroed (black)
+/** A new empty bitmap; palette_count > 0 gives that many zeroed (black)
  * palette entries for the caller to fill. */
 gx_dc *gx_bmp_create(int32_t width, int32_t height, int32_t bpp, int32_t palette_count);
 
-/* The same in a record the caller allocated on the heap and zero-filled.
+/** The same in a record the caller allocated on the heap and zero-filled.
  * On failure the record has been freed: the caller must not touch it. A null
  * record fails with GX_ERR_NO_MEMORY. */
 gx_dc *gx_given_bmp_mastering(gx_dc *dc, int32_t width, int32_t height, int32_t bpp,
                               int32_t palette_count);
 
-/* Releases a context; null is ignored. */
+/** Releases a context; null is ignored. */
 void gx_bmp_close(gx_dc *dc);
 
-/* Reads a BMP file (uncompressed, bit fields or 8-bit run-length). */
+/** Reads a BMP file (uncompressed, bit fields or 8-bit run-length). */
 gx_dc *gx_bmp_open(const char *path);
 
 #ifdef __cplusplus
