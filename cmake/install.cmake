@@ -38,6 +38,12 @@ function(ebook_program target installed_name)
   cmake_parse_arguments(ARG "MANUAL" "" "" ${ARGN})
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
     RENAME ${installed_name} COMPONENT Programs)
+  # Stripped as install(TARGETS) strips (cmake --install --strip, CPack).
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${installed_name}\")
+    endif()" COMPONENT Programs)
   if(ARG_MANUAL)
     set_property(GLOBAL APPEND PROPERTY EBOOK_MANUAL_PROGRAMS ${target})
   endif()

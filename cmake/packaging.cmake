@@ -32,11 +32,9 @@ endif()
 set(EBOOK_DEB_MAINTAINER "E-book device tools maintainers <maintainers@ebook-device-tools.org>")
 set(EBOOK_DEB_VERSION ${PROJECT_VERSION})
 
-#                package name           components          section  summary
-set(EBOOK_DEB_tools ebook-device-tools  Programs            graphics
-  "serial console tools and study data tools of the e-book device")
-set(EBOOK_DEB_dev   libebook-device-dev Development|Host    libdevel
-  "e-book device modules and their host stand-ins (development files)")
+#                   package name        components        section
+set(EBOOK_DEB_tools ebook-device-tools  Programs          graphics)
+set(EBOOK_DEB_dev   libebook-device-dev Development|Host  libdevel)
 
 set(EBOOK_DEB_GROUPS dev)
 if(NOT CMAKE_CROSSCOMPILING)
@@ -48,7 +46,6 @@ set(CPACK_PACKAGE_NAME ebook-device-tools)
 set(CPACK_PACKAGE_VENDOR "E-book device tools")
 set(CPACK_PACKAGE_VERSION ${EBOOK_DEB_VERSION})
 set(CPACK_PACKAGE_CONTACT "${EBOOK_DEB_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "E-book device tools")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -65,8 +62,7 @@ foreach(group IN LISTS EBOOK_DEB_GROUPS)
   list(GET EBOOK_DEB_${group} 0 package)
   list(GET EBOOK_DEB_${group} 1 components)
   string(REPLACE "|" ";" components "${components}")
-  list(GET EBOOK_DEB_${group} -2 section)
-  list(GET EBOOK_DEB_${group} -1 summary)
+  list(GET EBOOK_DEB_${group} 2 section)
   string(TOUPPER ${group} GROUP)
   list(APPEND CPACK_COMPONENTS_ALL ${components})
   foreach(component IN LISTS components)
@@ -75,7 +71,6 @@ foreach(group IN LISTS EBOOK_DEB_GROUPS)
   endforeach()
   set(CPACK_DEBIAN_${GROUP}_PACKAGE_NAME ${package})
   set(CPACK_DEBIAN_${GROUP}_PACKAGE_SECTION ${section})
-  set(CPACK_COMPONENT_${GROUP}_DESCRIPTION "${summary}")
 
   # Debian's documents of a package: its copyright and changelog, the same
   # bytes on every architecture.
@@ -91,27 +86,31 @@ foreach(group IN LISTS EBOOK_DEB_GROUPS)
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${first_component})
 endforeach()
 
+# The first line of a description is the package's summary.
+#
 # The tools: their library dependencies found by dpkg-shlibdeps, and the
-# font the page renderer draws with.
+# font the page renderer draws with (recommended: Debian keeps programs from
+# depending on X font packages; without it studycheck says it cannot open the
+# page font).
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "xfonts-unifont")
+set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS "xfonts-unifont")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
-  "Serial console tools and study data tools of the e-book device
- gxtool loads BMP, JPEG and PNG pictures, fonts and sprite sheets with the
- device's graphics library; studycheck checks and previews study data as the
- device reads it. The serial console programs are installed as
- ebook-serialchat, ebook-send, ebook-recv and ebook-portspeed.")
+  "serial console tools and study data tools of the e-book device
+gxtool loads BMP, JPEG and PNG pictures, fonts and sprite sheets with the
+device's graphics library; studycheck checks and previews study data as the
+device reads it. The serial console programs are installed as
+ebook-serialchat, ebook-send, ebook-recv and ebook-portspeed.")
 
 # The modules: what their pkg-config and CMake files name, for the same
 # architecture (Multi-Arch: same makes a plain dependency mean that).
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-  "libjpeg62-turbo-dev | libjpeg-dev, libpng-dev, zlib1g-dev, libfreetype-dev, libstdc++-dev")
+  "libjpeg62-turbo-dev | libjpeg-dev, libpng-dev, zlib1g-dev, libfreetype-dev, libstdc++-12-dev | libstdc++-dev")
 set(CPACK_DEBIAN_DEV_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-  "E-book device modules and their host stand-ins (development files)
- The graphics, study content and device node modules that the e-book
- device's C application links, as static libraries with their headers,
- pkg-config files (ebook-<name>) and CMake package (ebook_device_tools),
- and the host stand-ins of the application's components.")
+  "e-book device modules and their host stand-ins (development files)
+The graphics, study content and device node modules that the e-book
+device's C application links, as static libraries with their headers,
+pkg-config files (ebook-<name>) and CMake package (ebook_device_tools),
+and the host stand-ins of the application's components.")
 
 include(CPack)
