@@ -7,6 +7,20 @@
  * function stores a code in gx_error_code, releases everything it built and
  * returns null.
  *
+ * What each depth's slots do
+ *   get_pixel reads a pixel at every depth. Drawing is complete at 16 bits
+ *   only; the other depths keep the device's unfinished operations, which
+ *   print a line `"<to be implemented>: dibfile -> NAME"` (the first part in
+ *   Korean, EUC-KR) on standard output and change nothing:
+ *   - 16 bits: clear, set_pixel, hline and vline all draw;
+ *   - 24 bits: set_pixel draws; clear, hline and vline are unfinished;
+ *   - 1 and 32 bits: set_pixel, clear, hline and vline are unfinished;
+ *   - 4 bits: set_pixel does nothing, silently; clear, hline and vline are
+ *     unfinished;
+ *   - 8 bits: set_pixel, clear, hline and vline are unfinished.
+ *   A program that draws (text, pictures copied with gx_bitblt) therefore
+ *   draws into a 16-bit context, or a 24-bit one that it fills pixel by pixel.
+ *
  * What a caller may rely on
  *   - Sizes. Width and height are each 1 to GX_MAX_DIMENSION pixels and the
  *     pixel buffer (stride x height bytes) is at most GX_MAX_PIXEL_BYTES, so
