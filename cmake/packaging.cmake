@@ -10,10 +10,9 @@
 # One -dev package per target architecture (amd64, armhf, mipsel), built in
 # the native or cross build of that target and installed beside the others
 # (Multi-Arch: same): everything that differs between architectures lies
-# under the arch-qualified library folder, lib/<triplet>/, which
-# GNUInstallDirs chooses when the build is configured with
-# CMAKE_INSTALL_PREFIX=/usr; headers and documents are the same bytes in
-# each. A cross build makes the -dev package only: the tools package is the
+# under the arch-qualified library folder, lib/<triplet>/, which a build
+# configured with CMAKE_INSTALL_PREFIX=/usr chooses (CMakeLists.txt);
+# headers and documents are the same bytes in each. A cross build makes the -dev package only: the tools package is the
 # build machine's.
 #
 # The package of each install component is told in one table below.
@@ -105,7 +104,10 @@ ebook-serialchat, ebook-send, ebook-recv and ebook-portspeed.")
 # architecture (Multi-Arch: same makes a plain dependency mean that).
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
   "libjpeg62-turbo-dev | libjpeg-dev, libpng-dev, zlib1g-dev, libfreetype-dev, libstdc++-12-dev | libstdc++-dev")
-set(CPACK_DEBIAN_DEV_PACKAGE_MULTIARCH same)
+# CPack writes no Multi-Arch field: a script adds it to the packages named
+# here once they are built (cmake/debian/multiarch_same.cmake).
+set(CPACK_EBOOK_MULTIARCH_SAME libebook-device-dev)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/multiarch_same.cmake)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "e-book device modules and their host stand-ins (development files)
 The graphics, study content and device node modules that the e-book
