@@ -105,9 +105,14 @@ ebook-serialchat, ebook-send, ebook-recv and ebook-portspeed.")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
   "libjpeg62-turbo-dev | libjpeg-dev, libpng-dev, zlib1g-dev, libfreetype-dev, libstdc++-12-dev | libstdc++-dev")
 # CPack writes no Multi-Arch field: a script adds it to the packages named
-# here once they are built (cmake/debian/multiarch_same.cmake).
-set(CPACK_EBOOK_MULTIARCH_SAME libebook-device-dev)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/multiarch_same.cmake)
+# here once they are built (cmake/debian/multiarch_same.cmake). Only a tree
+# configured for /usr, whose libraries lie in the arch-qualified folder, is
+# co-installable; a package made from another (the suite's, for /usr/local)
+# installs under /usr/lib/ and is left without the field.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(CPACK_EBOOK_MULTIARCH_SAME libebook-device-dev)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/multiarch_same.cmake)
+endif()
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "e-book device modules and their host stand-ins (development files)
 The graphics, study content and device node modules that the e-book
