@@ -110,7 +110,9 @@ extern "C" {
 #define GX_MAX_PALETTE_ENTRIES 65536
 
 /** A new empty bitmap; palette_count > 0 gives that many zeroed (black)
- * palette entries for the caller to fill. */
+ * palette entries for the caller to fill. Returns a context the caller owns
+ * and releases with gx_bmp_close, or null with gx_error_code set (sizes and
+ * depth as above). */
 gx_dc *gx_bmp_create(int32_t width, int32_t height, int32_t bpp, int32_t palette_count);
 
 /** The same in a record the caller allocated on the heap and zero-filled.
@@ -122,7 +124,9 @@ gx_dc *gx_given_bmp_mastering(gx_dc *dc, int32_t width, int32_t height, int32_t 
 /** Releases a context; null is ignored. */
 void gx_bmp_close(gx_dc *dc);
 
-/** Reads a BMP file (uncompressed, bit fields or 8-bit run-length). */
+/** Reads a BMP file (uncompressed, bit fields or 8-bit run-length) into a new
+ * context, which the caller owns and releases with gx_bmp_close; null with
+ * gx_error_code set when the file is refused (see "The BMP reader" above). */
 gx_dc *gx_bmp_open(const char *path);
 
 #ifdef __cplusplus

@@ -97,8 +97,9 @@ extern "C" {
 /** libjpeg's common decoder record (j_common_ptr points to one). */
 struct jpeg_common_struct;
 
-/** Loads the JPEG file at path into a new context; null with gx_error_code
- * set on failure. */
+/** Loads the JPEG file at path into a new context, which the caller owns and
+ * releases with gx_jpg_close; null on failure, with gx_error_code set as
+ * described above. */
 gx_dc *gx_jpg_open(const char *path);
 
 /** Releases a context from gx_jpg_open; null is ignored. */

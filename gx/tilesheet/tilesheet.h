@@ -47,7 +47,9 @@ typedef struct gx_imagelist {
     gx_dc **images; /**< the tiles, in row-major order */
 } gx_imagelist;
 
-/** Cuts the sheet in path into tiles of tile_width x tile_height pixels. */
+/** Cuts the sheet in path into tiles of tile_width x tile_height pixels.
+ * Returns a list that the caller owns, with its tiles, and releases with
+ * gx_imagelist_close; or null, in the cases listed above. */
 gx_imagelist *gx_imagelist_create(const char *path, int tile_width, int tile_height);
 
 /** The tile at index, or null when index is negative or not below count
