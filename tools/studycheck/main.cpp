@@ -20,11 +20,11 @@
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
-#include "tools/studycheck/data_pictures.h"
-#include "tools/studycheck/init_template.h"
-#include "tools/studycheck/output_dir.h"
-#include "tools/studycheck/preview.h"
-#include "tools/studycheck/study_checks.h"
+#include "tools/studycheck/check/data_pictures.h"
+#include "tools/studycheck/template/init_template.h"
+#include "tools/studycheck/preview/output_dir.h"
+#include "tools/studycheck/preview/preview.h"
+#include "tools/studycheck/check/study_checks.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // failures of the standard streams and of TMPDIR say what happened.
 #include "tests/gx/test_files.h"
 #include "tests/tools/gxtool/gxtool_run.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 #include "tools/gxtool/input_file.h"
 #include "tools/image_writers/bmp_writer.h"
 

@@ -1,0 +1,61 @@
+// Creating the output folder and replacing files in it only when complete,
+// through the host tools' one writer.
+#include "tools/studycheck/preview/output_dir.h"
+
+#include "tools/context_png/context_png.h"
+#include "tools/output_file/output_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace studycheck {
+
+OutputDir::OutputDir(const std::string &path)
+{
+    if (path.empty() || !output_file::make_folders(path)) {
+        error_ = "cannot create " + path + ": " + std::strerror(errno);
+        return;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        error_ = "cannot resolve " + path + ": " + std::strerror(errno);
+        return;
+    }
+    absolute_ = resolved;
+}
+
+template <typename Fill>
+bool OutputDir::write(const std::string &name, Fill fill)
+{
+    const std::string target = absolute_ + "/" + name;
+    // Anything but a regular file (a link, a FIFO) is left as it is.
+    output_file::OutputFile out(output_file::NonRegular::kRefuse);
+    std::FILE *stream = out.open(target.c_str());
+    if (stream != nullptr && fill(stream) && out.commit())
+        return true;
+    const int reason = errno;
+    if (out.refused())
+        error_ = target + " " + out.failure();
+    else
+        error_ = "cannot write " + target + ": " +
+                 (out.failure().empty() ? std::strerror(reason) : out.failure());
+    return false;
+}
+
+bool OutputDir::write_png(const std::string &name, gx_dc *dc)
+{
+    return write(name,
+                 [&](std::FILE *stream) { return context_write_png_stream(dc, stream) == 0; });
+}
+
+bool OutputDir::write_text(const std::string &name, const std::string &text)
+{
+    return write(name, [&](std::FILE *stream) {
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    });
+}
+
+} // namespace studycheck
