@@ -28,7 +28,7 @@ const char *error_text(int code)
 // Prints one message line, whatever it holds, as the terminal must show it.
 void print_line(const std::string &line)
 {
-    std::fprintf(stderr, "%s\n", terminal_text::escaped(line).c_str());
+    terminal_text::print_line(stderr, "", terminal_text::escaped(line));
 }
 
 std::string formatted(const char *format, va_list args)

@@ -11,6 +11,7 @@
 // the command concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
 #include "tools/output_file/standard_streams.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,7 @@ bool is_help(const char *word)
 int main(int argc, char **argv)
 {
     using namespace gxtool;
+    using terminal_text::in_quotes;
     // A closed standard descriptor is never reused for a file; what gxtool
     // prints on standard output is checked once, at exit.
     output_file::guard_standard_streams();
@@ -52,10 +54,11 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(word, "help") == 0) {
         if (argc > 3)
-            return usage_error(nullptr, "help takes one COMMAND, not \"%s\" too", argv[3]);
+            return usage_error(nullptr, "help takes one COMMAND, not %s too",
+                               in_quotes(argv[3]).c_str());
         const Command *c = find_command(argv[2]);
         if (c == nullptr)
-            return usage_error(nullptr, "unknown command \"%s\"", argv[2]);
+            return usage_error(nullptr, "unknown command %s", in_quotes(argv[2]).c_str());
         print_command_help(stdout, *c);
         return kExitOk;
     }
@@ -64,8 +67,8 @@ int main(int argc, char **argv)
                            word);
     const Command *c = find_command(word);
     if (c == nullptr)
-        return usage_error(nullptr, "unknown %s \"%s\"", word[0] == '-' ? "option" : "command",
-                           word);
+        return usage_error(nullptr, "unknown %s %s", word[0] == '-' ? "option" : "command",
+                           in_quotes(word).c_str());
     const int operands = argc - 2;
     if (operands == 1 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
         print_command_help(stdout, *c);
@@ -74,7 +77,7 @@ int main(int argc, char **argv)
     if (operands < c->min_operands)
         return usage_error(c->name, "%s needs %s", c->name, c->needs);
     if (operands > c->max_operands)
-        return usage_error(c->name, "%s: too many operands, from \"%s\" on", c->name,
-                           argv[2 + c->max_operands]);
+        return usage_error(c->name, "%s: too many operands, from %s on", c->name,
+                           in_quotes(argv[2 + c->max_operands]).c_str());
     return c->run(operands, argv + 2);
 }
