@@ -4,7 +4,6 @@
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
 #include "tools/image_loader/image_loader.h"
-#include "tools/output_file/output_file.h"
 #include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
@@ -66,13 +65,6 @@ int report_tool_error(const char *format, ...)
     va_end(args);
     print_line("error: " + text);
     return kExitFailure;
-}
-
-int report_write_error(const char *name, int reason)
-{
-    const std::string &why = output_file::last_failure();
-    return report_tool_error("cannot write %s: %s", name,
-                             why.empty() ? std::strerror(reason) : why.c_str());
 }
 
 } // namespace gxtool

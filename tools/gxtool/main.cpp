@@ -25,22 +25,12 @@ bool is_help(const char *word)
            std::strcmp(word, "help") == 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The command line read and the command run.
+int run(int argc, char **argv)
 {
     using namespace gxtool;
     using terminal_text::in_quotes;
-    // A closed standard descriptor is never reused for a file; what gxtool
-    // prints on standard output is checked once, at exit.
-    output_file::guard_standard_streams();
-    output_file::check_standard_output_at_exit("error", kExitFailure);
-    // A write to a closed pipe or past the file size limit fails with EPIPE
-    // or EFBIG, which is reported, and the temporary files are removed,
-    // instead of the signal ending the program with them left behind.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (argc < 2)
+        if (argc < 2)
         return usage_error(nullptr, "no command given");
     const char *word = argv[1];
     const bool version = std::strcmp(word, "--version") == 0;
@@ -80,4 +70,20 @@ int main(int argc, char **argv)
         return usage_error(c->name, "%s: too many operands, from %s on", c->name,
                            in_quotes(argv[2 + c->max_operands]).c_str());
     return c->run(operands, argv + 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A closed standard descriptor is never reused for a file.
+    output_file::guard_standard_streams();
+    // A write to a closed pipe or past the file size limit fails with EPIPE
+    // or EFBIG, which is reported, and the temporary files are removed,
+    // instead of the signal ending the program with them left behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const int status = run(argc, argv);
+    // What gxtool printed on standard output is checked once, at the end.
+    return output_file::standard_output_written("error") ? status : gxtool::kExitFailure;
 }

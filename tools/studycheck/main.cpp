@@ -16,7 +16,8 @@
 // The device's readers take names relative to its data directory. They are
 // built for this tool with an empty data directory, and the tool makes
 // DATA_DIR its working directory, so that they take names relative to it.
-// OUTDIR is created and resolved before that.
+// OUTDIR is refused when it is, lies in or holds DATA_DIR, and is otherwise
+// created and held open before that.
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
@@ -28,6 +29,7 @@
 #include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -149,11 +151,9 @@ int fail(const std::string &text)
 
 } // namespace
 
-int main(int argc, char **argv)
+// Everything but the standard streams' set-up and last check.
+static int run(int argc, char **argv)
 {
-    // A report that cannot be written all ends with status 2.
-    output_file::guard_standard_streams();
-    output_file::check_standard_output_at_exit("studycheck", kExitUsage);
     Options options;
     const int status = parse(argc, argv, options);
     if (status >= 0)
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         return fail(escaped(options.data_dir) + " is not a folder");
     std::unique_ptr<studycheck::OutputDir> out;
     if (options.render) {
-        out = std::make_unique<studycheck::OutputDir>(options.out_dir);
+        out = std::make_unique<studycheck::OutputDir>(options.out_dir, options.data_dir);
         if (!out->ok())
             return fail(out->error());
     }
@@ -214,4 +214,15 @@ int main(int argc, char **argv)
         written = studycheck::write_preview(set, report, summary, folder, pictures, *out);
     gx_set_font(nullptr); // closes the font file
     return report.errors() > 0 || !written ? kExitProblems : kExitOk;
+}
+
+int main(int argc, char **argv)
+{
+    output_file::guard_standard_streams();
+    // A file grown past the size limit fails its write, which is reported
+    // and its temporary file removed, instead of the signal ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const int status = run(argc, argv);
+    // A report that cannot be written all ends with status 2.
+    return output_file::standard_output_written("studycheck") ? status : kExitUsage;
 }

@@ -200,18 +200,21 @@ TEST(OutputFile, SameFileAsAnInputIsRefused)
     ASSERT_EQ(symlink("in.bmp", dir.file("soft").c_str()), 0);
     struct stat facts;
     ASSERT_EQ(stat(input.c_str(), &facts), 0);
-    output_file::note_input(facts, "in.bmp");
+    const output_file::Inputs inputs = {output_file::input_of(facts, "in.bmp")};
     for (const std::string &name :
          {input, dir.file("hard"), dir.file("soft"), dir.path() + "/./in.bmp"}) {
         SCOPED_TRACE(name);
-        OutputFile out;
+        OutputFile out(NonRegular::kWriteInPlace, inputs);
         EXPECT_EQ(out.open(name.c_str()), nullptr);
         EXPECT_TRUE(out.refused());
         EXPECT_EQ(out.failure(), "it is the same file as the input in.bmp");
-        EXPECT_EQ(output_file::last_failure(), out.failure());
     }
+    // Another writer, not handed the input, is not bound by it: the writer
+    // keeps nothing between objects.
+    EXPECT_TRUE(write_output(dir.file("other"), "x"));
     EXPECT_EQ(gxtest::read_file(input), bytes_of("BM input"));
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"hard", "in.bmp", "soft"}));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"hard", "in.bmp", "other", "soft"}));
 }
 
 // With NonRegular::kRefuse (studycheck's folder), a FIFO, a symbolic link
