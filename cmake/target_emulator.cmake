@@ -2,7 +2,7 @@
 # line that runs a program built for the target processor on this machine.
 # In a cross-build the tests run under the emulator (CMAKE_CROSSCOMPILING_EMULATOR),
 # and so must the project's programs that they start (see
-# tools/console_harness/child_process.cpp); natively the list is empty.
+# tests/console_harness/child_process.cpp); natively the list is empty.
 set(TARGET_EMULATOR_ARGS "")
 if(CMAKE_CROSSCOMPILING)
   foreach(arg IN LISTS CMAKE_CROSSCOMPILING_EMULATOR)

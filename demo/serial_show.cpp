@@ -2,9 +2,9 @@
 // what they printed shown as blocks of the demo's output.
 #include "demo/serial_show.h"
 
-#include "tools/console_harness/child_process.h"
-#include "tools/console_harness/line_relay.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/child_process.h"
+#include "tests/console_harness/line_relay.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "tests/support/screen_checks.h"
 
 #include "tests/support/temp_dir.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // over a JPEG file's marker segments.
 #include "tests/gx/photofile/jpeg_tools.h"
 
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // compares the program's standard output with the expected transcript.
 #include "tests/serial/port_variable.h"
 #include "tests/support/temp_dir.h"
-#include "tools/console_harness/child_process.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/child_process.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

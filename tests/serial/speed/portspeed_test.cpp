@@ -1,8 +1,8 @@
 // portspeed: the command line, its messages, and the port left at 115200
 // baud with every other setting as it was.
 #include "tests/support/temp_dir.h"
-#include "tools/console_harness/child_process.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/child_process.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

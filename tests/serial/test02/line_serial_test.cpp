@@ -3,7 +3,7 @@
 #include "serial/test02/serial.h"
 
 #include "tests/support/stdout_capture.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

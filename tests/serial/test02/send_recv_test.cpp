@@ -3,9 +3,9 @@
 // input; their transcripts and the bytes on the line are checked.
 #include "tests/serial/port_variable.h"
 #include "tests/support/temp_dir.h"
-#include "tools/console_harness/child_process.h"
-#include "tools/console_harness/line_relay.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/child_process.h"
+#include "tests/console_harness/line_relay.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "gx/gx_dc.h"
 #include "tests/gx/font_files.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <png.h>
 

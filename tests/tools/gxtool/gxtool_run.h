@@ -9,7 +9,7 @@
 
 #include "gx/gx_dc.h"
 #include "tests/gx/test_files.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 #include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>

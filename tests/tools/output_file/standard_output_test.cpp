@@ -2,7 +2,7 @@
 // is a failure with a message on standard error, checked at exit by the
 // output library for both tools: studycheck ends with 2, gxtool with 1.
 #include "tests/gx/test_files.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tests/tools/studycheck/run_studycheck.h"
 
 #include "generated/target_emulator.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <gtest/gtest.h>
 

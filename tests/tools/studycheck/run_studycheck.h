@@ -1,11 +1,11 @@
 // run_studycheck.h - studycheck run as a process by its tests (through the
-// project's one runner, tools/console_harness): its status, standard output
+// project's one runner, tests/console_harness): its status, standard output
 // and standard error, and data sets made from its own template.
 #ifndef TESTS_TOOLS_STUDYCHECK_RUN_STUDYCHECK_H
 #define TESTS_TOOLS_STUDYCHECK_RUN_STUDYCHECK_H
 
 #include "tests/gx/test_files.h"
-#include "tools/console_harness/child_process.h"
+#include "tests/console_harness/child_process.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
 
-#include "tools/console_harness/child_process.h"
-#include "tools/console_harness/pty_pair.h"
+#include "tests/console_harness/child_process.h"
+#include "tests/console_harness/pty_pair.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>

@@ -1,0 +1,47 @@
+// chapter_checks.h - the chapter index in its two forms: each read by the
+// device's reader and scanned line by line, and the two held against each
+// other.
+#ifndef TOOLS_STUDYCHECK_CHAPTER_CHECKS_H
+#define TOOLS_STUDYCHECK_CHAPTER_CHECKS_H
+
+#include "tools/studycheck/check/data_folder.h"
+#include "tools/studycheck/check/record_checks.h"
+#include "tools/studycheck/check/report.h"
+#include "tools/studycheck/check/study_checks.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace studycheck {
+
+// Where the keys the checks name lie among a chapter record's values (after
+// its mark: space, title, path, file).
+enum ChapterLine { kTitle = 1, kFile = 3 };
+
+// A chapter of chapters.idx with the lines of its record.
+struct IndexedChapter {
+    wp_chapter chapter;
+    TextRecord record;
+};
+
+// The chapters of chapters.tsv by index: title and line.
+using ChapterTable = std::map<int, std::pair<std::string, LineNumber>>;
+
+// Checks chapters.idx and returns the chapters the reader takes. Sets told
+// when a problem of the whole file was reported: comparing its chapters
+// with the other form would only repeat it.
+std::vector<IndexedChapter> check_chapter_index(Report &report, const DataFolder &folder,
+                                                bool &told);
+
+// Checks chapters.tsv; sets told as check_chapter_index does.
+ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool &told);
+
+// Warns of chapters in one form and not the other, or titled differently.
+void compare_forms(Report &report, const std::vector<IndexedChapter> &indexed,
+                   const ChapterTable &tabled);
+
+} // namespace studycheck
+
+#endif // TOOLS_STUDYCHECK_CHAPTER_CHECKS_H

@@ -1,0 +1,93 @@
+// file_causes.h - problems of a whole text file, which the device meets on
+// every line: a UTF-8 byte order mark, line ends other than CR LF, text in
+// another encoding than UTF-8.
+//
+// Each is one cause with many effects (records lost, every value cut by a
+// byte, U+FFFD in every text), so each is reported once per file, at the
+// line where it starts, with what it costs folded in. A file whose byte
+// order mark or line ends are wrong gets that one error and no line-level
+// checks, which would only repeat it; text in another encoding replaces
+// the per-text UTF-8 errors of that file.
+#ifndef TOOLS_STUDYCHECK_FILE_CAUSES_H
+#define TOOLS_STUDYCHECK_FILE_CAUSES_H
+
+#include "tools/studycheck/check/byte_sources.h"
+#include "tools/studycheck/check/report.h"
+
+#include <cstdint>
+#include <string>
+
+namespace studycheck {
+
+struct LayoutCause {
+    bool found = false;
+    LineNumber line = 1;
+    std::string cause; // "the file ends its lines with LF alone; the device needs CR LF"
+    std::string fix;   // what to do, when the cause does not say it
+};
+
+struct EncodingCause {
+    bool found = false;
+    LineNumber line = 1;     // the first line with bytes that are not UTF-8
+    std::uint64_t lines = 0; // lines with such bytes
+    std::string cause;       // "the file is not UTF-8: its text looks like EUC-KR"
+};
+
+// Both causes, found in one pass over a file's bytes, given one at a time:
+// a byte order mark or line ends other than CR LF (layout), bytes that are
+// not UTF-8 on lines other than comments (encoding). What is kept does not
+// grow with the file.
+class CauseScan {
+public:
+    void take(int c);
+    void finish(LayoutCause &layout, EncodingCause &encoding);
+
+private:
+    void take_layout(int c);
+    void take_encoding(int c);
+    void end_line();
+
+    // Layout.
+    int head_[3] = {};
+    int head_count_ = 0; // first bytes held until the mark is ruled in or out
+    bool mark_ = false;
+    bool pending_cr_ = false;
+    std::uint64_t crlf_ = 0, lf_ = 0, cr_ = 0;
+    LineNumber layout_line_ = 1, first_lf_ = 0, first_cr_ = 0;
+    // Encoding: the line being read.
+    LineNumber line_ = 1;
+    std::uint64_t line_bytes_ = 0;
+    bool comment_ = false, odd_ = false;
+    int first_byte_ = -1;
+    int need_ = 0;                 // continuation bytes still due
+    int low_ = 0x80, high_ = 0xBF; // the range of the next one
+    int held_ = -1;                // a high byte whose follower decides its kind
+    std::uint64_t line_pairs_ = 0, line_singles_ = 0, line_others_ = 0;
+    // Encoding: the file.
+    std::uint64_t odd_lines_ = 0, pairs_ = 0, singles_ = 0, others_ = 0;
+    LineNumber first_odd_ = 1;
+};
+
+template <typename Source>
+void find_causes(Source &source, LayoutCause &layout, EncodingCause &encoding)
+{
+    CauseScan scan;
+    for (int c; (c = source.get()) != kEnd;)
+        scan.take(c);
+    scan.finish(layout, encoding);
+}
+
+// Both causes of the file open on fd, read from its start.
+void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding);
+
+// The error text of a layout cause, its effect given as the number of
+// records (e.g. "word page", "word pages") the device loses by it.
+std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
+                         const char *more);
+
+// The error text of an encoding cause.
+std::string encoding_error(const EncodingCause &cause);
+
+} // namespace studycheck
+
+#endif // TOOLS_STUDYCHECK_FILE_CAUSES_H

@@ -1,0 +1,158 @@
+// Checks of word page files and of the pages the reader takes from them.
+#include "tools/studycheck/check/page_checks.h"
+
+#include "content/study_keys.h"
+#include "tools/page_renderer/page_renderer.h"
+#include "tools/studycheck/check/device_readers.h"
+#include "tools/studycheck/check/file_causes.h"
+#include "tools/studycheck/check/name_hints.h"
+#include "tools/studycheck/check/record_checks.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace studycheck {
+
+namespace {
+
+enum PageLine { kQuery = 0, kPath = 1, kFirstPicture = 2, kAnswer = 6, kTimeout = 7 };
+constexpr int kTextKeys = 6; // query, path, pic1..pic4
+
+const std::vector<KeySpec> &page_keys()
+{
+    static const std::vector<KeySpec> keys = key_specs(quizdeck::kPageKeys);
+    return keys;
+}
+
+// Whether the text fields of page hold what the lines of record say, cut
+// as the reader cuts them: the scan and the reader agree.
+bool agrees(const TextRecord &record, const wp_page &page)
+{
+    const char *fields[] = {page.query, page.path, page.pic1, page.pic2, page.pic3, page.pic4};
+    for (int k = 0; k < kTextKeys; ++k)
+        if (kept_value(record.values[k], page_keys()[k]) != fields[k])
+            return false;
+    return true;
+}
+
+// Checks a page the reader added. Returns the page as handed to the
+// preview: a picture name that leads out of the data folder (or whose path
+// does) is replaced by one that no loader opens, so that it is drawn as
+// missing and never read.
+wp_page check_page(Report &report, const std::string &file, const TextRecord &record,
+                   const wp_page &page, bool encoding_told, PictureChecks &pictures)
+{
+    wp_page shown = page;
+    char *slots[] = {shown.pic1, shown.pic2, shown.pic3, shown.pic4};
+    const auto line = [&](int key) { return record.values[key].number; };
+    const pages::TextPlace query_place = pages::text_place(pages::PageText::Query);
+    check_drawn_text(report, file, line(kQuery),
+                     {"query", page.query, encoding_told, &query_place});
+    if (page.ans < 1 || page.ans > 4)
+        report.error(file, line(kAnswer),
+                     "answer " + std::to_string(page.ans) + " is outside 1..4");
+    if (page.timeout <= 0)
+        report.error(file, line(kTimeout),
+                     "time-out " + std::to_string(page.timeout) + " is not above 0");
+    const pages::TextPlace timeout_place = pages::text_place(pages::PageText::TimeOut);
+    check_drawn_text(report, file, line(kTimeout),
+                     {"time-out", pages::timeout_text(page.timeout), true, &timeout_place});
+    // A path that leads out of the data folder is told once, at its line;
+    // its pictures are not read.
+    const bool path_leaves = page.path[0] != '\0' && pictures.folder().leaves(page.path);
+    if (path_leaves)
+        report.error(file, line(kPath),
+                     std::string("path ") + page.path + " " + kLeavesFolder +
+                         "; its pictures are not read");
+    for (int k = 0; k < 4; ++k) {
+        const std::string slot = "pic" + std::to_string(k + 1);
+        if (pages::picture_slot(page, k)[0] == '\0') {
+            if (page.ans == k + 1)
+                report.error(file, line(kAnswer),
+                             "answer " + std::to_string(page.ans) + " names " + slot +
+                                 ", which is empty");
+            else
+                report.warning(file, line(kFirstPicture + k),
+                               slot + " is empty: the page shows an empty place");
+            continue;
+        }
+        if (path_leaves ||
+            !pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k))) {
+            std::snprintf(slots[k], sizeof shown.pic1, "%s", kNeverOpened);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
+                                              const std::string &name, const DataFile &file,
+                                              PictureChecks &pictures)
+{
+    std::vector<CheckedPage> pages;
+    const std::string reopened = file.reopen_name();
+    PageRead read = read_word_pages(reopened);
+    read.said = with_name(read.said, reopened, name);
+    if (!read.ok) {
+        report.error(named.index_name, named.line,
+                     "word page file " + name + " cannot be read: " + refusal(read.said) +
+                         did_you_mean(name));
+        return pages;
+    }
+    report.add_file(name);
+
+    // A cause in the whole file is told once, with the pages it costs; the
+    // pages the reader still took are kept for the preview.
+    LayoutCause layout;
+    EncodingCause encoding;
+    find_causes(file.fd(), layout, encoding);
+    if (layout.found) {
+        FileBytes bytes(file.fd());
+        RepairedBytes<FileBytes> repaired(bytes);
+        const std::uint64_t meant = complete_records(repaired, quizdeck::kPageKeyCount);
+        const std::uint64_t lost = meant > read.pages.size() ? meant - read.pages.size() : 0;
+        report.error(name, layout.line, layout_error(layout, lost, "word page", "word pages"));
+        for (const wp_page &page : read.pages)
+            pages.push_back({page, 1, 1});
+        return pages;
+    }
+    if (encoding.found)
+        report.error(name, encoding.line, encoding_error(encoding));
+
+    // The second scan, line by line, each record the reader adds held
+    // against the reader's page of the same place.
+    const RecordRules rules{page_keys(), quizdeck::kPageKeyCount, "a word page"};
+    RecordLineChecks checks(report, name, rules);
+    FileBytes bytes(file.fd());
+    LineReader<FileBytes> lines(bytes);
+    std::size_t added = 0;
+    bool agree = true;
+    TextLine line;
+    while (lines.next(line)) {
+        const TextRecord *record = checks.take(line);
+        if (record == nullptr)
+            continue;
+        const std::size_t i = added++;
+        agree = agree && i < read.pages.size() && agrees(*record, read.pages[i]);
+        if (!agree)
+            continue;
+        pages.push_back({check_page(report, name, *record, read.pages[i], encoding.found, pictures),
+                         record->mark_line, record->last_line});
+    }
+    checks.finish();
+    if (!agree || added != read.pages.size())
+        report.error(name, 1,
+                     "studycheck and the device's reader do not read the same word pages here "
+                     "(" +
+                         std::to_string(added) + " and " + std::to_string(read.pages.size()) +
+                         "): its checks are not to be trusted");
+    else if (read.pages.empty() && added == 0 && !checks.had_values())
+        report.error(named.index_name, named.line,
+                     "word page file " + name +
+                         " holds no complete word page: the chapter shows "
+                         "no page");
+    return pages;
+}
+
+} // namespace studycheck

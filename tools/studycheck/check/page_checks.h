@@ -1,0 +1,32 @@
+// page_checks.h - one word page file: its lines, and each word page the
+// reader adds (answer, time-out, query text, pictures).
+#ifndef TOOLS_STUDYCHECK_PAGE_CHECKS_H
+#define TOOLS_STUDYCHECK_PAGE_CHECKS_H
+
+#include "tools/studycheck/check/data_folder.h"
+#include "tools/studycheck/check/picture_checks.h"
+#include "tools/studycheck/check/report.h"
+#include "tools/studycheck/check/study_checks.h"
+
+#include <string>
+#include <vector>
+
+namespace studycheck {
+
+// Where a word page file is named: a line of the chapter index.
+struct NamedAt {
+    std::string index_name;
+    LineNumber line;
+};
+
+// Checks the word page file `name`, opened as `file` (data_folder.h), and
+// returns its pages as the reader reads them. Problems of the file as a
+// whole (the reader refuses it, it holds no page) are reported where it is
+// named.
+std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
+                                              const std::string &name, const DataFile &file,
+                                              PictureChecks &pictures);
+
+} // namespace studycheck
+
+#endif // TOOLS_STUDYCHECK_PAGE_CHECKS_H
