@@ -75,7 +75,7 @@ int run_text(int count, char **operands)
         return report_tool_error("the text is empty");
 
     InputFile font;
-    if (!font.open(operands[0]))
+    if (!font.open(operands[0], GX_ERR_FONT_OPEN))
         return kExitFailure;
     errno = 0;
     if (gx_set_font(font.path()) != GX_OK)
