@@ -182,8 +182,11 @@ void help_info(FILE *out)
                "\"warning: FILE: what is wrong\", and makes the status 1.\n"
                "Last what the library made of it: context_bits_per_pixel and\n"
                "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
-               "a 24-bit context). A file that fails is reported and the others are\n"
-               "still printed (status 1).\n",
+               "a 24-bit context). A file the reader refuses gets a block of what could\n"
+               "be read of it (file, the width and height its header declares, format\n"
+               "- also GIF, TIFF, WebP, text, empty, unknown... - file_size and its\n"
+               "format's lines), then \"error N: FILE: TEXT: CAUSE\" on standard error\n"
+               "saying why and what to do; the others are still printed (status 1).\n",
                out);
 }
 
