@@ -2,7 +2,7 @@
 // one block per file, blocks separated by an empty line. A block holds, in
 // this order: the lines scripts have always read (file, width, height,
 // bits_per_pixel, kind, compression, the masks, palette_size); what the
-// file is (format, file_size and its format's lines, file_facts.h); what
+// file is (format, file_size and its format's lines, picture_examination.h); what
 // the library made of it (context_bits_per_pixel, context_palette_size).
 // A file the reader refuses gets a block of what could be read of it (file,
 // the width and height its header declares, what the file is), and the
