@@ -197,6 +197,11 @@ const PngReading &last_reading()
     return last;
 }
 
+void forget_reading()
+{
+    last = PngReading{};
+}
+
 // The signature, then the IHDR chunk: length, type, 13 bytes of data (width
 // and height first), CRC of type and data.
 bool declared_size(const unsigned char *head, std::size_t size, std::uint32_t &width,

@@ -35,6 +35,9 @@ struct PngReading {
 // What the calling thread's last gx_png_open read.
 const PngReading &last_reading();
 
+// Forgets it, for a caller whose own step may end before gx_png_open runs.
+void forget_reading();
+
 // The width and height an intact PNG header declares, from the file's first
 // bytes (the signature and a whole IHDR chunk with a correct CRC); false
 // when they do not hold one.

@@ -3,6 +3,7 @@
 #include "tools/picture_examination/format_steps.h"
 
 #include "gx/core/gx_core.h"
+#include "gx/core/png_image_host.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +133,7 @@ Examination examine(int fd, Readers readers, const Loader &load)
     ex.reader = image_loader::reader_for(ex.format, readers);
 
     std::string said;
+    gx_png_host::forget_reading(); // the loader may stop before the PNG reader
     {
         CapturedStderr held;
         errno = 0;
