@@ -234,6 +234,25 @@ TEST_F(Gxtool, FifoInputIsReadWhole)
     EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
 }
 
+// An input is opened once and judged by what was opened: a folder or a
+// device is refused unread, as the readers refuse it, and gets no block.
+TEST_F(Gxtool, FoldersAndDevicesAreRefusedUnread)
+{
+    const struct {
+        std::string input, err;
+    } cases[] = {
+        {dir_path(), "error 6: cannot open " + dir_path() + ": Is a directory\n"},
+        {"/dev/zero", "error 6: cannot open /dev/zero: Operation not supported\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        const ProgramRun r = run_gxtool({"info", c.input});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A FIFO as the output is written in place and stays a FIFO, also when the
 // command fails before writing.
 TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
