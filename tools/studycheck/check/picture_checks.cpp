@@ -58,8 +58,6 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     const image_loader::Format kind = examined.reader;
     const int code = gx_error_code;
     std::vector<std::string> damage = examined.problems;
-    if (dc == nullptr && !examined.cause.empty()) // why the reader refuses it
-        damage.insert(damage.begin(), examined.cause);
     close(copy);
     if (dc == nullptr) {
         // The reader's refusal and, when the file ends early, why.
