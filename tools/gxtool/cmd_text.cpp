@@ -79,6 +79,8 @@ int run_text(int count, char **operands)
     int width = 0, height = 0;
     if (count == 4)
         return usage_error("text", "text: WIDTH needs HEIGHT after it");
+    if (const int status = check_png_output("text", out))
+        return status;
     static const char *const kSizeNames[2] = {"WIDTH", "HEIGHT"};
     if (count == 5) {
         if (const int status = parse_size("text", kSizeNames, operands + 3, width, height))
@@ -115,7 +117,8 @@ void help_text(FILE *out)
                  "and how many, left out; control characters such as a line break, drawn\n"
                  "as the font's glyph for them or left out; bytes past the first %d) or\n"
                  "\"warning: OUT.png: ...\" (text cut off by the size given, by how much):\n"
-                 "the PNG is still written, and the status is 1.\n",
+                 "the PNG is still written, and the status is 1. An OUT whose extension\n"
+                 "names another format (.bmp, .jpg, ...) is a wrong command line.\n",
                  GX_TEXT_MAX_BYTES, GX_TEXT_MAX_BYTES);
 }
 

@@ -20,12 +20,8 @@ namespace gxtool {
 int run_topng(int, char **operands)
 {
     const char *out = operands[1];
-    const image_loader::Format named = image_loader::format_named_by(out);
-    if (named != image_loader::Format::kPng && named != image_loader::Format::kOther)
-        return usage_error("topng",
-                           "topng: \"%s\" names a %s file, but topng writes PNG: give OUT a .png "
-                           "name (gxtool writes PNG files only: topng, text and tiles)",
-                           out, image_loader::format_name(named));
+    if (const int status = check_png_output("topng", out))
+        return status;
     InputFile input;
     if (!input.open(operands[0], GX_ERR_FILE_OPEN))
         return kExitFailure;

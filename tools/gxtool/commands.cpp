@@ -3,6 +3,7 @@
 #include "tools/gxtool/commands.h"
 
 #include "tools/gxtool/input_file.h"
+#include "tools/image_loader/image_loader.h"
 #include "tools/terminal_text/terminal_text.h"
 
 #include <cctype>
@@ -93,6 +94,17 @@ int usage_error(const char *command, const char *format, ...)
     else
         print_usage(stderr);
     return kExitUsage;
+}
+
+int check_png_output(const char *command, const char *out)
+{
+    const image_loader::Format named = image_loader::format_named_by(out);
+    if (named == image_loader::Format::kPng || named == image_loader::Format::kOther)
+        return kExitOk;
+    return usage_error(command,
+                       "%s: \"%s\" names a %s file, but %s writes PNG: give OUT a .png name "
+                       "(gxtool writes PNG files only: topng, text and tiles)",
+                       command, out, image_loader::format_name(named), command);
 }
 
 namespace {

@@ -78,6 +78,10 @@ TEST(GxtoolUsage, WrongCommandLinesSayWhyAndExitTwo)
          "topng: \"dir.png/Photo.JPG\" names a JPEG file, but topng writes PNG: give OUT a .png "
          "name (gxtool writes PNG files only: topng, text and tiles)",
          "topng"},
+        {{"text", "f.bdf", "A", "o.gif"},
+         "text: \"o.gif\" names a GIF file, but text writes PNG: give OUT a .png name (gxtool "
+         "writes PNG files only: topng, text and tiles)",
+         "text"},
         {{"text", "f.bdf", "A"}, "text needs FONT, TEXT and OUT.png", "text"},
         {{"text", "f.bdf", "A", "o.png", "5"}, "text: WIDTH needs HEIGHT after it", "text"},
         {{"text", "f.bdf", "A", "o.png", "5", "0"},
