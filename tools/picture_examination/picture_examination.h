@@ -17,7 +17,8 @@
 //      reader's own libpng pass (gx/core/png_image_host.h);
 //   4. tells in sentences what the reader does not show as declared
 //      (problems) and, for a refusal, why and what to do (cause).
-// A whole picture the reader takes costs the reader's decoding alone.
+// A whole picture the reader takes costs the reader's decoding and, for a
+// JPEG, a read of its header: nothing is decoded twice.
 #ifndef TOOLS_PICTURE_EXAMINATION_PICTURE_EXAMINATION_H
 #define TOOLS_PICTURE_EXAMINATION_PICTURE_EXAMINATION_H
 
