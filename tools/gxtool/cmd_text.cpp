@@ -115,7 +115,8 @@ void help_text(FILE *out)
                  "and what does not fit is cut off. What cannot be drawn as given is told\n"
                  "with \"warning: FONT: ...\" (characters the font has no glyph for, which\n"
                  "and how many, left out; control characters such as a line break, drawn\n"
-                 "as the font's glyph for them or left out; bytes past the first %d) or\n"
+                 "as the font's glyph for them or left out; characters above U+FFFF and\n"
+                 "bytes that are no UTF-8, which become U+FFFD; bytes past the first %d) or\n"
                  "\"warning: OUT.png: ...\" (text cut off by the size given, by how much):\n"
                  "the PNG is still written, and the status is 1. An OUT whose extension\n"
                  "names another format (.bmp, .jpg, ...) is a wrong command line.\n",

@@ -70,7 +70,19 @@ TextLosses find_text_losses(const char *text)
     const std::size_t length = std::strlen(text);
     if (length > GX_TEXT_MAX_BYTES)
         losses.bytes_unread = length - GX_TEXT_MAX_BYTES;
+    // U+FFFD written as such in the text (EF BF BD) is no replacement.
+    int written_fffd = 0;
+    const std::size_t read = std::min<std::size_t>(length, GX_TEXT_MAX_BYTES);
+    for (const char *at = text; (at = static_cast<const char *>(
+                                     std::memchr(at, '\xEF', read - static_cast<std::size_t>(at - text)))) !=
+                                nullptr;
+         ++at)
+        if (read - static_cast<std::size_t>(at - text) >= 3 && std::memcmp(at, "\xEF\xBF\xBD", 3) == 0)
+            ++written_fffd;
+    int fffd = 0;
     for (const uint16_t *code = glyphtext::text_codes(text); *code != 0; ++code) {
+        if (*code == 0xFFFD)
+            ++fffd;
         FontGlyph glyph;
         const bool has_glyph = ReadFontOfCode(&gx_fontcache, gx_fontfile, *code, &glyph) != 0;
         if (is_control(*code)) {
@@ -82,6 +94,7 @@ TextLosses find_text_losses(const char *text)
             add_distinct(losses.missing, *code);
         }
     }
+    losses.replaced = fffd > written_fffd ? fffd - written_fffd : 0;
     return losses;
 }
 
@@ -100,6 +113,11 @@ std::vector<std::string> character_warnings(const TextLosses &losses)
                                                              : "the font's glyph for them is drawn")
                                 : (losses.control_count == 1 ? "it is left out"
                                                              : "they are left out")));
+    if (losses.replaced > 0)
+        warnings.push_back(characters(losses.replaced) +
+                           " of the text (above U+FFFF, or bytes that are no UTF-8) become "
+                           "U+FFFD, the replacement character, as the device's text codec makes "
+                           "them");
     if (losses.bytes_unread > 0)
         warnings.push_back("only the first " + std::to_string(GX_TEXT_MAX_BYTES) +
                            " bytes of the text are drawn; the " +

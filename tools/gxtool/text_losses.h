@@ -1,8 +1,9 @@
 // text_losses.h - what `gxtool text` cannot draw as it was given: the
 // characters the font has no glyph for (gx_text_out skips them), control
 // characters (drawn as the font's glyph for them, never as a line break or
-// a tab), the bytes after the first GX_TEXT_MAX_BYTES (never read), and
-// what a given size cuts off. Each is told as a warning; the picture is
+// a tab), characters above U+FFFF and bytes that are no UTF-8 (the text
+// codec makes each U+FFFD), the bytes after the first GX_TEXT_MAX_BYTES
+// (never read), and what a given size cuts off. Each is told as a warning; the picture is
 // still written.
 #ifndef TOOLS_GXTOOL_TEXT_LOSSES_H
 #define TOOLS_GXTOOL_TEXT_LOSSES_H
@@ -23,6 +24,8 @@ struct TextLosses {
     int control_count = 0;
     bool controls_drawn = false; // the font has a glyph for some of them
     std::size_t bytes_unread = 0; // past GX_TEXT_MAX_BYTES
+    int replaced = 0; // characters above U+FFFF or bytes that are no UTF-8,
+                      // which the codec turns into U+FFFD
 };
 
 // Looks at text (UTF-8) as gx_text_out reads it with the current font.

@@ -82,6 +82,9 @@ TEST_F(Gxtool, TextWarnsOfWhatItCannotDrawAsGiven)
         {"a line break", "A\nC",
          "the text holds 1 character of control (U+000A), which text draws no line break or "
          "tab for: it is left out"},
+        {"beyond U+FFFF and no UTF-8", "A\xF0\x9F\x98\x80" "C\xFF",
+         "2 characters of the text (above U+FFFF, or bytes that are no UTF-8) become U+FFFD, the "
+         "replacement character, as the device's text codec makes them"},
         {"past the limit", many,
          "only the first 1024 bytes of the text are drawn; the 6 after them are left out"},
     };
