@@ -1,6 +1,7 @@
 // Loading each named picture with the device's readers.
 #include "tools/studycheck/check/picture_checks.h"
 
+#include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/page_renderer.h"
 #include "tools/picture_facts/picture_facts.h"
 #include "tools/studycheck/check/name_hints.h"
@@ -43,6 +44,13 @@ std::vector<std::string> lines_of(const std::string &text)
     return lines;
 }
 
+// The command that mends the picture, run where the readers open it.
+std::string fit_hint(const std::string &picture, const char *what)
+{
+    return std::string("; ") + what + ", run in the data folder: " +
+           page_layout::fit_command(picture, pages::layout_in_force());
+}
+
 } // namespace
 
 std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &picture)
@@ -67,6 +75,7 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
     const image_loader::ImageKind kind = image_loader::image_kind(path.c_str());
+    const image_loader::FileFormat format = image_loader::file_format(path.c_str());
     // What the device's reader prints (libjpeg's warnings) is held
     // back: the examination below reports each with its picture.
     picture_facts::CapturedStderr quiet;
@@ -88,20 +97,26 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                             shown + " is refused by the " + image_loader::reader_name(kind) +
                                 " reader: error " + std::to_string(code) + " (" +
                                 image_loader::error_text(code) + ")" +
-                                (damage.empty() ? "" : ": " + damage.front()),
+                                (damage.empty() ? "" : ": " + damage.front()) +
+                                (format == image_loader::FileFormat::kOther ||
+                                         format == image_loader::FileFormat::kUnreadable
+                                     ? std::string()
+                                     : fit_hint(picture, "to make it a picture the device reads")),
                             true});
     } else {
         for (const std::string &problem : damage)
             findings.push_back({true, shown + ": " + problem, true});
     }
-    if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
+    const page_layout::PlaceSize room = page_layout::smallest_place(pages::layout_in_force());
+    if (dc != nullptr && (dc->width > room.width || dc->height > room.height)) {
         findings.push_back({false,
                             shown + " is " + std::to_string(dc->width) + " x " +
                                 std::to_string(dc->height) +
                                 " pixels, larger than "
                                 "its place on the page (" +
-                                std::to_string(pages::kPictureRoom) + " x " +
-                                std::to_string(pages::kPictureRoom) + ")",
+                                std::to_string(room.width) + " x " + std::to_string(room.height) +
+                                " in " + page_layout::layout_name(pages::layout_in_force()) + ")" +
+                                fit_hint(picture, "to scale it into its place"),
                             true});
     }
     if (keep_ != nullptr)

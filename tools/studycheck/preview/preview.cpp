@@ -173,9 +173,9 @@ bool PreviewWriter::write(const std::string &summary)
     content.summary = summary;
     if (icons_ == nullptr)
         content.notes.push_back(
-            std::string("The data folder holds no icon sheet ") + pages::kIconSheetName +
-            " that can be cut into " + std::to_string(pages::kIconSize) + " x " +
-            std::to_string(pages::kIconSize) + " icons: the pages are drawn without icons.");
+            std::string("The data folder holds no icon sheet ") + pages::icon_sheet_name() +
+            " that can be cut into " + std::to_string(pages::icon_size()) + " x " +
+            std::to_string(pages::icon_size()) + " icons: the pages are drawn without icons.");
     for (const char *file : {kChapterIndex, kChapterTable})
         content.files.push_back({file, problems_in(report_, file, 0, kAllLines)});
 
