@@ -2,7 +2,9 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there. chromium is the headless
-# browser in which the suite opens studycheck's preview.
+# browser in which the suite opens studycheck's preview. toml++ (the page
+# layout file) and stb_image_resize (gxtool fit) are header-only and serve
+# the cross-builds too; libexif reads a photo's orientation.
 #
 # Optional arguments add the tools of further entry points:
 #   bench     Google Benchmark and the peer libraries measured against
@@ -17,12 +19,13 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
+  libtomlplusplus-dev libstb-dev libexif-dev
   chromium
 )
 
 for group in "$@"; do
   case "$group" in
-    bench) packages+=(libbenchmark-dev libstb-dev libsdl2-dev) ;;
+    bench) packages+=(libbenchmark-dev libsdl2-dev imagemagick) ;;
     fuzz) packages+=(clang libclang-rt-dev llvm) ;;
     memcheck) packages+=(valgrind) ;;
     *) echo "install-deps.sh: unknown group '$group' (bench, fuzz, memcheck)" >&2; exit 2 ;;

@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {"text", "FONT TEXT OUT.png [WIDTH HEIGHT]", "FONT, TEXT and OUT.png", 3, 5, run_text,
      help_text},
     {"tiles", "SHEET W H OUTDIR", "SHEET, W, H and OUTDIR", 4, 4, run_tiles, help_tiles},
+    {"fit", "[--layout FILE] [--place N | --size WxH] FILE... OUT", "FILE and OUT", 2, INT_MAX,
+     run_fit, help_fit},
 };
 
 void print_usage_line(FILE *out, const Command &c)

@@ -51,11 +51,13 @@ int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
 int run_text(int count, char **operands);
 int run_tiles(int count, char **operands);
+int run_fit(int count, char **operands);
 
 void help_info(FILE *out);
 void help_topng(FILE *out);
 void help_text(FILE *out);
 void help_tiles(FILE *out);
+void help_fit(FILE *out);
 
 // The most tiles `gxtool tiles` cuts from one sheet: the library holds every
 // tile of a sheet at once, so this bounds its memory.
