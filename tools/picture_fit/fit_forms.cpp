@@ -124,7 +124,7 @@ const char *form_name(Form form)
     case Form::kBmp16Dithered:
         return "16-bit BMP (5-5-5, dithered)";
     case Form::kBmp8:
-        return "8-bit BMP (exact palette)";
+        return "8-bit BMP (palette of the shown colours)";
     case Form::kJpeg:
         return "baseline JPEG (shown in 128 colours)";
     }
@@ -191,11 +191,21 @@ std::vector<uint8_t> bmp16_file(const RgbImage &image, bool dithered)
     return out;
 }
 
-std::vector<uint8_t> bmp8_file(const RgbImage &image)
+std::vector<uint8_t> bmp8_file(const RgbImage &image, int screen_depth)
 {
+    // On a 16-bit screen each colour is first rounded to the nearest the
+    // screen shows (5 bits a channel, shown as L << 3), which the palette
+    // then holds exactly: fewer colours, and none cut down when drawn.
+    const auto shown = [&](uint8_t c) {
+        return screen_depth == 16 ? static_cast<uint32_t>(std::min(31, (c + 4) / 8) << 3)
+                                  : static_cast<uint32_t>(c);
+    };
+    const auto key_of = [&](const uint8_t *p) {
+        return shown(p[0]) << 16 | shown(p[1]) << 8 | shown(p[2]);
+    };
     std::map<uint32_t, uint8_t> palette;
     for (size_t i = 0; i < image.rgb.size(); i += 3) {
-        const uint32_t key = image.rgb[i] << 16 | image.rgb[i + 1] << 8 | image.rgb[i + 2];
+        const uint32_t key = key_of(&image.rgb[i]);
         if (palette.count(key) == 0) {
             if (palette.size() == 256)
                 return {};
@@ -216,7 +226,7 @@ std::vector<uint8_t> bmp8_file(const RgbImage &image)
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             const uint8_t *p = pixel(image, x, y);
-            out.push_back(palette[static_cast<uint32_t>(p[0] << 16 | p[1] << 8 | p[2])]);
+            out.push_back(palette[key_of(p)]);
         }
         out.resize(out.size() + stride - image.width, 0);
     }
@@ -313,7 +323,7 @@ Choice choose_form(const RgbImage &picture, int screen_depth, Family family, std
         ok = ok && add(Form::kBmp24, bmp24_file(picture));
         ok = ok && add(Form::kBmp16, bmp16_file(picture, false));
         ok = ok && add(Form::kBmp16Dithered, bmp16_file(picture, true));
-        ok = ok && add(Form::kBmp8, bmp8_file(picture));
+        ok = ok && add(Form::kBmp8, bmp8_file(picture, screen_depth));
     }
     if (family != Family::kBmp)
         ok = ok && add(Form::kJpeg, jpeg_file(picture));

@@ -15,8 +15,9 @@
 //     rounded to the nearest the 16-bit screen shows;
 //   - the same dithered (Floyd-Steinberg): smooth shades keep their
 //     average colour;
-//   - an 8-bit BMP, when the scaled picture has at most 256 colours (a
-//     drawing): its exact palette, no dithering needed;
+//   - an 8-bit BMP, when the scaled picture has at most 256 colours as the
+//     screen shows them (a drawing, a gray photo on a 16-bit screen): a
+//     palette of exactly those, no dithering needed;
 //   - a baseline JPEG (quality 90), shown by the device in 128 colours.
 // A caller that wants one family (an output named .bmp or .jpg) restricts
 // the choice to it.
@@ -44,7 +45,7 @@ RgbImage scaled(const RgbImage &image, int width, int height);
 
 enum class Form { kBmp24, kBmp16, kBmp16Dithered, kBmp8, kJpeg };
 // "24-bit BMP", "16-bit BMP (5-5-5)", "16-bit BMP (5-5-5, dithered)",
-// "8-bit BMP (exact palette)",
+// "8-bit BMP (palette of the shown colours)",
 // "baseline JPEG (shown in 128 colours)".
 const char *form_name(Form form);
 // ".bmp" or ".jpg".
@@ -79,8 +80,9 @@ double psnr(const RgbImage &a, const RgbImage &b);
 // Encoders of the forms.
 std::vector<uint8_t> bmp24_file(const RgbImage &image);
 std::vector<uint8_t> bmp16_file(const RgbImage &image, bool dithered);
-// Empty when the picture has more than 256 colours.
-std::vector<uint8_t> bmp8_file(const RgbImage &image);
+// Empty when the picture has more than 256 colours as a screen of
+// screen_depth bits shows them.
+std::vector<uint8_t> bmp8_file(const RgbImage &image, int screen_depth);
 std::vector<uint8_t> jpeg_file(const RgbImage &image, int quality = 90);
 
 } // namespace picture_fit
