@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -194,6 +195,12 @@ int main(int argc, char **argv)
         if (!page_layout::read_layout_file(options.layout_file, layout, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return kExitProblems;
+        }
+        // Named from anywhere from now on: the fit commands of the report
+        // are run in the data folder.
+        if (char *absolute = realpath(options.layout_file.c_str(), nullptr)) {
+            layout.source = absolute;
+            std::free(absolute);
         }
         pages::use_layout(layout);
     }
