@@ -58,6 +58,10 @@ TEST(Layout, VerdictsAndPreviewFollowTheLayoutGiven)
               std::string::npos)
         << mine.out;
 
+    EXPECT_NE(text_of(dir.file("out/index.html"))
+                  .find("The pages are drawn in the page layout " + layout + " (600 x 800, 16-bit)"),
+              std::string::npos);
+
     Png png(dir.file("out/page-1.png"));
     ASSERT_NE(png.dc, nullptr);
     EXPECT_GT(count(png.dc, {410, 610, 489, 689}, 0, not_paper), 1000) << "picture 1 moved";
