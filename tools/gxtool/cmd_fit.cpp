@@ -9,12 +9,14 @@
 // NAME.jpg, as chosen; there no output may be one of the inputs.
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
+#include "tools/gxtool/input_file.h"
 #include "tools/output_file/output_file.h"
 #include "tools/page_layout/page_layout.h"
 #include "tools/picture_fit/fit_forms.h"
 #include "tools/picture_fit/source_picture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -135,9 +137,19 @@ bool fit_one(const std::string &file, const std::string &out, bool into_folder,
              picture_fit::Family family, const page_layout::PageLayout &layout, int room_width,
              int room_height, std::set<std::string> &written)
 {
+    // "-" and streams are read through a copy, as every command reads them.
+    InputFile stream;
+    struct stat facts;
+    const bool regular = file != "-" && stat(file.c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
+    if (!regular && file != "-" && access(file.c_str(), F_OK) != 0) {
+        // Missing: told below by the reader, as a file that cannot be opened.
+    } else if (!regular && !stream.open(file.c_str())) {
+        return false;
+    }
+    const std::string path = regular || !stream.path()[0] ? file : std::string(stream.path());
     picture_fit::SourcePicture source;
     std::string why;
-    if (!picture_fit::read_source_picture(file, source, why)) {
+    if (!picture_fit::read_source_picture(path, source, why)) {
         report_tool_error("cannot fit %s: %s", file.c_str(), why.c_str());
         return false;
     }
@@ -152,14 +164,16 @@ bool fit_one(const std::string &file, const std::string &out, bool into_folder,
         return false;
     }
     const picture_fit::Candidate &best = choice.best();
-    const std::string path =
-        into_folder ? out + stem_of(file) + picture_fit::form_extension(best.form) : out;
-    if (!written.insert(path).second) {
+    const std::string target =
+        into_folder ? out + stem_of(file == "-" ? "stdin" : file) +
+                          picture_fit::form_extension(best.form)
+                    : out;
+    if (!written.insert(target).second) {
         report_tool_error("cannot fit %s: %s is written already from another input", file.c_str(),
-                          path.c_str());
+                          target.c_str());
         return false;
     }
-    if (!write_bytes(path, best.file))
+    if (!write_bytes(target, best.file))
         return false;
     std::string others;
     for (const picture_fit::Candidate &c : choice.candidates)
@@ -172,7 +186,7 @@ bool fit_one(const std::string &file, const std::string &out, bool into_folder,
     std::printf("%s: %s, %d x %d%s -> %s: %d x %d, %s, %zu bytes, %.1f dB on the %d-bit "
                 "screen%s%s%s\n",
                 file.c_str(), source.kind.c_str(), source.image.width, source.image.height,
-                source.orientation != 1 ? " (turned upright)" : "", path.c_str(), width, height,
+                source.orientation != 1 ? " (turned upright)" : "", target.c_str(), width, height,
                 picture_fit::form_name(best.form), best.file.size(), best.psnr,
                 layout.screen_depth, others.empty() ? "" : " (", others.c_str(),
                 others.empty() ? "" : ")");
@@ -257,7 +271,8 @@ void help_fit(FILE *out)
         "OUT named .bmp or .jpg holds one FILE in that family (OUT may be FILE itself:\n"
         "it is replaced once the new picture is complete); a folder OUT (or a name\n"
         "ending in '/', made when missing) takes every FILE as NAME.bmp or NAME.jpg.\n"
-        "A FILE that cannot be read gets \"error: cannot fit FILE: WHY\", nothing is\n"
+        "FILE \"-\" reads standard input (named stdin in a folder). A FILE that cannot\n"
+        "be read gets \"error: cannot fit FILE: WHY\", nothing is\n"
         "written for it, and the status is 1.\n",
         out);
 }

@@ -286,6 +286,19 @@ TEST_F(GxtoolFit, PictureIsMendedInPlace)
     image_loader::close_image(dc);
 }
 
+TEST_F(GxtoolFit, StandardInputIsRead)
+{
+    RunOptions options;
+    options.stdin_path = fixture("in.bmp", bmp24(300, 30));
+    const ProgramRun run = run_gxtool({"fit", "-", file("piped/")}, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    gx_dc *dc = image_loader::load_image(file("piped/stdin.bmp").c_str());
+    ASSERT_NE(dc, nullptr) << run.out;
+    EXPECT_EQ(dc->width, 260);
+    EXPECT_EQ(dc->height, 26);
+    image_loader::close_image(dc);
+}
+
 TEST_F(GxtoolFit, WrongCommandLinesAreUsageErrors)
 {
     const struct {
