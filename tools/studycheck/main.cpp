@@ -42,7 +42,8 @@ constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "usage: studycheck DATA_DIR [--render OUTDIR] [--layout FILE]\n"
+    "usage: studycheck DATA_DIR [--render OUTDIR]\n"
+    "       studycheck DATA_DIR [--render OUTDIR] --layout FILE\n"
     "       studycheck --init DIR\n"
     "       studycheck --help | --version\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
