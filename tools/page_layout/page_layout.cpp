@@ -64,6 +64,12 @@ public:
         return *value;
     }
 
+    // A string that may be left out ("" then).
+    std::string optional_text(const char *key) const
+    {
+        return table_.get(key) == nullptr ? std::string() : text(key);
+    }
+
     int line() const { return line_of(table_); }
     const std::string &name() const { return name_; }
 
@@ -137,6 +143,7 @@ TextBox read_text(const PageLayout &l, const toml::table &texts, int texts_line,
     box.baseline = static_cast<int>(r.number("baseline", low, kMaxScreenSide));
     box.last_column = box.x + static_cast<int>(r.number("width", 1, kMaxScreenSide)) - 1;
     box.beyond = r.text("beyond");
+    box.font = r.optional_text("font");
     const std::array<Rect, 4> origin{Rect{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
     for (const Rect &o : within != nullptr ? *within : origin) {
         const Rect at{o.x0 + box.x, o.y0 + box.baseline, o.x0 + box.last_column,

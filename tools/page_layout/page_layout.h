@@ -30,6 +30,7 @@ struct TextBox {
     int x, baseline;
     int last_column;
     std::string beyond;
+    std::string font; // its own font file; empty: the page's font
 };
 
 // An icon: its tile on the sheet and where its top-left corner goes.

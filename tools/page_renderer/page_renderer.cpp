@@ -8,6 +8,7 @@
 #include "tools/image_loader/image_loader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -86,10 +87,34 @@ void draw_picture_cell(ScreenPainter &paint, const PageLayout &l, const PageRequ
                   y + (height - picture.dc->height) / 2);
 }
 
+// Makes a text box's own font current while it lives, and the page's font
+// again after it.
+class BoxFont {
+public:
+    BoxFont(const char *font, const char *page_font)
+        : page_font_(page_font), switched_(font[0] != '\0' && std::strcmp(font, page_font) != 0)
+    {
+        if (switched_)
+            gx_set_font(font);
+    }
+    ~BoxFont()
+    {
+        if (switched_)
+            gx_set_font(page_font_);
+    }
+    BoxFont(const BoxFont &) = delete;
+    BoxFont &operator=(const BoxFont &) = delete;
+
+private:
+    const char *page_font_;
+    bool switched_;
+};
+
 void text_at(ScreenPainter &paint, const PageLayout &l, PageText which, const std::string &text,
              gx_rgba c, int k = 0)
 {
     const TextPlace place = text_place(l, which, k);
+    const BoxFont font(place.font, page_font(l));
     paint.text(place.x, place.baseline, text, c);
 }
 
@@ -116,7 +141,8 @@ std::unique_ptr<PageLayout> &chosen_layout()
 
 TextPlace place_of(const page_layout::TextBox &box, int dx = 0, int dy = 0)
 {
-    return {box.x + dx, box.baseline + dy, box.last_column + dx, box.beyond.c_str()};
+    return {box.x + dx, box.baseline + dy, box.last_column + dx, box.beyond.c_str(),
+            box.font.c_str()};
 }
 
 } // namespace
@@ -199,6 +225,12 @@ int text_width(const std::string &utf8)
                 right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
         });
     return static_cast<int>(std::max(right, pen_end));
+}
+
+int text_width(const std::string &utf8, const TextPlace &place)
+{
+    const BoxFont font(place.font, page_font());
+    return text_width(utf8);
 }
 
 bool inside_data_folder(const std::string &name)

@@ -69,6 +69,7 @@ struct TextPlace {
     int x, baseline;
     int last_column;
     const char *beyond; // what lies past last_column, for a message
+    const char *font = ""; // the box's own font file; empty: the page's font
 };
 // k = 0..3 chooses the answer box of an AnswerDigit; ignored otherwise.
 TextPlace text_place(PageText which, int k = 0);
@@ -81,6 +82,9 @@ std::string timeout_text(int32_t timeout);
 // one past the rightmost ink (or the pen's end, whichever is further).
 // 0 for no text or no current font.
 int text_width(const std::string &utf8);
+// The same in the font of the place: its own, or the current one. The
+// current font is made current again afterwards.
+int text_width(const std::string &utf8, const TextPlace &place);
 
 // The picture names of a page, pic1 to pic4.
 inline const char *picture_slot(const wp_page &page, int k)

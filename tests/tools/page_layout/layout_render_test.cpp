@@ -7,6 +7,8 @@
 #include "gx/dibfile/dibfile.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/temp_dir.h"
+#include "gx/glyphtext/glyphtext.h"
+#include "tools/image_writers/bdf_writer.h"
 #include "tools/image_writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,34 @@ TEST(LayoutRender, SecondLayoutMovesThePictureAndTheTitle)
     EXPECT_STREQ(title.beyond, "the page counter");
     // The request without a layout drew the page in force, the built-in one.
     EXPECT_EQ(&pages::layout_in_force(), &page_layout::default_layout());
+}
+
+} // namespace
+
+namespace {
+
+// A text box with a font of its own is measured (and drawn) in it; the
+// page's font is current again afterwards.
+TEST(LayoutRender, TextBoxMayHaveAFontOfItsOwn)
+{
+    test_support::TempDir dir("layout-font");
+    const std::string bdf = image_writers::bdf_font(image_writers::tiny_glyphs());
+    const std::string font = dir.put("tiny.bdf", {bdf.begin(), bdf.end()});
+    std::string text = page_layout::default_layout_text();
+    const std::string title = "beyond = \"the page counter\"\n";
+    text.replace(text.find(title), title.size(), title + "font = \"" + font + "\"\n");
+    page_layout::PageLayout layout;
+    std::string error;
+    ASSERT_TRUE(page_layout::parse_layout(text, "font.toml", layout, error)) << error;
+    EXPECT_EQ(layout.title.font, font);
+    EXPECT_EQ(layout.query.font, "");
+
+    ASSERT_EQ(gx_set_font(pages::page_font()), 0);
+    const pages::TextPlace place = pages::text_place(layout, pages::PageText::Title);
+    EXPECT_EQ(pages::text_width("A", place), 9); // the tiny font's 'A': advance 9
+    EXPECT_EQ(pages::text_width("A"), 8);        // the page's unifont again
+    EXPECT_EQ(pages::text_width("A", pages::text_place(layout, pages::PageText::Query)), 8);
+    gx_set_font(nullptr);
 }
 
 } // namespace

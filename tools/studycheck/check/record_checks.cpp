@@ -34,7 +34,7 @@ void check_drawn_text(Report &report, const std::string &name, LineNumber line,
     if (drawn.place == nullptr)
         return;
     const pages::TextPlace &place = *drawn.place;
-    const int width = pages::text_width(drawn.text);
+    const int width = pages::text_width(drawn.text, place);
     const int room = place.last_column - place.x + 1;
     if (width <= room)
         return;
