@@ -3,6 +3,7 @@
 
 #include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/page_renderer.h"
+#include "tools/picture_fit/source_picture.h"
 #include "tools/picture_facts/picture_facts.h"
 #include "tools/studycheck/check/name_hints.h"
 #include "gx/core/gx_core.h"
@@ -75,7 +76,6 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
     const image_loader::ImageKind kind = image_loader::image_kind(path.c_str());
-    const image_loader::FileFormat format = image_loader::file_format(path.c_str());
     // What the device's reader prints (libjpeg's warnings) is held
     // back: the examination below reports each with its picture.
     picture_facts::CapturedStderr quiet;
@@ -84,6 +84,12 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     const std::string said = quiet.text();
     std::vector<std::string> damage =
         picture_facts::picture_problems(picture_facts::examine_picture(path.c_str()));
+    // A picture the readers refuse that gxtool fit can read (a CMYK JPEG,
+    // a PNG) gets the command that mends it.
+    picture_fit::SourcePicture readable;
+    std::string unreadable;
+    const bool fit_reads =
+        dc == nullptr && picture_fit::read_source_picture(path, readable, unreadable);
     close(copy);
     // Should the reader have been warned of what the examination was
     // not, its words are still told, never dropped.
@@ -98,10 +104,9 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                                 " reader: error " + std::to_string(code) + " (" +
                                 image_loader::error_text(code) + ")" +
                                 (damage.empty() ? "" : ": " + damage.front()) +
-                                (format == image_loader::FileFormat::kOther ||
-                                         format == image_loader::FileFormat::kUnreadable
-                                     ? std::string()
-                                     : fit_hint(picture, "to make it a picture the device reads")),
+                                (fit_reads
+                                     ? fit_hint(picture, "to make it a picture the device reads")
+                                     : std::string()),
                             true});
     } else {
         for (const std::string &problem : damage)
