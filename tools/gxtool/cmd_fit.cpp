@@ -14,6 +14,7 @@
 #include "tools/page_layout/page_layout.h"
 #include "tools/picture_fit/fit_forms.h"
 #include "tools/picture_fit/source_picture.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,7 +133,8 @@ bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
 }
 
 // Fits one picture; out is the output's path, or the folder (ending in
-// '/') to name it in. Prints what was chosen on standard output.
+// '/') to name it in. Prints what was chosen on standard output (names
+// with bytes a terminal would act on shown escaped).
 bool fit_one(const std::string &file, const std::string &out, bool into_folder,
              picture_fit::Family family, const page_layout::PageLayout &layout, int room_width,
              int room_height, std::set<std::string> &written)
@@ -185,8 +187,9 @@ bool fit_one(const std::string &file, const std::string &out, bool into_folder,
         }
     std::printf("%s: %s, %d x %d%s -> %s: %d x %d, %s, %zu bytes, %.1f dB on the %d-bit "
                 "screen%s%s%s\n",
-                file.c_str(), source.kind.c_str(), source.image.width, source.image.height,
-                source.orientation != 1 ? " (turned upright)" : "", target.c_str(), width, height,
+                terminal_text::escaped(file).c_str(), source.kind.c_str(), source.image.width,
+                source.image.height, source.orientation != 1 ? " (turned upright)" : "",
+                terminal_text::escaped(target).c_str(), width, height,
                 picture_fit::form_name(best.form), best.file.size(), best.psnr,
                 layout.screen_depth, others.empty() ? "" : " (", others.c_str(),
                 others.empty() ? "" : ")");
