@@ -2,7 +2,7 @@
 // screen.
 #include "tools/page_layout/page_layout.h"
 
-#include <toml++/toml.h>
+#include "tools/page_layout/toml_parser.h"
 
 #include <algorithm>
 #include <cerrno>
