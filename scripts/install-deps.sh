@@ -2,9 +2,7 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there. chromium is the headless
-# browser in which the suite opens studycheck's preview. toml++ (the page
-# layout file) and stb_image_resize (gxtool fit) are header-only and serve
-# the cross-builds too; libexif reads a photo's orientation.
+# browser in which the suite opens studycheck's preview.
 #
 # Optional arguments add the tools of further entry points:
 #   bench     Google Benchmark and the peer libraries measured against
@@ -19,6 +17,9 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
+  # toml++ (the page layout file) and stb_image_resize (gxtool fit) are
+  # header-only and serve the cross-builds too; libexif reads a photo's
+  # orientation.
   libtomlplusplus-dev libstb-dev libexif-dev
   chromium
 )
