@@ -116,19 +116,28 @@ std::string stem_of(const std::string &path)
     return name.empty() ? "picture" : name;
 }
 
-bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
+// "error: cannot write PATH: REASON", the writer's own account first.
+bool write_failed(const std::string &path, const output_file::OutputFile &out, int reason)
 {
-    output_file::OutputFile out;
+    report_tool_error("cannot write %s: %s", path.c_str(),
+                      out.failure().empty() ? std::strerror(reason) : out.failure().c_str());
+    return false;
+}
+
+// Writes bytes as path through the output writer, never over one of inputs.
+bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes,
+                 const output_file::Inputs &inputs)
+{
+    output_file::OutputFile out(output_file::NonRegular::kWriteInPlace, inputs);
     FILE *stream = out.open(path.c_str());
-    if (stream == nullptr) {
-        report_write_error(path.c_str(), errno);
-        return false;
-    }
+    if (stream == nullptr)
+        return write_failed(path, out, errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-    if (!out.commit() || !written) {
-        report_write_error(path.c_str(), errno);
-        return false;
-    }
+    const int reason = errno;
+    if (!out.commit())
+        return write_failed(path, out, errno);
+    if (!written)
+        return write_failed(path, out, reason);
     return true;
 }
 
@@ -137,7 +146,7 @@ bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
 // with bytes a terminal would act on shown escaped).
 bool fit_one(const std::string &file, const std::string &out, bool into_folder,
              picture_fit::Family family, const page_layout::PageLayout &layout, int room_width,
-             int room_height, std::set<std::string> &written)
+             int room_height, const output_file::Inputs &inputs, std::set<std::string> &written)
 {
     // "-" and streams are read through a copy, as every command reads them.
     InputFile stream;
@@ -175,7 +184,7 @@ bool fit_one(const std::string &file, const std::string &out, bool into_folder,
                           target.c_str());
         return false;
     }
-    if (!write_bytes(target, best.file))
+    if (!write_bytes(target, best.file, inputs))
         return false;
     std::string others;
     for (const picture_fit::Candidate &c : choice.candidates)
@@ -225,17 +234,20 @@ int run_fit(int count, char **operands)
     const bool into_folder = o.files.size() > 1 || o.out.back() == '/' || is_folder(o.out);
     picture_fit::Family family = picture_fit::Family::kAny;
     std::string out = o.out;
+    output_file::Inputs inputs;
     if (into_folder) {
-        if (!output_file::make_folders(out))
+        const int folder = output_file::open_folders(out);
+        if (folder < 0)
             return report_tool_error("cannot make the folder %s: %s", out.c_str(),
                                      std::strerror(errno));
+        close(folder);
         if (out.back() != '/')
             out += '/';
         // No output may replace an input still to be read.
         for (const std::string &file : o.files) {
             struct stat facts;
             if (stat(file.c_str(), &facts) == 0)
-                output_file::note_input(facts, file);
+                inputs.push_back(output_file::input_of(facts, file));
         }
     } else if (ends_with(out, ".bmp")) {
         family = picture_fit::Family::kBmp;
@@ -249,7 +261,8 @@ int run_fit(int count, char **operands)
     std::set<std::string> written;
     bool all = true;
     for (const std::string &file : o.files)
-        all = fit_one(file, out, into_folder, family, layout, room_width, room_height, written) &&
+        all = fit_one(file, out, into_folder, family, layout, room_width, room_height, inputs,
+                      written) &&
               all;
     return all ? kExitOk : kExitFailure;
 }
