@@ -286,6 +286,19 @@ TEST_F(GxtoolFit, PictureIsMendedInPlace)
     image_loader::close_image(dc);
 }
 
+// In a folder run an output never replaces an input: a.png would become
+// a.bmp, which is the next input.
+TEST_F(GxtoolFit, FolderRunNeverWritesOverAnInput)
+{
+    const std::string png = fixture("a.png", png_bytes(image_writers::pattern_image(30, 20, 3), false));
+    const image_writers::Bytes bmp = bmp24(300, 300);
+    const std::string other = fixture("a.bmp", bmp);
+    const ProgramRun run = run_gxtool({"fit", png, other, dir_path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write " + dir_path() + "/a.bmp"), std::string::npos) << run.err;
+    EXPECT_EQ(read_all(other), bmp) << "the input is as it was";
+}
+
 TEST_F(GxtoolFit, StandardInputIsRead)
 {
     RunOptions options;
