@@ -288,8 +288,8 @@ void help_fit(FILE *out)
         "it is replaced once the new picture is complete); a folder OUT (or a name\n"
         "ending in '/', made when missing) takes every FILE as NAME.bmp or NAME.jpg.\n"
         "FILE \"-\" reads standard input (named stdin in a folder). A FILE that cannot\n"
-        "be read gets \"error: cannot fit FILE: WHY\", nothing is\n"
-        "written for it, and the status is 1.\n",
+        "be read gets \"error: cannot fit FILE: WHY\", nothing is written for it, and\n"
+        "the status is 1.\n",
         out);
 }
 
