@@ -62,9 +62,9 @@ int main(int argc, char **argv)
     gx_imagelist *icons = pages::open_icons(DEMO_DATA_DIR);
     if (icons == nullptr)
         std::printf("Cannot cut the sprite sheet %s%s: icons are left out\n", DEMO_DATA_DIR,
-                    pages::kIconSheetName);
+                    pages::icon_sheet_name());
     else
-        std::printf("Sprite sheet %s cut into %d icons\n", pages::kIconSheetName, icons->count);
+        std::printf("Sprite sheet %s cut into %d icons\n", pages::icon_sheet_name(), icons->count);
 
     std::printf("\nRendering %d pages into %s\n", total, out_dir.c_str());
     start = Clock::now();

@@ -11,7 +11,7 @@ set(FUZZ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # One file targets/<name>.cpp per target, defining fuzz_<name>.
 set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open picture_examination text_out
-    fread_quizdeck chapter_create chapter_create2 fread_chapter)
+    fread_quizdeck chapter_create chapter_create2 fread_chapter page_layout)
 
 function(add_fuzz_entries scratch_dir)
   set(dir ${FUZZ_SOURCE_DIR}/targets)
@@ -31,6 +31,6 @@ function(add_fuzz_entries scratch_dir)
   target_compile_definitions(fuzz_entries PRIVATE FUZZ_SCRATCH_DIR="${scratch_dir}")
   target_link_libraries(fuzz_entries PUBLIC
     dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host
-    picture_examination)
+    picture_examination page_layout)
   set(FUZZ_TARGETS ${FUZZ_TARGET_NAMES} PARENT_SCOPE)
 endfunction()

@@ -23,6 +23,7 @@ host_packages=(g++-arm-linux-gnueabihf g++-mipsel-linux-gnu qemu-user)
 armhf_packages=(
   libjpeg62-turbo-dev:armhf libpng-dev:armhf zlib1g-dev:armhf
   libfreetype-dev:armhf libgtest-dev:armhf libgmock-dev:armhf
+  libexif-dev:armhf
 )
 # The -dev packages with every library they depend on, except the C library,
 # which comes with the cross compiler (checked with apt-cache depends).
@@ -33,6 +34,7 @@ mipsel_packages=(
   libbrotli1 libbrotli-dev
   libfreetype6 libfreetype-dev
   libgtest-dev libgmock-dev
+  libexif12 libexif-dev
 )
 mipsel_stamp=$mipsel_root/.unpacked
 

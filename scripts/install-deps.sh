@@ -20,13 +20,17 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
+  # toml++ (the page layout file) and stb_image_resize (gxtool fit) are
+  # header-only and serve the cross-builds too; libexif reads a photo's
+  # orientation.
+  libtomlplusplus-dev libstb-dev libexif-dev
   chromium
   doxygen help2man dpkg-dev lintian socat
 )
 
 for group in "$@"; do
   case "$group" in
-    bench) packages+=(libbenchmark-dev libstb-dev libsdl2-dev) ;;
+    bench) packages+=(libbenchmark-dev libsdl2-dev imagemagick) ;;
     fuzz) packages+=(clang libclang-rt-dev llvm) ;;
     memcheck) packages+=(valgrind) ;;
     *) echo "install-deps.sh: unknown group '$group' (bench, fuzz, memcheck)" >&2; exit 2 ;;

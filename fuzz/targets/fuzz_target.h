@@ -30,6 +30,9 @@ int fuzz_chapter_create(const uint8_t *data, size_t size);
 int fuzz_chapter_create2(const uint8_t *data, size_t size);
 // _fread_chapter on the input, compared with a count made here.
 int fuzz_fread_chapter(const uint8_t *data, size_t size);
+// page_layout::parse_layout on the input as a page layout file; an accepted
+// layout keeps every place on its screen, a refusal names its place.
+int fuzz_page_layout(const uint8_t *data, size_t size);
 
 namespace fuzz {
 

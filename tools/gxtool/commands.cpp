@@ -19,11 +19,13 @@ namespace gxtool {
 namespace {
 
 const Command kCommands[] = {
-    {"info", "FILE...", "FILE", 1, INT_MAX, run_info, help_info},
-    {"topng", "FILE OUT.png", "FILE and OUT.png", 2, 2, run_topng, help_topng},
+    {"info", "FILE...", "FILE", 1, INT_MAX, run_info, help_info, false},
+    {"topng", "FILE OUT.png", "FILE and OUT.png", 2, 2, run_topng, help_topng, false},
     {"text", "FONT TEXT OUT.png [WIDTH HEIGHT]", "FONT, TEXT and OUT.png", 3, 5, run_text,
-     help_text},
-    {"tiles", "SHEET W H OUTDIR", "SHEET, W, H and OUTDIR", 4, 4, run_tiles, help_tiles},
+     help_text, false},
+    {"tiles", "SHEET W H OUTDIR", "SHEET, W, H and OUTDIR", 4, 4, run_tiles, help_tiles, false},
+    {"fit", "[--layout FILE] [--place N | --size WxH] FILE... OUT", "FILE and OUT", 2, INT_MAX,
+     run_fit, help_fit, true},
 };
 
 void print_usage_line(FILE *out, const Command &c)
@@ -48,7 +50,7 @@ void print_usage(FILE *out)
         std::fprintf(out, "  gxtool %s %s\n", c.name, c.operands);
     std::fputs("  gxtool help [COMMAND] | --help | --version\n"
                "FILE, SHEET or FONT \"-\" reads standard input; OUT.png \"-\" writes standard\n"
-               "output. The commands take no options: \"--\" ends the options, and a word\n"
+               "output. The commands take no options but fit's: \"--\" ends the options, and a word\n"
                "before it that starts with \"-\" (but \"-\" itself and negative numbers) is a\n"
                "wrong command line; a file so named goes after \"--\" or as ./-NAME.\n"
                "Statuses: 0 done; 1 a failure or a warning (the output is still written\n"

@@ -24,6 +24,9 @@ struct Command {
     int max_operands;
     int (*run)(int count, char **operands);
     void (*print_help)(FILE *out); // what it does and accepts, for `gxtool help NAME`
+    // The command reads options of its own (fit): its words, "--" included,
+    // reach it as written, and it refuses what it does not know.
+    bool own_options;
 };
 
 // The command called name, or null. The table lists them in the order of
@@ -56,11 +59,13 @@ int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
 int run_text(int count, char **operands);
 int run_tiles(int count, char **operands);
+int run_fit(int count, char **operands);
 
 void help_info(FILE *out);
 void help_topng(FILE *out);
 void help_text(FILE *out);
 void help_tiles(FILE *out);
+void help_fit(FILE *out);
 
 // The most tiles `gxtool tiles` cuts from one sheet: the library holds every
 // tile of a sheet at once, so this bounds its memory.

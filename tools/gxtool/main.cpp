@@ -11,7 +11,7 @@
 // written. Before it, a word that looks like an option ("-v", "--x"; not
 // "-" alone, which means standard input or output, nor a negative number,
 // which the size readers refuse by name) is a wrong command line: gxtool's
-// commands take no options. Anything else wrong is too: one line on
+// commands take no options, but fit, which reads its own the same way. Anything else wrong is too: one line on
 // standard error naming the problem, then the usage of the command
 // concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
@@ -82,8 +82,9 @@ int run(int argc, char **argv)
         return kExitOk;
     }
     // The operands up to "--" are checked, and the "--" taken out (argv
-    // ends with a null pointer, which moves down with the rest).
-    for (int i = 2; i < argc; ++i) {
+    // ends with a null pointer, which moves down with the rest); a command
+    // with options of its own reads them itself.
+    for (int i = 2; i < argc && !c->own_options; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<size_t>(argc - i));
             --operands;

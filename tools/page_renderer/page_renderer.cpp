@@ -8,6 +8,8 @@
 #include "tools/image_loader/image_loader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #ifndef PAGE_FONT
@@ -49,16 +51,20 @@ struct Picture {
     Picture &operator=(const Picture &) = delete;
 };
 
-void icon(ScreenPainter &paint, gx_imagelist *icons, Icon which, int x, int y)
+// The icon at spot, moved by (dx, dy).
+void icon(ScreenPainter &paint, gx_imagelist *icons, const page_layout::IconSpot &spot, int dx = 0,
+          int dy = 0)
 {
-    if (gx_dc *tile = gx_imagelist_get(icons, which))
-        paint.picture(tile, x, y);
+    if (icons == nullptr)
+        return;
+    if (gx_dc *tile = gx_imagelist_get(icons, spot.tile))
+        paint.picture(tile, spot.x + dx, spot.y + dy);
 }
 
-void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
+void draw_picture_cell(ScreenPainter &paint, const PageLayout &l, const PageRequest &r, int k)
 {
-    const Rect c = picture_cell(k);
-    const int x = c.x0, y = c.y0, cell = c.x1 - c.x0 + 1;
+    const Rect c = l.pictures[k];
+    const int x = c.x0, y = c.y0, width = c.width(), height = c.height();
     paint.frame(c.x0, c.y0, c.x1, c.y1, 2, kAccent);
     paint.text(x + 12, y + 26, std::to_string(k + 1), kAccent);
 
@@ -68,65 +74,139 @@ void draw_picture_cell(ScreenPainter &paint, const PageRequest &r, int k)
         if (r.missing != nullptr)
             r.missing->push_back(name + ": error " + std::to_string(gx_error_code) + " (" +
                                  image_loader::error_text(gx_error_code) + ")");
-        for (int i = 40; i < cell - 40; ++i) { // a cross where the picture would be
-            paint.fill_rect(x + i, y + i, x + i + 1, y + i + 1, kMissing);
-            paint.fill_rect(x + cell - 1 - i, y + i, x + cell - i, y + i + 1, kMissing);
+        // A cross where the picture would be, 40 pixels in from the corners.
+        const int side = std::min(width, height);
+        const int cx = x + (width - side) / 2, cy = y + (height - side) / 2;
+        for (int i = 40; i < side - 40; ++i) {
+            paint.fill_rect(cx + i, cy + i, cx + i + 1, cy + i + 1, kMissing);
+            paint.fill_rect(cx + side - 1 - i, cy + i, cx + side - i, cy + i + 1, kMissing);
         }
         return;
     }
-    paint.picture(picture.dc, x + (cell - picture.dc->width) / 2,
-                  y + (cell - picture.dc->height) / 2);
+    paint.picture(picture.dc, x + (width - picture.dc->width) / 2,
+                  y + (height - picture.dc->height) / 2);
 }
 
-void text_at(ScreenPainter &paint, PageText which, const std::string &text, gx_rgba c, int k = 0)
+// Makes a text box's own font current while it lives, and the page's font
+// again after it.
+class BoxFont {
+public:
+    BoxFont(const char *font, const char *page_font)
+        : page_font_(page_font), switched_(font[0] != '\0' && std::strcmp(font, page_font) != 0)
+    {
+        if (switched_)
+            gx_set_font(font);
+    }
+    ~BoxFont()
+    {
+        if (switched_)
+            gx_set_font(page_font_);
+    }
+    BoxFont(const BoxFont &) = delete;
+    BoxFont &operator=(const BoxFont &) = delete;
+
+private:
+    const char *page_font_;
+    bool switched_;
+};
+
+void text_at(ScreenPainter &paint, const PageLayout &l, PageText which, const std::string &text,
+             gx_rgba c, int k = 0)
 {
-    const TextPlace place = text_place(which, k);
+    const TextPlace place = text_place(l, which, k);
+    const BoxFont font(place.font, page_font(l));
     paint.text(place.x, place.baseline, text, c);
 }
 
-void draw_answer_boxes(ScreenPainter &paint, const PageRequest &r)
+void draw_answer_boxes(ScreenPainter &paint, const PageLayout &l, const PageRequest &r)
 {
-    text_at(paint, PageText::AnswerLabel, "Answer", kInk);
+    text_at(paint, l, PageText::AnswerLabel, "Answer", kInk);
     for (int k = 0; k < 4; ++k) {
-        const Rect b = answer_box(k);
+        const Rect b = l.answers[k];
         if (k + 1 == r.page->ans)
             paint.fill_rect(b.x0, b.y0, b.x1, b.y1, kAnswer);
         paint.frame(b.x0, b.y0, b.x1, b.y1, 2, kInk);
-        text_at(paint, PageText::AnswerDigit, std::to_string(k + 1), kInk, k);
+        text_at(paint, l, PageText::AnswerDigit, std::to_string(k + 1), kInk, k);
         if (k + 1 == r.page->ans)
-            icon(paint, r.icons, kIconCheck, b.x0 + 6, b.y0 - 36);
+            icon(paint, r.icons, l.check, b.x0, b.y0);
     }
+}
+
+// The layout chosen with use_layout; null: the built-in one.
+std::unique_ptr<PageLayout> &chosen_layout()
+{
+    static std::unique_ptr<PageLayout> chosen;
+    return chosen;
+}
+
+TextPlace place_of(const page_layout::TextBox &box, int dx = 0, int dy = 0)
+{
+    return {box.x + dx, box.baseline + dy, box.last_column + dx, box.beyond.c_str(),
+            box.font.c_str()};
 }
 
 } // namespace
 
+const PageLayout &layout_in_force()
+{
+    const auto &chosen = chosen_layout();
+    return chosen != nullptr ? *chosen : page_layout::default_layout();
+}
+
+void use_layout(const PageLayout &layout)
+{
+    chosen_layout() = std::make_unique<PageLayout>(layout);
+}
+
+Rect query_band()
+{
+    return layout_in_force().query_band;
+}
+
+Rect picture_cell(int k)
+{
+    return layout_in_force().pictures[k < 0 || k > 3 ? 0 : k];
+}
+
+Rect answer_box(int k)
+{
+    return layout_in_force().answers[k < 0 || k > 3 ? 0 : k];
+}
+
 const char *page_font()
 {
-    return PAGE_FONT;
+    return page_font(layout_in_force());
+}
+
+const char *page_font(const PageLayout &layout)
+{
+    return layout.font.empty() ? PAGE_FONT : layout.font.c_str();
 }
 
 TextPlace text_place(PageText which, int k)
 {
-    constexpr int kCounterX = 500;
-    constexpr int kHeaderBaseline = 42;
-    const Rect band = query_band();
-    const Rect box = answer_box(k < 0 || k > 3 ? 0 : k);
-    constexpr int kLabelX = 150;
+    return text_place(layout_in_force(), which, k);
+}
+
+TextPlace text_place(const PageLayout &l, PageText which, int k)
+{
     switch (which) {
     case PageText::Title:
-        return {60, kHeaderBaseline, kCounterX - 1, "the page counter"};
+        return place_of(l.title);
     case PageText::Counter:
-        return {kCounterX, kHeaderBaseline, band.x1, "the end of the rule under the header"};
+        return place_of(l.counter);
     case PageText::Query:
-        return {band.x0 + 12, band.y0 + 27, band.x1 - 12, "the right margin of the query's band"};
+        return place_of(l.query);
     case PageText::TimeOut:
-        return {58, 768, kLabelX - 1, "the label \"Answer\""};
+        return place_of(l.timeout);
     case PageText::AnswerLabel:
-        return {kLabelX, answer_box(0).y0 + 28, answer_box(0).x0 - 1, "the first answer box"};
-    case PageText::AnswerDigit:
-        return {box.x0 + 18, box.y0 + 28, box.x1 - 2, "the edge of its answer box"};
+        return place_of(l.answer_label);
+    case PageText::AnswerDigit: {
+        const Rect box = l.answers[k < 0 || k > 3 ? 0 : k];
+        return place_of(l.answer_digit, box.x0, box.y0);
     }
-    return {0, 0, kScreenWidth - 1, "the edge of the screen"};
+    }
+    return {0, 0, l.screen_width - 1, "the edge of the screen"};
 }
 
 std::string timeout_text(int32_t timeout)
@@ -145,6 +225,12 @@ int text_width(const std::string &utf8)
                 right = std::max<int64_t>(right, pen + glyph.x_offset + glyph.width);
         });
     return static_cast<int>(std::max(right, pen_end));
+}
+
+int text_width(const std::string &utf8, const TextPlace &place)
+{
+    const BoxFont font(place.font, page_font());
+    return text_width(utf8);
 }
 
 bool inside_data_folder(const std::string &name)
@@ -168,31 +254,33 @@ std::string picture_name(const wp_page &page, int k)
 
 gx_dc *render_page(const PageRequest &r)
 {
-    gx_dc *screen = gx_bmp_create(kScreenWidth, kScreenHeight, 16, 0);
+    const PageLayout &l = r.layout != nullptr ? *r.layout : layout_in_force();
+    gx_dc *screen = gx_bmp_create(l.screen_width, l.screen_height, l.screen_depth, 0);
     if (screen == nullptr)
         return nullptr;
     ScreenPainter paint(screen);
     paint.clear(kWhite);
 
     // Header: icon, chapter title, page number, a rule under them.
-    icon(paint, r.icons, kIconStar, 16, 18);
-    text_at(paint, PageText::Title, r.chapter->title, kAccent);
-    text_at(paint, PageText::Counter, std::to_string(r.number) + " / " + std::to_string(r.total),
-            kInk);
-    paint.fill_rect(16, 66, 583, 68, kAccent);
+    icon(paint, r.icons, l.star);
+    text_at(paint, l, PageText::Title, r.chapter->title, kAccent);
+    text_at(paint, l, PageText::Counter,
+            std::to_string(r.number) + " / " + std::to_string(r.total), kInk);
+    const Rect rule = l.header_rule;
+    paint.fill_rect(rule.x0, rule.y0, rule.x1, rule.y1, kAccent);
 
     // The query on a pale band.
-    const Rect band = query_band();
+    const Rect band = l.query_band;
     paint.fill_rect(band.x0, band.y0, band.x1, band.y1, kPale);
-    text_at(paint, PageText::Query, r.page->query, kInk);
+    text_at(paint, l, PageText::Query, r.page->query, kInk);
 
     for (int k = 0; k < 4; ++k)
-        draw_picture_cell(paint, r, k);
+        draw_picture_cell(paint, l, r, k);
 
-    draw_answer_boxes(paint, r);
-    icon(paint, r.icons, kIconClock, 20, 746);
-    text_at(paint, PageText::TimeOut, timeout_text(r.page->timeout), kInk);
-    icon(paint, r.icons, kIconHeart, 548, 746);
+    draw_answer_boxes(paint, l, r);
+    icon(paint, r.icons, l.clock);
+    text_at(paint, l, PageText::TimeOut, timeout_text(r.page->timeout), kInk);
+    icon(paint, r.icons, l.heart);
     return screen;
 }
 

@@ -1,6 +1,13 @@
-// page_renderer.h - one word page as the device shows it: a 600 x 800,
-// 16-bit screen with the chapter title, the query, the four pictures in a
-// two-by-two grid, the numbered answer boxes and the time-out.
+// page_renderer.h - one word page as the device application draws it, laid
+// out by a page layout (tools/page_layout): the chapter title, the query,
+// the four pictures, the numbered answer boxes, the time-out and the icons.
+// The project's own layout (the built-in one) is a 600 x 800, 16-bit screen
+// with the pictures in a two-by-two grid.
+//
+// The layout in force is the built-in one until a program chooses another
+// (use_layout, once, before it draws or checks a page); the free functions
+// below (query_band, picture_cell, text_place, ...) answer for it, and a
+// request may name a layout of its own.
 //
 // Shared by the demo and studycheck, so that the preview of a data set is
 // the demo's page. Pictures are looked up in the data directory under the
@@ -12,6 +19,7 @@
 #define TOOLS_PAGE_RENDERER_PAGE_RENDERER_H
 
 #include "content/quizdeck.h"
+#include "tools/page_layout/page_layout.h"
 #include "gx/gx_dc.h"
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/page_renderer/picture_cache.h"
@@ -21,33 +29,32 @@
 
 namespace pages {
 
+using page_layout::PageLayout;
+// Where the parts of a page lie on the screen (inclusive corners).
+using Rect = page_layout::Rect;
+
+// The layout pages are drawn and checked with: the built-in one until
+// use_layout chooses another (the programs' --layout).
+const PageLayout &layout_in_force();
+void use_layout(const PageLayout &layout);
+
+// The built-in layout's screen (the layout in force has its own size).
 constexpr int kScreenWidth = 600;
 constexpr int kScreenHeight = 800;
-
-// Where the parts of a page lie on the screen (inclusive corners).
-struct Rect {
-    int x0, y0, x1, y1;
-};
-constexpr Rect query_band()
-{
-    return {16, 86, 583, 128};
-}
-// k = 0..3: left to right, top to bottom.
-constexpr Rect picture_cell(int k)
-{
-    return {30 + (k % 2) * 280, 150 + (k / 2) * 280, 30 + (k % 2) * 280 + 259,
-            150 + (k / 2) * 280 + 259};
-}
-// The room of a picture: its cell, where it is drawn centred.
+// The built-in layout's picture places, 260 x 260 each.
 constexpr int kPictureRoom = 260;
-// k = 0..3 for the answers 1..4.
-constexpr Rect answer_box(int k)
-{
-    return {230 + k * 64, 740, 230 + k * 64 + 43, 783};
-}
 
-// The font of the page's text (a build-time constant: Debian's unifont).
+// The parts of the page in the layout in force.
+Rect query_band();
+// k = 0..3: pic1 to pic4 (in the built-in layout left to right, top to bottom).
+Rect picture_cell(int k);
+// k = 0..3 for the answers 1..4.
+Rect answer_box(int k);
+
+// The font of the page's text: the layout's, or the tools' own (a
+// build-time constant: Debian's unifont) when it names none.
 const char *page_font();
+const char *page_font(const PageLayout &layout);
 
 // The texts of a page: the three that come from the study data, and the
 // page's own labels.
@@ -62,9 +69,11 @@ struct TextPlace {
     int x, baseline;
     int last_column;
     const char *beyond; // what lies past last_column, for a message
+    const char *font = ""; // the box's own font file; empty: the page's font
 };
 // k = 0..3 chooses the answer box of an AnswerDigit; ignored otherwise.
 TextPlace text_place(PageText which, int k = 0);
+TextPlace text_place(const PageLayout &layout, PageText which, int k = 0);
 
 // The text drawn for the time-out: "30 s".
 std::string timeout_text(int32_t timeout);
@@ -73,6 +82,9 @@ std::string timeout_text(int32_t timeout);
 // one past the rightmost ink (or the pen's end, whichever is further).
 // 0 for no text or no current font.
 int text_width(const std::string &utf8);
+// The same in the font of the place: its own, or the current one. The
+// current font is made current again afterwards.
+int text_width(const std::string &utf8, const TextPlace &place);
 
 // The picture names of a page, pic1 to pic4.
 inline const char *picture_slot(const wp_page &page, int k)
@@ -85,7 +97,8 @@ inline const char *picture_slot(const wp_page &page, int k)
 // "PATH/NAME", or "NAME" when the page has no path.
 std::string picture_name(const wp_page &page, int k);
 
-// Icons of the sprite sheet, in their order on the sheet.
+// Icons of the sprite sheet, in their order on the built-in layout's sheet
+// (a layout names each icon's tile).
 enum Icon { kIconStar, kIconHeart, kIconClock, kIconCheck };
 
 struct PageRequest {
@@ -102,6 +115,8 @@ struct PageRequest {
     // the cache's loader (picture_cache.h); else each is loaded by name for
     // its cell (load_picture).
     PictureCache *pictures = nullptr;
+    // The page's layout; null: the layout in force.
+    const PageLayout *layout = nullptr;
 };
 
 // Whether a picture name stays inside the data folder by its spelling: not

@@ -1,7 +1,7 @@
 // studycheck: checks a folder of study data the way the device reads it,
 // and shows it as the device's screen would.
 //
-//   studycheck DATA_DIR [--render OUTDIR]
+//   studycheck DATA_DIR [--render OUTDIR] [--layout FILE]
 //   studycheck --init DIR
 //
 // This is the one place that reads the command line. The report goes to
@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "usage: studycheck DATA_DIR [--render OUTDIR]\n"
+    "       studycheck DATA_DIR [--render OUTDIR] --layout FILE\n"
     "       studycheck --init DIR\n"
     "       studycheck --help | --version\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
@@ -66,13 +68,21 @@ const char kUsage[] =
     "  With --render, writes every word page as page-N.png, overview sheets and\n"
     "  HTML pages, and index.html (the summary and the problems first) into OUTDIR.\n"
     "  --init writes a small data set to start from into DIR, a new or empty folder.\n"
+    "  What the device's readers make of the files (records, text, pictures) is\n"
+    "  exact. Room on the page (text wider than its room, a picture larger than\n"
+    "  its place) is judged by the page layout in force: the built-in one (the\n"
+    "  project's page, 600 x 800), or the one --layout FILE reads (a page layout\n"
+    "  file; a file that cannot be read or does not fit its screen is refused\n"
+    "  with FILE:LINE: error: TEXT and status 1).\n"
     "  The format is described in docs/study-data.md.\n";
 
 struct Options {
     std::string data_dir;
     std::string out_dir;
     std::string init_dir;
+    std::string layout_file;
     bool render = false;
+    bool layout = false;
     bool init = false;
 };
 
@@ -116,6 +126,13 @@ int parse(int argc, char **argv, Options &options)
                 return usage_error(arg + (arg == "--render" ? " needs OUTDIR" : " needs DIR"));
             given = true;
             (arg == "--render" ? options.out_dir : options.init_dir) = argv[++i];
+        } else if (arg == "--layout") {
+            if (options.layout)
+                return usage_error(arg + " is given twice");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+                return usage_error(arg + " needs FILE");
+            options.layout = true;
+            options.layout_file = argv[++i];
         } else if (arg == "--help" || arg == "--version") {
             return usage_error(arg + " goes alone");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -130,7 +147,7 @@ int parse(int argc, char **argv, Options &options)
             have_dir = true;
         }
     }
-    if (options.init && (have_dir || options.render))
+    if (options.init && (have_dir || options.render || options.layout))
         return usage_error("--init DIR goes alone");
     if (!options.init && !have_dir)
         return usage_error("no DATA_DIR given");
@@ -166,6 +183,24 @@ static int run(int argc, char **argv)
         terminal_text::print_line(stdout, "", "A data set to start from is in " + dir +
                                                   "; check it with: studycheck " + dir);
         return kExitOk;
+    }
+
+    if (options.layout) {
+        // Read before DATA_DIR becomes the working directory: FILE is
+        // named from where studycheck was started.
+        pages::PageLayout layout;
+        std::string error;
+        if (!page_layout::read_layout_file(options.layout_file, layout, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitProblems;
+        }
+        // Named from anywhere from now on: the fit commands of the report
+        // are run in the data folder.
+        if (char *absolute = realpath(options.layout_file.c_str(), nullptr)) {
+            layout.source = absolute;
+            std::free(absolute);
+        }
+        pages::use_layout(layout);
     }
 
     struct stat facts;

@@ -165,7 +165,7 @@ const char *const kProblemReport[] = {
     "chapters.tsv:8: warning: chapter 5 is not in chapters.idx",
     "chapters.tsv:9: error: entry is cut short by the end of the file (its title has no CR): the reader drops it",
     "pages.wp:2: error: 1 value line before the first record mark: the reader ignores it; put a \"#\" line above",
-    "pages.wp:7: warning: picture pics/wide.bmp is 300 x 10 pixels, larger than its place on the page (260 x 260)",
+    "pages.wp:7: warning: picture pics/wide.bmp is 300 x 10 pixels, larger than its place on the page (260 x 260 in the built-in page layout); to scale it into its place, run in the data folder: gxtool fit --size 260x260 pics/wide.bmp pics/wide.bmp",
     "pages.wp:8: warning: picture pics/photo.bmp holds a JPEG file under a .bmp name",
     "pages.wp:15: error: picture pics/missing.bmp not found",
     "pages.wp:16: error: picture pics/bad.bmp is refused by the BMP reader: error 7 (not a BMP file)",
@@ -444,7 +444,8 @@ const OneProblem kOneProblem[] = {
     {"picture too large, named by both pages: told once, where it is first named",
      [](const std::string &d) { write_file(d + "/pics/b.bmp", bmp_picture(300, 8)); },
      {"pages.wp:5: warning: picture pics/b.bmp is 300 x 8 pixels, larger than its place on the "
-      "page (260 x 260)"},
+      "page (260 x 260 in the built-in page layout); to scale it into its place, run in the data "
+      "folder: gxtool fit --size 260x260 pics/b.bmp pics/b.bmp"},
      kCleanSummary + "0 errors, 1 warning"},
     {"tab-separated index text without a number",
      [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },

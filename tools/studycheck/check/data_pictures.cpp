@@ -41,12 +41,12 @@ gx_imagelist *open_data_icons(const DataFolder &folder)
 {
     // The PNG reader opens its file for reading only: it may reopen the
     // opened sheet itself.
-    const DataFile sheet = folder.open(pages::kIconSheetName, kMaxPictureBytes);
+    const DataFile sheet = folder.open(pages::icon_sheet_name(), kMaxPictureBytes);
     if (!sheet.ok()) {
         gx_error_code = GX_ERR_FILE_OPEN;
         return nullptr;
     }
-    return gx_imagelist_create(sheet.reopen_name().c_str(), pages::kIconSize, pages::kIconSize);
+    return gx_imagelist_create(sheet.reopen_name().c_str(), pages::icon_size(), pages::icon_size());
 }
 
 } // namespace studycheck

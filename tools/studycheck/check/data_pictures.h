@@ -30,7 +30,7 @@ gx_dc *load_data_picture(const DataFolder &folder, const std::string &picture);
 // preview's data directory is the folder itself).
 pages::PictureLoader data_picture_loader(const DataFolder &folder);
 
-// The data set's icon sheet (pages::kIconSheetName) opened through folder
+// The data set's icon sheet (pages::icon_sheet_name()) opened through folder
 // and cut as pages::open_icons cuts it, or null when it gives no sheet.
 gx_imagelist *open_data_icons(const DataFolder &folder);
 

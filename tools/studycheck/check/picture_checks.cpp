@@ -1,8 +1,10 @@
 // Loading each named picture with the device's readers.
 #include "tools/studycheck/check/picture_checks.h"
 
+#include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/page_renderer.h"
 #include "tools/picture_examination/picture_examination.h"
+#include "tools/picture_fit/source_picture.h"
 #include "tools/studycheck/check/name_hints.h"
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
@@ -25,6 +27,13 @@ std::string lower_extension(const std::string &name)
     for (char &c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
+}
+
+// The command that mends the picture, run where the readers open it.
+std::string fit_hint(const std::string &picture, const char *what)
+{
+    return std::string("; ") + what + ", run in the data folder: " +
+           page_layout::fit_command(picture, pages::layout_in_force());
 }
 
 } // namespace
@@ -58,6 +67,12 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
     const image_loader::Format kind = examined.reader;
     const int code = gx_error_code;
     std::vector<std::string> damage = examined.problems;
+    // A picture the readers refuse that gxtool fit can read (a CMYK JPEG,
+    // a PNG) gets the command that mends it.
+    picture_fit::SourcePicture readable;
+    std::string unreadable;
+    const bool fit_reads =
+        dc == nullptr && picture_fit::read_source_picture(path, readable, unreadable);
     close(copy);
     if (dc == nullptr) {
         // The reader's refusal and, when the file ends early, why.
@@ -65,20 +80,25 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                             shown + " is refused by the " + image_loader::reader_name(kind) +
                                 " reader: error " + std::to_string(code) + " (" +
                                 image_loader::error_text(code) + ")" +
-                                (damage.empty() ? "" : ": " + damage.front()),
+                                (damage.empty() ? "" : ": " + damage.front()) +
+                                (fit_reads
+                                     ? fit_hint(picture, "to make it a picture the device reads")
+                                     : std::string()),
                             true});
     } else {
         for (const std::string &problem : damage)
             findings.push_back({true, shown + ": " + problem, true});
     }
-    if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
+    const page_layout::PlaceSize room = page_layout::smallest_place(pages::layout_in_force());
+    if (dc != nullptr && (dc->width > room.width || dc->height > room.height)) {
         findings.push_back({false,
                             shown + " is " + std::to_string(dc->width) + " x " +
                                 std::to_string(dc->height) +
                                 " pixels, larger than "
                                 "its place on the page (" +
-                                std::to_string(pages::kPictureRoom) + " x " +
-                                std::to_string(pages::kPictureRoom) + ")",
+                                std::to_string(room.width) + " x " + std::to_string(room.height) +
+                                " in " + page_layout::layout_name(pages::layout_in_force()) + ")" +
+                                fit_hint(picture, "to scale it into its place"),
                             true});
     }
     if (keep_ != nullptr)

@@ -34,7 +34,7 @@ void check_drawn_text(Report &report, const std::string &name, LineNumber line,
     if (drawn.place == nullptr)
         return;
     const pages::TextPlace &place = *drawn.place;
-    const int width = pages::text_width(drawn.text);
+    const int width = pages::text_width(drawn.text, place);
     const int room = place.last_column - place.x + 1;
     if (width <= room)
         return;
@@ -43,7 +43,7 @@ void check_drawn_text(Report &report, const std::string &name, LineNumber line,
                        "page " +
                        std::to_string(room) + ": its last " + std::to_string(width - room) +
                        " pixels run over " + place.beyond;
-    const int off_screen = place.x + width - pages::kScreenWidth;
+    const int off_screen = place.x + width - pages::layout_in_force().screen_width;
     if (off_screen > 0)
         text += ", " + std::to_string(off_screen) +
                 " of them off the screen, where the device cuts them";

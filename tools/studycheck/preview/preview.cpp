@@ -1,6 +1,7 @@
 // Rendering the pages, the overview sheets and the HTML pages of a preview.
 #include "tools/studycheck/preview/preview.h"
 
+#include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/icon_sheet.h"
 #include "tools/page_renderer/overview.h"
 #include "tools/page_renderer/page_png.h"
@@ -171,11 +172,19 @@ bool PreviewWriter::write(const std::string &summary)
 {
     PreviewContent content;
     content.summary = summary;
+    // Which verdicts are the device's own, and which the page layout's.
+    const pages::PageLayout &layout = pages::layout_in_force();
+    content.notes.push_back(
+        "The pages are drawn in " + page_layout::layout_name(layout) + " (" +
+        std::to_string(layout.screen_width) + " x " + std::to_string(layout.screen_height) + ", " +
+        std::to_string(layout.screen_depth) +
+        "-bit): room on the page is judged by it; what the device's readers make of the files "
+        "is exact.");
     if (icons_ == nullptr)
         content.notes.push_back(
-            std::string("The data folder holds no icon sheet ") + pages::kIconSheetName +
-            " that can be cut into " + std::to_string(pages::kIconSize) + " x " +
-            std::to_string(pages::kIconSize) + " icons: the pages are drawn without icons.");
+            std::string("The data folder holds no icon sheet ") + pages::icon_sheet_name() +
+            " that can be cut into " + std::to_string(pages::icon_size()) + " x " +
+            std::to_string(pages::icon_size()) + " icons: the pages are drawn without icons.");
     for (const char *file : {kChapterIndex, kChapterTable})
         content.files.push_back({file, problems_in(report_, file, 0, kAllLines)});
 
