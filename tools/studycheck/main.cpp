@@ -1,7 +1,7 @@
 // studycheck: checks a folder of study data the way the device reads it,
 // and shows it as the device's screen would.
 //
-//   studycheck DATA_DIR [--render OUTDIR]
+//   studycheck DATA_DIR [--render OUTDIR [-j N]]
 //   studycheck --init DIR
 //
 // This is the one place that reads the command line. The report goes to
@@ -26,11 +26,13 @@
 #include "tools/studycheck/preview/preview.h"
 #include "tools/studycheck/check/study_checks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +43,7 @@ constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "usage: studycheck DATA_DIR [--render OUTDIR]\n"
+    "usage: studycheck DATA_DIR [--render OUTDIR [-j N]]\n"
     "       studycheck --init DIR\n"
     "       studycheck --help | --version\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
@@ -62,6 +64,9 @@ const char kUsage[] =
     "  checked or a preview file cannot be written, 2 a wrong command line.\n"
     "  With --render, writes every word page as page-N.png, overview sheets and\n"
     "  HTML pages, and index.html (the summary and the problems first) into OUTDIR.\n"
+    "  A page is drawn again only when what it shows changed; at most 10000 word\n"
+    "  pages are drawn, and the index counts those left out. -j N encodes pages on\n"
+    "  N threads (default: every processor); the files are the same for any N.\n"
     "  --init writes a small data set to start from into DIR, a new or empty folder.\n"
     "  The format is described in docs/study-data.md.\n";
 
@@ -71,7 +76,17 @@ struct Options {
     std::string init_dir;
     bool render = false;
     bool init = false;
+    int jobs = 0; // 0: one a processor
 };
+
+// The N of -j N: 1..256.
+bool parse_jobs(const std::string &text, int &jobs)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    jobs = std::stoi(text);
+    return jobs >= 1 && jobs <= 256;
+}
 
 // An argument as the user typed it, quoted, control bytes escaped.
 std::string quoted(const std::string &arg)
@@ -118,6 +133,12 @@ int parse(int argc, char **argv, Options &options)
                 return usage_error(arg + (arg == "--render" ? " needs OUTDIR" : " needs DIR"));
             given = true;
             (arg == "--render" ? options.out_dir : options.init_dir) = argv[++i];
+        } else if (arg == "-j" || (arg.size() > 2 && arg.compare(0, 2, "-j") == 0)) {
+            const std::string n = arg == "-j" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(2);
+            if (options.jobs != 0)
+                return usage_error("-j is given twice");
+            if (!parse_jobs(n, options.jobs))
+                return usage_error("-j needs a number of threads from 1 to 256");
         } else if (arg == "--help" || arg == "--version") {
             return usage_error(arg + " goes alone");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -132,6 +153,8 @@ int parse(int argc, char **argv, Options &options)
             have_dir = true;
         }
     }
+    if (options.jobs != 0 && !options.render)
+        return usage_error("-j goes with --render");
     if (options.init && (have_dir || options.render))
         return usage_error("--init DIR goes alone");
     if (!options.init && !have_dir)
@@ -214,7 +237,10 @@ int main(int argc, char **argv)
 
     bool written = true;
     if (out)
-        written = studycheck::write_preview(set, report, summary, folder, pictures, *out);
+        written = studycheck::write_preview(
+            set, report, summary, folder, pictures, *out,
+            options.jobs != 0 ? options.jobs
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
     gx_set_font(nullptr); // closes the font file
     return report.errors() > 0 || !written ? kExitProblems : kExitOk;
 }

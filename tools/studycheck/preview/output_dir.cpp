@@ -59,3 +59,43 @@ bool OutputDir::write_text(const std::string &name, const std::string &text)
 }
 
 } // namespace studycheck
+
+// Looking at and reading back the folder's own small files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace studycheck {
+
+long long OutputDir::file_size(const std::string &name) const
+{
+    struct stat facts;
+    if (lstat((absolute_ + "/" + name).c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return -1;
+    return static_cast<long long>(facts.st_size);
+}
+
+bool OutputDir::read_small(const std::string &name, std::size_t limit, std::string &text) const
+{
+    const int fd = open((absolute_ + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat facts;
+    bool ok = fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) &&
+              static_cast<unsigned long long>(facts.st_size) <= limit;
+    text.clear();
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        ok = text.size() <= limit;
+    }
+    close(fd);
+    return ok;
+}
+
+} // namespace studycheck

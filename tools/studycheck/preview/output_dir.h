@@ -9,6 +9,7 @@
 
 #include "gx/gx_dc.h"
 
+#include <cstddef>
 #include <string>
 
 namespace studycheck {
@@ -29,6 +30,13 @@ public:
     bool write_png(const std::string &name, gx_dc *dc);
     // Writes text as the file `name` in the folder.
     bool write_text(const std::string &name, const std::string &text);
+
+    // The size of the regular file `name` in the folder, or -1 when it
+    // holds no regular file (a symbolic link included).
+    long long file_size(const std::string &name) const;
+    // The content of the regular file `name` in text, when it holds one of
+    // at most limit bytes.
+    bool read_small(const std::string &name, std::size_t limit, std::string &text) const;
 
 private:
     // Writes name through `fill`, which gets the stream to write.
