@@ -43,7 +43,7 @@ constexpr int kExitProblems = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "usage: studycheck DATA_DIR [--render OUTDIR [-j N]]\n"
+    "usage: studycheck DATA_DIR [--render OUTDIR]\n"
     "       studycheck --init DIR\n"
     "       studycheck --help | --version\n"
     "  Checks the study data in DATA_DIR (chapters.idx, chapters.tsv, the word page\n"
@@ -65,8 +65,9 @@ const char kUsage[] =
     "  With --render, writes every word page as page-N.png, overview sheets and\n"
     "  HTML pages, and index.html (the summary and the problems first) into OUTDIR.\n"
     "  A page is drawn again only when what it shows changed; at most 10000 word\n"
-    "  pages are drawn, and the index counts those left out. -j N encodes pages on\n"
-    "  N threads (default: every processor); the files are the same for any N.\n"
+    "  pages are drawn (a file named by several chapters once), and the index\n"
+    "  counts those left out. --render OUTDIR -j N encodes pages on N threads\n"
+    "  (default: one a processor); the files are the same for any N.\n"
     "  --init writes a small data set to start from into DIR, a new or empty folder.\n"
     "  The format is described in docs/study-data.md.\n";
 

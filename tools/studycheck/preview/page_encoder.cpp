@@ -64,12 +64,17 @@ void PageEncoder::submit(int id, pages::ScreenPixels pixels)
         jobs_.push_back(std::move(job));
         return;
     }
-    changed_.wait(lock, [&] { return jobs_.size() < limit_; });
     Job job;
     job.id = id;
     job.pixels = std::move(pixels);
     jobs_.push_back(std::move(job));
     changed_.notify_all();
+}
+
+bool PageEncoder::full()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.size() >= limit_;
 }
 
 bool PageEncoder::next(Result &result, bool wait)

@@ -31,9 +31,11 @@ public:
     PageEncoder(const PageEncoder &) = delete;
     PageEncoder &operator=(const PageEncoder &) = delete;
 
-    // Hands a page in; waits while twice the workers' number of pages are
-    // waiting, so memory stays bounded.
+    // Hands a page in.
     void submit(int id, pages::ScreenPixels pixels);
+    // Whether twice the workers' number of pages are in hand: the caller
+    // takes results (next) before it hands in more, so memory stays bounded.
+    bool full();
     // The oldest page handed in, when it is encoded (or wait is true and
     // one is pending). False when there is none to give.
     bool next(Result &result, bool wait);

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <unistd.h>
 
 namespace studycheck {
@@ -114,6 +114,7 @@ private:
     gx_imagelist *icons_;
     pages::PictureCache &pictures_;
     std::vector<PageJob> to_draw_;
+    int64_t drawn_ = 0; // pages listed to draw or keep
 };
 
 bool PreviewWriter::stop(const std::string &why)
@@ -134,20 +135,37 @@ void PreviewWriter::list_pages(PreviewContent &content)
 {
     PageDigests digests(pictures_, icons_);
     int64_t number = 0;
-    std::set<std::string> listed; // word page files whose other lines are listed
+    std::map<std::string, std::size_t> drawn_for; // word page file: its chapter's entry
     for (const CheckedChapter &c : set_.chapters) {
         const std::string file = c.chapter.file;
-        if (!file.empty() && listed.insert(file).second)
-            content.files.push_back({file, outside_pages(report_, c)});
-        ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}, 0};
+        ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}, 0, "", ""};
         const int64_t count = static_cast<int64_t>(c.pages.size());
-        const int64_t drawn = std::max<int64_t>(0, std::min(count, kMaxPreviewPages - number));
+        // A file named again shows the pages of its first chapter, under
+        // another title: drawn once, so that pages drawn grow with the
+        // records of the data set, not with the times they are named.
+        const auto first = file.empty() ? drawn_for.end() : drawn_for.find(file);
+        if (first != drawn_for.end()) {
+            const ChapterEntry &shown = content.chapters[first->second];
+            chapter.left_out = count;
+            chapter.same_as = "chapter " + std::to_string(shown.index);
+            if (!shown.parts.empty())
+                chapter.same_as_page = part_page_name(shown.index, 1);
+            number += count;
+            content.chapters.push_back(std::move(chapter));
+            continue;
+        }
+        if (!file.empty()) {
+            drawn_for[file] = content.chapters.size();
+            content.files.push_back({file, outside_pages(report_, c)});
+        }
+        const int64_t drawn = std::max<int64_t>(0, std::min(count, kMaxPreviewPages - drawn_));
         chapter.left_out = count - drawn;
         for (int64_t i = 0; i < drawn; ++i) {
             if (i % kPartPages == 0)
                 chapter.parts.emplace_back();
             const CheckedPage &p = c.pages[static_cast<std::size_t>(i)];
             const int n = static_cast<int>(++number);
+            ++drawn_;
             chapter.parts.back().pages.push_back(
                 {n, file, p.first_line, true,
                  problems_in(report_, file, p.first_line, p.last_line)});
@@ -186,9 +204,10 @@ bool PreviewWriter::draw_pages(int jobs)
     Progress progress(static_cast<int>(to_draw_.size()));
     PageEncoder encoder(jobs);
     std::size_t written = 0;
+    // Writes the pages encoded (all of them, when wait), in order.
     const auto write_ready = [&](bool wait) {
         PageEncoder::Result encoded;
-        while (encoder.next(encoded, wait)) {
+        while (encoder.next(encoded, wait || encoder.full())) {
             if (!write_page(to_draw_[static_cast<std::size_t>(encoded.id)], encoded))
                 return false;
             ++written;
@@ -227,7 +246,7 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
     list_pages(content);
     int64_t left_out = 0;
     for (const ChapterEntry &c : content.chapters)
-        left_out += c.left_out;
+        left_out += c.same_as.empty() ? c.left_out : 0;
     if (left_out > 0)
         content.notes.push_back("The preview draws at most " + std::to_string(kMaxPreviewPages) +
                                 " word pages: the " + std::to_string(left_out) +

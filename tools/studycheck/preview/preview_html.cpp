@@ -273,7 +273,13 @@ std::string index_html(const PreviewContent &content, const Causes &causes)
         } else {
             html += ")";
         }
-        if (c.left_out > 0)
+        if (!c.same_as.empty())
+            html += ": the pages of " +
+                    (c.same_as_page.empty()
+                         ? c.same_as
+                         : "<a href=\"" + c.same_as_page + "\">" + c.same_as + "</a>") +
+                    ", which names the same file, not drawn again under this title";
+        else if (c.left_out > 0)
             html += " <span class=\"warning\">(" + counted(c.left_out, "page") +
                     " not drawn: past the preview's limit)</span>";
         html += "</li>\n";

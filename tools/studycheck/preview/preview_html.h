@@ -54,7 +54,11 @@ struct ChapterEntry {
     std::string title;
     std::string file;
     std::vector<PartEntry> parts;
-    int64_t left_out = 0; // its word pages past the preview's limit
+    int64_t left_out = 0; // its word pages not drawn
+    // When its file is a chapter's before it: "chapter N", whose pages it
+    // shares (not drawn again), and the first HTML page of those.
+    std::string same_as;
+    std::string same_as_page;
 };
 
 // Problems that belong to no rendered page, by file.
