@@ -77,6 +77,9 @@ long long OutputDir::file_size(const std::string &name) const
 
 bool OutputDir::read_small(const std::string &name, std::size_t limit, std::string &text) const
 {
+    // Only a regular file is opened (a device is never), and judged again once open.
+    if (file_size(name) < 0)
+        return false;
     const int fd = open((absolute_ + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;

@@ -103,6 +103,8 @@ private:
     bool draw_pages(int jobs);
     bool write_page(PageJob &job, const PageEncoder::Result &encoded);
     bool write_file(const std::string &name, const std::string &text);
+    // An HTML page: left as it is when it holds text already.
+    bool write_html(const std::string &name, const std::string &text);
     // Says why the run ends; false.
     bool stop(const std::string &why);
 
@@ -129,6 +131,16 @@ bool PreviewWriter::write_file(const std::string &name, const std::string &text)
         return stop(out_.error());
     files_.wrote(name);
     return true;
+}
+
+bool PreviewWriter::write_html(const std::string &name, const std::string &text)
+{
+    std::string held;
+    if (out_.read_small(name, text.size(), held) && held == text) {
+        files_.wrote(name);
+        return true;
+    }
+    return write_file(name, text);
 }
 
 void PreviewWriter::list_pages(PreviewContent &content)
@@ -257,10 +269,10 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
     const Causes causes = group_causes(content);
     for (const ChapterEntry &chapter : content.chapters)
         for (std::size_t part = 1; part <= chapter.parts.size(); ++part)
-            if (!write_file(part_page_name(chapter.index, static_cast<int>(part)),
+            if (!write_html(part_page_name(chapter.index, static_cast<int>(part)),
                             part_html(content, causes, chapter, static_cast<int>(part))))
                 return false;
-    if (!write_file("index.html", index_html(content, causes)))
+    if (!write_html("index.html", index_html(content, causes)))
         return false;
     if (!files_.finish() || !manifest_.save())
         return stop(out_.error());
