@@ -34,7 +34,7 @@ bool OutputDir::write(const std::string &name, Fill fill)
     // Anything but a regular file (a link, a FIFO) is left as it is.
     output_file::OutputFile out(output_file::NonRegular::kRefuse);
     std::FILE *stream = out.open(target.c_str());
-    if (stream != nullptr && fill(stream) && out.commit())
+    if (stream != nullptr && fill(stream) && out.commit(synced_))
         return true;
     const int reason = errno;
     if (out.refused())
@@ -98,6 +98,21 @@ bool OutputDir::read_small(const std::string &name, std::size_t limit, std::stri
         ok = text.size() <= limit;
     }
     close(fd);
+    return ok;
+}
+
+} // namespace studycheck
+
+namespace studycheck {
+
+bool OutputDir::sync_folder()
+{
+    const int fd = open(absolute_.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool ok = fd >= 0 && syncfs(fd) == 0;
+    if (!ok)
+        error_ = "cannot flush " + absolute_ + ": " + std::strerror(errno);
+    if (fd >= 0)
+        close(fd);
     return ok;
 }
 

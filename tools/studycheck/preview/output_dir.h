@@ -38,6 +38,15 @@ public:
     // at most limit bytes.
     bool read_small(const std::string &name, std::size_t limit, std::string &text) const;
 
+    // With false, files are put in place without each being flushed to the
+    // disk, for a caller that writes many and then calls sync_folder once.
+    void sync_each_file(bool sync) { synced_ = sync; }
+    // Flushes the folder's file system (syncfs). False with error() set.
+    bool sync_folder();
+
+private:
+    bool synced_ = true;
+
 private:
     // Writes name through `fill`, which gets the stream to write.
     template <typename Fill>

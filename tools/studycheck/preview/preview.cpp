@@ -170,7 +170,9 @@ void PreviewWriter::list_pages(PreviewContent &content)
             drawn_for[file] = content.chapters.size();
             content.files.push_back({file, outside_pages(report_, c)});
         }
-        const int64_t drawn = std::max<int64_t>(0, std::min(count, kMaxPreviewPages - drawn_));
+        // Page numbers stay within an int: pages past that are left out too.
+        const int64_t room = std::min<int64_t>(kMaxPreviewPages - drawn_, INT32_MAX - number);
+        const int64_t drawn = std::max<int64_t>(0, std::min(count, room));
         chapter.left_out = count - drawn;
         for (int64_t i = 0; i < drawn; ++i) {
             if (i % kPartPages == 0)
@@ -215,6 +217,13 @@ bool PreviewWriter::draw_pages(int jobs)
         return stop(out_.error());
     Progress progress(static_cast<int>(to_draw_.size()));
     PageEncoder encoder(jobs);
+    // The pages are flushed to the disk together, once, before the list
+    // that vouches for them is written.
+    out_.sync_each_file(false);
+    struct Synced {
+        OutputDir &out;
+        ~Synced() { out.sync_each_file(true); }
+    } synced{out_};
     std::size_t written = 0;
     // Writes the pages encoded (all of them, when wait), in order.
     const auto write_ready = [&](bool wait) {
@@ -241,7 +250,9 @@ bool PreviewWriter::draw_pages(int jobs)
         if (!write_ready(false))
             return false;
     }
-    return write_ready(true) && written == to_draw_.size();
+    if (!write_ready(true) || written != to_draw_.size())
+        return false;
+    return out_.sync_folder() || stop(out_.error());
 }
 
 bool PreviewWriter::write(const std::string &summary, int jobs)
