@@ -1,6 +1,8 @@
 // Encoding pages on worker threads, handed back in order.
 #include "tools/studycheck/preview/page_encoder.h"
 
+#include "gx/dibfile/dibfile.h"
+
 #include <algorithm>
 
 namespace studycheck {
@@ -20,6 +22,18 @@ PageEncoder::~PageEncoder()
     changed_.notify_all();
     for (std::thread &t : threads_)
         t.join();
+    for (Job &job : jobs_)
+        gx_bmp_close(job.screen);
+}
+
+PageEncoder::Result PageEncoder::encode(int id, gx_dc *screen)
+{
+    Result result;
+    result.id = id;
+    const pages::ScreenPixels pixels = pages::screen_pixels(screen);
+    gx_bmp_close(screen);
+    result.ok = pages::encode_page_png(pixels, result.png);
+    return result;
 }
 
 void PageEncoder::work()
@@ -38,35 +52,30 @@ void PageEncoder::work()
         if (job == nullptr)
             return;
         job->taken = true;
-        pages::ScreenPixels pixels = std::move(job->pixels);
+        gx_dc *screen = job->screen;
+        job->screen = nullptr;
+        const int id = job->id;
         lock.unlock();
-        Result result;
-        result.ok = pages::encode_page_png(pixels, result.png);
-        pixels = pages::ScreenPixels();
+        Result result = encode(id, screen);
         lock.lock();
         // A deque keeps its elements in place while only its ends change.
-        result.id = job->id;
         job->result = std::move(result);
         job->done = true;
         changed_.notify_all();
     }
 }
 
-void PageEncoder::submit(int id, pages::ScreenPixels pixels)
+void PageEncoder::submit(int id, gx_dc *screen)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (threads_.empty()) {
-        Job job;
-        job.id = id;
-        job.result.id = id;
-        job.result.ok = pages::encode_page_png(pixels, job.result.png);
-        job.taken = job.done = true;
-        jobs_.push_back(std::move(job));
-        return;
-    }
     Job job;
     job.id = id;
-    job.pixels = std::move(pixels);
+    if (threads_.empty()) {
+        job.result = encode(id, screen);
+        job.taken = job.done = true;
+    } else {
+        job.screen = screen;
+    }
     jobs_.push_back(std::move(job));
     changed_.notify_all();
 }

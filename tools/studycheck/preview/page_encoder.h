@@ -1,5 +1,5 @@
-// page_encoder.h - pages encoded as PNG files on worker threads while the
-// caller draws the next ones. Results come back in the order the pages were
+// page_encoder.h - drawn pages read and encoded as PNG files on worker
+// threads while the caller draws the next ones. Results come back in the order the pages were
 // handed in, and each is the bytes encode_page_png gives, so the files are
 // the same whatever the number of workers.
 #ifndef TOOLS_STUDYCHECK_PAGE_ENCODER_H
@@ -31,8 +31,8 @@ public:
     PageEncoder(const PageEncoder &) = delete;
     PageEncoder &operator=(const PageEncoder &) = delete;
 
-    // Hands a page in.
-    void submit(int id, pages::ScreenPixels pixels);
+    // Hands a drawn screen in; it is released here.
+    void submit(int id, gx_dc *screen);
     // Whether twice the workers' number of pages are in hand: the caller
     // takes results (next) before it hands in more, so memory stays bounded.
     bool full();
@@ -43,12 +43,14 @@ public:
 private:
     struct Job {
         int id = 0;
-        pages::ScreenPixels pixels;
+        gx_dc *screen = nullptr;
         bool taken = false;
         bool done = false;
         Result result;
     };
     void work();
+    // The screen's pixels encoded; the screen released.
+    static Result encode(int id, gx_dc *screen);
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -244,9 +244,7 @@ bool PreviewWriter::draw_pages(int jobs)
         gx_dc *screen = pages::render_page(request);
         if (screen == nullptr)
             return stop("out of memory for " + page_png_name(job.number));
-        pages::ScreenPixels pixels = pages::screen_pixels(screen);
-        gx_bmp_close(screen);
-        encoder.submit(static_cast<int>(i), std::move(pixels));
+        encoder.submit(static_cast<int>(i), screen);
         if (!write_ready(false))
             return false;
     }
