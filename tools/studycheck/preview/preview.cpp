@@ -217,13 +217,6 @@ bool PreviewWriter::draw_pages(int jobs)
         return stop(out_.error());
     Progress progress(static_cast<int>(to_draw_.size()));
     PageEncoder encoder(jobs);
-    // The pages are flushed to the disk together, once, before the list
-    // that vouches for them is written.
-    out_.sync_each_file(false);
-    struct Synced {
-        OutputDir &out;
-        ~Synced() { out.sync_each_file(true); }
-    } synced{out_};
     std::size_t written = 0;
     // Writes the pages encoded (all of them, when wait), in order.
     const auto write_ready = [&](bool wait) {
@@ -248,9 +241,7 @@ bool PreviewWriter::draw_pages(int jobs)
         if (!write_ready(false))
             return false;
     }
-    if (!write_ready(true) || written != to_draw_.size())
-        return false;
-    return out_.sync_folder() || stop(out_.error());
+    return write_ready(true) && written == to_draw_.size();
 }
 
 bool PreviewWriter::write(const std::string &summary, int jobs)
@@ -294,8 +285,22 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
                    const DataFolder &folder, pages::PictureCache &pictures, OutputDir &out,
                    int jobs)
 {
-    PreviewWriter writer(set, report, folder, pictures, out);
-    return writer.write(summary, jobs);
+    // The files are flushed to the disk together, once at the end, not one
+    // by one: each still replaces its name only when complete, and the file
+    // system keeps the order of the renames, so the list of pages written
+    // before the drawing still comes before the pages it does not vouch for.
+    out.sync_each_file(false);
+    bool ok;
+    {
+        PreviewWriter writer(set, report, folder, pictures, out);
+        ok = writer.write(summary, jobs);
+    }
+    out.sync_each_file(true);
+    if (ok && !out.sync_folder()) {
+        std::fprintf(stderr, "studycheck: %s\n", out.error().c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 } // namespace studycheck
