@@ -146,8 +146,8 @@ void render_from_nothing(benchmark::State &state, int jobs)
     static int runs = 0;
     Run run;
     for (auto _ : state) {
-        std::vector<std::string> args{course(), "--render",
-                                      bench::scratch_dir() + "course-out-" + std::to_string(++runs)};
+        std::vector<std::string> args{
+            course(), "--render", bench::scratch_dir() + "course-out-" + std::to_string(++runs)};
         if (jobs > 0)
             args.push_back("-j" + std::to_string(jobs));
         run = run_studycheck(args);
@@ -214,18 +214,14 @@ BENCHMARK(BM_course_from_nothing_one_core)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(2);
-BENCHMARK(BM_course_one_page_changed)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_course_one_page_changed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_course_check)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 static bench::RatioRows course_rows(
     {
         bench::Comparison("studycheck --render, a 5,000-page course from nothing: processor time "
                           "a page, all threads, vs zlib level 6 on its raw RGB pixels",
-                          "BM_course_from_nothing/iterations:1/repeats:2", "BM_zlib6_page_rgb",
-                          1.0)
+                          "BM_course_from_nothing/iterations:1/repeats:2", "BM_zlib6_page_rgb", 1.0)
             .count("ms_per_page", "ms"),
         bench::Comparison("studycheck --render on the 5,000-page course again after one word "
                           "page changed vs checking it alone",

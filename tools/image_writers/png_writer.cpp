@@ -60,8 +60,8 @@ void write_png(const std::string &path, const PngPicture &p)
     FILE *file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path);
-    const bool ok =
-        png_writer::write(format, [&](uint32_t y) { return rows[y].data(); }, file);
+    const bool ok = png_writer::write(
+        format, [&](uint32_t y) { return rows[y].data(); }, file);
     std::fclose(file);
     if (!ok)
         throw std::runtime_error("libpng could not write " + path);

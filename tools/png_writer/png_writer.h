@@ -31,8 +31,8 @@ struct Format {
     // samples two bytes, most significant first.
     int bit_depth = 8;
     bool interlaced = false;
-    std::vector<png_color> palette;       // PLTE, for palette pictures
-    std::vector<uint8_t> palette_alpha;   // tRNS of a palette picture
+    std::vector<png_color> palette;          // PLTE, for palette pictures
+    std::vector<uint8_t> palette_alpha;      // tRNS of a palette picture
     std::optional<png_color_16> transparent; // tRNS colour of a gray or RGB picture
     // PNG_FILTER_* flags, a zlib strategy (Z_RLE, ...) and level (0..9);
     // kLibraryChoice leaves libpng's own.

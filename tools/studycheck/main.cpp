@@ -83,7 +83,8 @@ struct Options {
 // The N of -j N: 1..256.
 bool parse_jobs(const std::string &text, int &jobs)
 {
-    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     jobs = std::stoi(text);
     return jobs >= 1 && jobs <= 256;

@@ -141,9 +141,9 @@ TEST(PreviewFiles, AnEarlierRunsFilesGoOnlyWhenItsOwn)
     const ProgramRun second = studycheck({data + "2", "--render", out});
     EXPECT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_EQ(names_in(out),
-              (std::vector<std::string>{"chapter-1-1.html", "index.html", "notes.txt",
-                                        "page-1.png", "page-2.png", "page-99.png",
-                                        "studycheck-files.txt", "studycheck-pages.txt"}));
+              (std::vector<std::string>{"chapter-1-1.html", "index.html", "notes.txt", "page-1.png",
+                                        "page-2.png", "page-99.png", "studycheck-files.txt",
+                                        "studycheck-pages.txt"}));
     EXPECT_EQ(text_of(out + "/notes.txt"), "mine");
     EXPECT_EQ(text_of(out + "/page-99.png"), "mine");
 
@@ -187,7 +187,8 @@ std::string six_pages(const std::string &query_of_page_2)
     for (int n = 1; n <= 6; ++n)
         text += "#\r\nquery=" + (n == 2 ? query_of_page_2 : "Page " + std::to_string(n)) +
                 "\r\npath=shapes\r\npic1=circle.bmp\r\npic2=square.bmp\r\npic3=triangle.jpg\r\n"
-                "pic4=" + (n % 3 == 0 ? "star.bmp" : "circle.bmp") + "\r\nans=1\r\ntimeout=30\r\n";
+                "pic4=" +
+                (n % 3 == 0 ? "star.bmp" : "circle.bmp") + "\r\nans=1\r\ntimeout=30\r\n";
     return text + "#\r\n";
 }
 

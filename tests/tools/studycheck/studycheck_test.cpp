@@ -538,9 +538,8 @@ TEST_F(ProblemData, RendersPagesAndAnIndex)
             if (!link.empty())
                 linked.insert(link);
         }
-    EXPECT_EQ(linked,
-              (std::set<std::string>{"chapter-1-1.html", "index.html", "page-1.png",
-                                     "page-2.png", "page-3.png", "page-4.png"}));
+    EXPECT_EQ(linked, (std::set<std::string>{"chapter-1-1.html", "index.html", "page-1.png",
+                                             "page-2.png", "page-3.png", "page-4.png"}));
     for (const std::string &link : linked)
         EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + link)) << link;
     // Each page with its problems beside it; the rest in the index.

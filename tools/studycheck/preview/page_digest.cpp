@@ -14,7 +14,9 @@
 
 namespace studycheck {
 
-Digest::Digest() : crc_(crc32_z(0, nullptr, 0)), adler_(adler32_z(0, nullptr, 0)) {}
+Digest::Digest() : crc_(crc32_z(0, nullptr, 0)), adler_(adler32_z(0, nullptr, 0))
+{
+}
 
 Digest &Digest::bytes(const void *data, std::size_t size)
 {
@@ -127,8 +129,7 @@ const std::string &PageDigests::picture(const std::string &name)
     return picture_digests_.emplace(name, d.hex()).first->second;
 }
 
-std::string PageDigests::page(const wp_chapter &chapter, const wp_page &page, int number,
-                              int total)
+std::string PageDigests::page(const wp_chapter &chapter, const wp_page &page, int number, int total)
 {
     Digest d;
     d.text(shared_).text(chapter.title).number(number).number(total);

@@ -20,7 +20,7 @@ class PageEncoder {
 public:
     struct Result {
         int id = 0;
-        bool ok = false;  // false: the page could not be encoded (memory)
+        bool ok = false; // false: the page could not be encoded (memory)
         std::string png;
     };
 

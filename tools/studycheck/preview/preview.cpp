@@ -231,8 +231,8 @@ bool PreviewWriter::draw_pages(int jobs)
     };
     for (std::size_t i = 0; i < to_draw_.size(); ++i) {
         PageJob &job = to_draw_[i];
-        pages::PageRequest request{&job.chapter->chapter, &job.page->page, job.number,
-                                   set_.word_pages, "", icons_};
+        pages::PageRequest request{
+            &job.chapter->chapter, &job.page->page, job.number, set_.word_pages, "", icons_};
         request.pictures = &pictures_;
         gx_dc *screen = pages::render_page(request);
         if (screen == nullptr)

@@ -119,15 +119,16 @@ std::string problem_list(const std::vector<ShownProblem> &problems, const Causes
     const std::size_t shown = std::min<std::size_t>(problems.size(), kShownPageProblems);
     for (std::size_t i = 0; i < shown; ++i) {
         const ShownProblem &p = problems[i];
-        html += std::string("<li class=\"") + severity_class(p.severity) + "\">" +
-                shown_text(p.line);
+        html +=
+            std::string("<li class=\"") + severity_class(p.severity) + "\">" + shown_text(p.line);
         const std::string anchor = causes.anchor(p);
         if (!anchor.empty())
             html += " <a href=\"index.html#" + anchor + "\">(every place)</a>";
         html += "</li>\n";
     }
     if (problems.size() > shown)
-        html += "<li>and " + counted(static_cast<int64_t>(problems.size() - shown), "more problem") +
+        html += "<li>and " +
+                counted(static_cast<int64_t>(problems.size() - shown), "more problem") +
                 ": the report lists them all</li>\n";
     return html + "</ul>\n";
 }
@@ -173,9 +174,9 @@ std::string page_png_name(int number)
 std::string Causes::anchor(const ShownProblem &problem) const
 {
     const std::string key = cause_key(problem.severity, problem.cause);
-    const auto found = std::lower_bound(
-        sorted_.begin(), sorted_.end(), key,
-        [](const std::pair<std::string, std::size_t> &a, const std::string &k) { return a.first < k; });
+    const auto found = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                                        [](const std::pair<std::string, std::size_t> &a,
+                                           const std::string &k) { return a.first < k; });
     if (found == sorted_.end() || found->first != key || found->second >= kShownCauses)
         return "";
     return "cause-" + std::to_string(found->second + 1);
@@ -312,8 +313,8 @@ std::string part_html(const PreviewContent &content, const Causes &causes,
             if (mark.empty() || problem.severity == Severity::kError)
                 mark = severity_class(problem.severity);
         const std::string target = p.written ? page_png_name(p.number) : "#page-" + number;
-        html += "<a href=\"" + target + "\"" + (mark.empty() ? "" : " class=\"" + mark + "\"") +
-                ">";
+        html +=
+            "<a href=\"" + target + "\"" + (mark.empty() ? "" : " class=\"" + mark + "\"") + ">";
         if (p.written)
             html += "<img src=\"" + page_png_name(p.number) + "\" alt=\"page " + number + "\">";
         html += number + "</a>\n";
