@@ -10,7 +10,7 @@
 set(FUZZ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # One file targets/<name>.cpp per target, defining fuzz_<name>.
-set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open text_out
+set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open picture_examination text_out
     fread_quizdeck chapter_create chapter_create2 fread_chapter)
 
 function(add_fuzz_entries scratch_dir)
@@ -30,6 +30,7 @@ function(add_fuzz_entries scratch_dir)
   )
   target_compile_definitions(fuzz_entries PRIVATE FUZZ_SCRATCH_DIR="${scratch_dir}")
   target_link_libraries(fuzz_entries PUBLIC
-    dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host)
+    dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host
+    picture_examination)
   set(FUZZ_TARGETS ${FUZZ_TARGET_NAMES} PARENT_SCOPE)
 endfunction()

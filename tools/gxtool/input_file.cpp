@@ -1,12 +1,15 @@
-// Standard input and pipes copied to a temporary file for the library's
-// readers, at most kMaxStreamBytes of them.
+// An input operand opened once; streams copied to a temporary file, at most
+// kMaxStreamBytes of them.
 #include "tools/gxtool/input_file.h"
 
+#include "gx/core/gx_core.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/output_file/output_file.h"
 #include "tools/output_file/standard_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h> // memfd_create
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,47 +21,72 @@ namespace gxtool {
 
 namespace {
 
-enum class Copied { kAll, kFailed, kTooLong };
+enum class Copied { kAll, kReadFailed, kWriteFailed, kTooLong };
 
 // Copies what in holds to out, up to limit bytes; TooLong as soon as there
-// is more. Failed with errno set when a read or write fails.
-Copied copy_up_to(int in, int out, uint64_t limit)
+// is more (unless stop_at_limit, which copies the first limit bytes and
+// stops). ReadFailed or WriteFailed with errno set when a read or a write
+// fails.
+Copied copy_up_to(int in, int out, uint64_t limit, bool stop_at_limit = false)
 {
     static char buffer[64 * 1024];
     uint64_t total = 0;
     for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
+        size_t want = sizeof buffer;
+        if (stop_at_limit && limit - total < want)
+            want = static_cast<size_t>(limit - total);
+        if (want == 0)
+            return Copied::kAll;
+        const ssize_t got = read(in, buffer, want);
         if (got == 0)
             return Copied::kAll;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Copied::kFailed;
+            return Copied::kReadFailed;
         }
         total += static_cast<uint64_t>(got);
         if (total > limit)
             return Copied::kTooLong;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                return Copied::kFailed;
-            if (put > 0)
-                done += put;
-        }
+        if (!output_file::write_all(out, buffer, static_cast<size_t>(got)))
+            return Copied::kWriteFailed;
     }
 }
 
 // Input that cannot be read twice from its start: FIFOs, pipes named under
-// /dev/fd, sockets. Devices are left to the readers: one that never ends
-// (/dev/zero) would otherwise be copied up to the limit for nothing.
+// /dev/fd, sockets. Devices are left to the readers, which refuse them
+// unread: one that never ends (/dev/zero) would otherwise be copied up to
+// the limit for nothing.
 bool is_stream(const struct stat &st)
 {
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
 }
 
+// A FIFO opened without waiting reads as empty until a writer comes: the
+// wait for one is here, as `cat` would wait in its open.
+void wait_for_writer(int fd)
+{
+    pollfd ready{fd, POLLIN, 0};
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+std::string reopen_name(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 } // namespace
 
-bool InputFile::open(const char *operand)
+InputFile::~InputFile()
+{
+    if (own_fd_)
+        close(fd_);
+    if (memory_ >= 0)
+        close(memory_);
+}
+
+bool InputFile::open(const char *operand, int open_code)
 {
     const bool standard_input = std::strcmp(operand, "-") == 0;
     name_ = standard_input ? "standard input" : operand;
@@ -69,36 +97,74 @@ bool InputFile::open(const char *operand)
             return false;
         }
         if (fstat(STDIN_FILENO, &st) == 0)
-            output_file::note_input(st, name_);
+            identity_ = {output_file::input_of(st, name_)};
         return copy_to_temporary(STDIN_FILENO);
     }
-    path_ = operand;
-    if (stat(operand, &st) != 0)
-        return true; // the library's open says why
-    output_file::note_input(st, name_);
-    if (!is_stream(st))
-        return true;
-    // A pipe is read once, here: gxtool would otherwise look at its first
-    // bytes and then have the library open it again, missing them.
-    const int in = ::open(operand, O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return true; // the library's open says why
-    const bool copied = copy_to_temporary(in);
-    close(in);
-    return copied;
+    // Never waits: a FIFO without a writer opens at once, and a terminal
+    // does not become the controlling one.
+    const int fd = ::open(operand, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        const int reason = errno;
+        if (fd >= 0)
+            close(fd);
+        gx_error_code = open_code;
+        errno = reason;
+        report_library_error(name());
+        return false;
+    }
+    identity_ = {output_file::input_of(st, name_)};
+    // Reads wait for data from here on, as on a file opened the usual way.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (is_stream(st)) {
+        // A pipe is read once, here; the readers get the copy.
+        if (S_ISFIFO(st.st_mode))
+            wait_for_writer(fd);
+        const bool copied = copy_to_temporary(fd);
+        close(fd);
+        return copied;
+    }
+    fd_ = fd;
+    own_fd_ = true;
+    path_ = reopen_name(fd);
+    return true;
+}
+
+const char *InputFile::reader_path(image_loader::Format reader)
+{
+    if (reader != image_loader::Format::kBmp || !own_fd_)
+        return path();
+    if (memory_ < 0) {
+        struct stat st;
+        if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+            return path(); // the reader refuses it unread
+        memory_ = memfd_create("gxtool-input", MFD_CLOEXEC);
+        if (memory_ < 0)
+            return path();
+        if (lseek(fd_, 0, SEEK_SET) != 0 ||
+            copy_up_to(fd_, memory_, kMaxStreamBytes, true) != Copied::kAll) {
+            close(memory_);
+            memory_ = -1;
+            return path();
+        }
+        memory_path_ = reopen_name(memory_);
+    }
+    return memory_path_.c_str();
 }
 
 bool InputFile::copy_to_temporary(int in)
 {
     const char *tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-    if (!copy_.create(folder + "/gxtool-input.XXXXXX")) {
-        report_tool_error("cannot copy %s to the temporary folder %s%s: %s", name(), folder.c_str(),
-                          tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "",
-                          std::strerror(errno));
+    const std::string where = "the temporary folder " + folder +
+                              (tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "");
+    if (!copy_.create(folder, "gxtool-input", false)) {
+        report_tool_error("cannot copy %s to %s: %s", name(), where.c_str(), std::strerror(errno));
         return false;
     }
     path_ = copy_.path();
+    fd_ = copy_.fd();
     const Copied copied = copy_up_to(in, copy_.fd(), kMaxStreamBytes);
     if (copied == Copied::kTooLong) {
         report_tool_error("cannot read %s: longer than %llu bytes, more than any picture or font "
@@ -107,8 +173,13 @@ bool InputFile::copy_to_temporary(int in)
         copy_.remove();
         return false;
     }
-    if (copied == Copied::kFailed) {
-        report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+    if (copied == Copied::kReadFailed || copied == Copied::kWriteFailed) {
+        // A full temporary folder is told as such, not as a fault of the input.
+        if (copied == Copied::kReadFailed)
+            report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+        else
+            report_tool_error("cannot copy %s to %s: %s", name(), where.c_str(),
+                              std::strerror(errno));
         copy_.remove();
         return false;
     }

@@ -92,7 +92,7 @@ void Report::print(std::FILE *out) const
 {
     for (const std::string *file : order_)
         for (const Problem &p : problems_of(*file))
-            std::fprintf(out, "%s\n", format_problem(shown(*file), p).c_str());
+            terminal_text::print_line(out, "", format_problem(shown(*file), p));
 }
 
 } // namespace studycheck

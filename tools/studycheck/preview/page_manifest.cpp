@@ -16,7 +16,7 @@ constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
 PageManifest::PageManifest(OutputDir &out) : out_(out)
 {
     std::string text;
-    if (!out_.read_small(kPageManifest, kMaxManifestBytes, text)) {
+    if (!out_.read_text(kPageManifest, text, kMaxManifestBytes)) {
         // A regular file too large to be ours is not; anything else
         // (nothing, or what the writer refuses to replace) is the writer's.
         ours_ = out_.file_size(kPageManifest) < 0;

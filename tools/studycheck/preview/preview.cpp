@@ -136,7 +136,7 @@ bool PreviewWriter::write_file(const std::string &name, const std::string &text)
 bool PreviewWriter::write_html(const std::string &name, const std::string &text)
 {
     std::string held;
-    if (out_.read_small(name, text.size(), held) && held == text) {
+    if (out_.read_text(name, held, text.size()) && held == text) {
         files_.wrote(name);
         return true;
     }
