@@ -326,4 +326,28 @@ TEST(PreviewBounds, TheFirstFileThatCannotBeWrittenEndsTheRun)
     EXPECT_FALSE(std::filesystem::exists(out + "/index.html"));
 }
 
+// -j takes a number of threads with --render, and nothing else.
+TEST(PreviewThreads, AWrongJGetsTheUsage)
+{
+    TempDir dir;
+    const std::string data = dir.file("data"), out = dir.file("out");
+    template_with_pages(data, 1);
+    const struct {
+        std::vector<std::string> args;
+        const char *line;
+    } cases[] = {
+        {{data, "--render", out, "-j", "0"}, "-j needs a number of threads from 1 to 256"},
+        {{data, "--render", out, "-j"}, "-j needs a number of threads from 1 to 256"},
+        {{data, "--render", out, "-jx"}, "-j needs a number of threads from 1 to 256"},
+        {{data, "--render", out, "-j2", "-j", "3"}, "-j is given twice"},
+        {{data, "-j2"}, "-j goes with --render"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun run = studycheck(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind(std::string("studycheck: ") + c.line + "\n", 0), 0u) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 } // namespace
