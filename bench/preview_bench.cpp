@@ -90,9 +90,12 @@ double thread_seconds()
 void BM_studycheck_render_page(benchmark::State &state)
 {
     const std::string &data = data_set();
-    const std::string out = bench::scratch_dir() + "preview";
+    static int runs = 0;
     double seconds = 0;
     for (auto _ : state) {
+        // A new folder each time: into an earlier preview, only the pages
+        // that changed would be drawn.
+        const std::string out = bench::scratch_dir() + "preview-" + std::to_string(++runs);
         const double run = run_studycheck({data, "--render", out});
         if (run < 0) {
             state.SkipWithError("studycheck failed");

@@ -1,5 +1,8 @@
-// png_writer.cpp - libpng's writer, and chunks with their CRC.
+// png_writer.cpp - fixtures through the host's PNG writer, and chunks with
+// their CRC for files no PNG writer would make.
 #include "tools/image_writers/png_writer.h"
+
+#include "tools/png_writer/png_writer.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -11,14 +14,8 @@ namespace image_writers {
 
 namespace {
 
-void on_error(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-// Lays the samples of one row out as libpng takes them: one byte per
-// sample up to 8 bits (png_set_packing packs them), two bytes big-endian
-// for 16 bits.
+// Lays the samples of one row out as the writer takes them: one byte per
+// sample up to 8 bits, two bytes big-endian for 16 bits.
 Bytes encode_row(const PngPicture &p, uint32_t y)
 {
     Bytes row;
@@ -41,34 +38,6 @@ png_color_16 trans_colour(const PngSamples &s)
     return c;
 }
 
-// No destructors in here: libpng may long-jump out of it.
-bool encode(png_structp png, png_infop info, FILE *file, const PngPicture &p,
-            std::vector<Bytes> &rows, std::vector<png_color> &palette, png_color_16 *trans)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, p.width, p.height, p.bit_depth, p.colour_type,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!p.palette_alpha.empty())
-        png_set_tRNS(png, info, p.palette_alpha.data(), static_cast<int>(p.palette_alpha.size()),
-                     nullptr);
-    if (trans != nullptr)
-        png_set_tRNS(png, info, nullptr, 0, trans);
-    png_write_info(png, info);
-    if (p.bit_depth < 8)
-        png_set_packing(png);
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (Bytes &row : rows)
-            png_write_row(png, row.data());
-    png_write_end(png, info);
-    return true;
-}
-
 } // namespace
 
 void write_png(const std::string &path, const PngPicture &p)
@@ -76,20 +45,23 @@ void write_png(const std::string &path, const PngPicture &p)
     std::vector<Bytes> rows;
     for (uint32_t y = 0; y < p.height; ++y)
         rows.push_back(encode_row(p, y));
-    std::vector<png_color> palette;
+    png_writer::Format format;
+    format.width = p.width;
+    format.height = p.height;
+    format.colour_type = p.colour_type;
+    format.bit_depth = p.bit_depth;
+    format.interlaced = p.interlaced;
     for (const Rgb &c : p.palette)
-        palette.push_back({c.red, c.green, c.blue});
-    png_color_16 trans{};
+        format.palette.push_back({c.red, c.green, c.blue});
+    format.palette_alpha = p.palette_alpha;
     if (p.transparent)
-        trans = trans_colour(*p.transparent);
+        format.transparent = trans_colour(*p.transparent);
 
     FILE *file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, nullptr);
-    png_infop info = png_create_info_struct(png);
-    const bool ok = encode(png, info, file, p, rows, palette, p.transparent ? &trans : nullptr);
-    png_destroy_write_struct(&png, &info);
+    const bool ok = png_writer::write(
+        format, [&](uint32_t y) { return rows[y].data(); }, file);
     std::fclose(file);
     if (!ok)
         throw std::runtime_error("libpng could not write " + path);

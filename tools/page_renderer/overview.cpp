@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace pages {
 namespace {
@@ -66,35 +65,6 @@ void OverviewSheet::add(int slot, gx_dc *page)
         return;
     place(slot, page->width, page->height,
           [&](int x, int y, uint8_t *rgba) { page->get_pixel(page, x, y, rgba); });
-}
-
-// Row by row: each band of shrink rows is summed into one row of sums.
-void OverviewSheet::add(int slot, const ScreenPixels &page)
-{
-    if (sheet_ == nullptr || page.width < 1)
-        return;
-    const int w = std::min(page.width, kScreenWidth) / shrink_;
-    const int h = std::min(page.height, kScreenHeight) / shrink_;
-    const int left = kGap + (slot % columns_) * (kScreenWidth / shrink_ + kGap);
-    const int top = kGap + (slot / columns_) * (kScreenHeight / shrink_ + kGap);
-    const int area = shrink_ * shrink_;
-    std::vector<int> sums(3 * static_cast<std::size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int dy = 0; dy < shrink_; ++dy) {
-            const uint8_t *p =
-                &page.rgb[3 * static_cast<std::size_t>(shrink_ * y + dy) * page.width];
-            for (int *sum = sums.data(); sum != sums.data() + sums.size(); sum += 3)
-                for (int dx = 0; dx < shrink_; ++dx, p += 3)
-                    sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-        }
-        for (int x = 0; x < w; ++x) {
-            const gx_rgba mean = {static_cast<uint8_t>(sums[3 * x] / area),
-                                  static_cast<uint8_t>(sums[3 * x + 1] / area),
-                                  static_cast<uint8_t>(sums[3 * x + 2] / area), 255};
-            sheet_->set_pixel(sheet_, left + x, top + y, mean);
-        }
-    }
 }
 
 } // namespace pages

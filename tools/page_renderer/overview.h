@@ -5,7 +5,6 @@
 #define TOOLS_PAGE_RENDERER_OVERVIEW_H
 
 #include "gx/gx_dc.h"
-#include "tools/page_renderer/page_png.h"
 
 namespace pages {
 
@@ -22,8 +21,6 @@ public:
     bool ok() const { return sheet_ != nullptr; }
     // Puts the thumbnail of page into place `slot` (0-based, row by row).
     void add(int slot, gx_dc *page);
-    // The same from the page's pixels, read once (page_png.h).
-    void add(int slot, const ScreenPixels &page);
     gx_dc *sheet() const { return sheet_; }
 
 private:

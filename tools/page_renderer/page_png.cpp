@@ -2,8 +2,8 @@
 #include "tools/page_renderer/page_png.h"
 
 #include "tools/context_png/context_rows.h"
+#include "tools/png_writer/png_writer.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -49,50 +49,6 @@ bool make_palette(const ScreenPixels &pixels, Palette &palette)
         }
         palette.indexes[i] = last_index;
     }
-    return true;
-}
-
-void append_bytes(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<char *>(data), length);
-}
-
-void on_error(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-void on_warning(png_structp, png_const_charp)
-{
-}
-
-// No destructors in here: libpng may long-jump out of it.
-bool encode(png_structp png, png_infop info, const ScreenPixels &pixels, const Palette *palette,
-            std::string *out)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, out, append_bytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
-                 static_cast<png_uint_32>(pixels.height), 8,
-                 palette != nullptr ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette != nullptr) {
-        png_set_PLTE(png, info, palette->colours.data(), static_cast<int>(palette->colours.size()));
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_strategy(png, Z_RLE);
-    } else {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    }
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    const std::size_t stride =
-        static_cast<std::size_t>(pixels.width) * (palette != nullptr ? 1 : 3);
-    const uint8_t *rows = palette == nullptr          ? pixels.rgb.data()
-                          : !palette->indexes.empty() ? palette->indexes.data()
-                                                      : pixels.indexes.data();
-    for (int y = 0; y < pixels.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rows + y * stride));
-    png_write_end(png, info);
     return true;
 }
 
@@ -189,12 +145,24 @@ bool encode_page_png(const ScreenPixels &pixels, std::string &png_bytes)
         if (!few_colours)
             palette = Palette();
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    const bool ok =
-        info != nullptr && encode(png, info, pixels, few_colours ? &palette : nullptr, &png_bytes);
-    png_destroy_write_struct(&png, &info);
-    return ok;
+    png_writer::Format format;
+    format.width = static_cast<uint32_t>(pixels.width);
+    format.height = static_cast<uint32_t>(pixels.height);
+    format.level = 6;
+    std::size_t stride = 3 * static_cast<std::size_t>(pixels.width);
+    const uint8_t *rows = pixels.rgb.data();
+    if (few_colours) {
+        format.colour_type = PNG_COLOR_TYPE_PALETTE;
+        format.palette = std::move(palette.colours);
+        format.filters = PNG_FILTER_NONE;
+        format.strategy = Z_RLE;
+        stride = static_cast<std::size_t>(pixels.width);
+        rows = !palette.indexes.empty() ? palette.indexes.data() : pixels.indexes.data();
+    } else {
+        format.filters = PNG_FILTER_SUB;
+    }
+    return png_writer::write(
+        format, [&](uint32_t y) { return rows + y * stride; }, png_bytes);
 }
 
 } // namespace pages

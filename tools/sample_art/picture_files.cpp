@@ -5,9 +5,9 @@
 #include "gx/gx_dc.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
+#include "tools/png_writer/png_writer.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <cstdio>
 #include <map>
@@ -33,38 +33,6 @@ image_writers::BmpParts bottom_up_bmp(const Canvas &c, int bits, Row row)
         bmp.data.insert(bmp.data.end(), line.begin(), line.end());
     }
     return bmp;
-}
-
-// libpng's output into a vector; errors long-jump back to the setjmp.
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto *out = static_cast<Bytes *>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void on_png_error(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-// No destructors in here: libpng may long-jump out of it.
-bool encode_rgba(png_structp png, png_infop info, const Canvas &c, Bytes *out, Bytes &row)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, out, append_png_bytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(c.width()),
-                 static_cast<png_uint_32>(c.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < c.height(); ++y) {
-        for (int x = 0; x < c.width(); ++x) {
-            const Rgba p = c.at(x, y);
-            row[4 * x] = p.r, row[4 * x + 1] = p.g, row[4 * x + 2] = p.b, row[4 * x + 3] = p.a;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    return true;
 }
 
 } // namespace
@@ -174,11 +142,20 @@ Bytes jpeg_file(const Canvas &c, bool gray, int quality)
 Bytes png_rgba_file(const Canvas &c)
 {
     Bytes out, row(4 * static_cast<size_t>(c.width()));
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    const bool ok = info != nullptr && encode_rgba(png, info, c, &out, row);
-    png_destroy_write_struct(&png, &info);
+    png_writer::Format format;
+    format.width = static_cast<uint32_t>(c.width());
+    format.height = static_cast<uint32_t>(c.height());
+    format.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    const bool ok = png_writer::write(
+        format,
+        [&](uint32_t y) {
+            for (int x = 0; x < c.width(); ++x) {
+                const Rgba p = c.at(x, static_cast<int>(y));
+                row[4 * x] = p.r, row[4 * x + 1] = p.g, row[4 * x + 2] = p.b, row[4 * x + 3] = p.a;
+            }
+            return row.data();
+        },
+        out);
     return ok ? out : Bytes();
 }
 

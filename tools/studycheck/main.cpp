@@ -1,7 +1,7 @@
 // studycheck: checks a folder of study data the way the device reads it,
 // and shows it as the device's screen would.
 //
-//   studycheck DATA_DIR [--render OUTDIR] [--layout FILE]
+//   studycheck DATA_DIR [--render OUTDIR [-j N]] [--layout FILE]
 //   studycheck --init DIR
 //
 // This is the one place that reads the command line. The report goes to
@@ -28,6 +28,7 @@
 #include "tools/studycheck/check/study_checks.h"
 #include "tools/terminal_text/terminal_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,10 @@ const char kUsage[] =
     "  checked or a preview file cannot be written, 2 a wrong command line.\n"
     "  With --render, writes every word page as page-N.png, overview sheets and\n"
     "  HTML pages, and index.html (the summary and the problems first) into OUTDIR.\n"
+    "  A page is drawn again only when what it shows changed; at most 10000 word\n"
+    "  pages are drawn (a file named by several chapters once), and the index\n"
+    "  counts those left out. --render OUTDIR -j N encodes pages on N threads\n"
+    "  (default: one a processor); the files are the same for any N.\n"
     "  --init writes a small data set to start from into DIR, a new or empty folder.\n"
     "  What the device's readers make of the files (records, text, pictures) is\n"
     "  exact. Room on the page (text wider than its room, a picture larger than\n"
@@ -84,7 +90,18 @@ struct Options {
     bool render = false;
     bool layout = false;
     bool init = false;
+    int jobs = 0; // 0: one a processor
 };
+
+// The N of -j N: 1..256.
+bool parse_jobs(const std::string &text, int &jobs)
+{
+    if (text.empty() || text.size() > 3 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    jobs = std::stoi(text);
+    return jobs >= 1 && jobs <= 256;
+}
 
 using terminal_text::escaped;
 using terminal_text::in_quotes;
@@ -133,6 +150,12 @@ int parse(int argc, char **argv, Options &options)
                 return usage_error(arg + " needs FILE");
             options.layout = true;
             options.layout_file = argv[++i];
+        } else if (arg == "-j" || (arg.size() > 2 && arg.compare(0, 2, "-j") == 0)) {
+            const std::string n = arg == "-j" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(2);
+            if (options.jobs != 0)
+                return usage_error("-j is given twice");
+            if (!parse_jobs(n, options.jobs))
+                return usage_error("-j needs a number of threads from 1 to 256");
         } else if (arg == "--help" || arg == "--version") {
             return usage_error(arg + " goes alone");
         } else if (!arg.empty() && arg[0] == '-') {
@@ -147,6 +170,8 @@ int parse(int argc, char **argv, Options &options)
             have_dir = true;
         }
     }
+    if (options.jobs != 0 && !options.render)
+        return usage_error("-j goes with --render");
     if (options.init && (have_dir || options.render || options.layout))
         return usage_error("--init DIR goes alone");
     if (!options.init && !have_dir)
@@ -246,7 +271,10 @@ static int run(int argc, char **argv)
 
     bool written = true;
     if (out)
-        written = studycheck::write_preview(set, report, summary, folder, pictures, *out);
+        written = studycheck::write_preview(
+            set, report, summary, folder, pictures, *out,
+            options.jobs != 0 ? options.jobs
+                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
     gx_set_font(nullptr); // closes the font file
     return report.errors() > 0 || !written ? kExitProblems : kExitOk;
 }

@@ -167,7 +167,7 @@ protected:
 TEST_F(Browser, EveryImageLoadsEveryLinkResolvesNothingScrollsSideways)
 {
     const std::string result = check();
-    EXPECT_NE(result.find("checked: 2 pages, 4 images, "), std::string::npos) << result;
+    EXPECT_NE(result.find("checked: 2 pages, 3 images, "), std::string::npos) << result;
     EXPECT_NE(result.find("\nno problems\nend of check"), std::string::npos) << result;
 }
 

@@ -493,7 +493,7 @@ std::vector<std::string> links_of(const std::string &html)
     return links;
 }
 
-TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
+TEST_F(ProblemData, RendersPagesAndAnIndex)
 {
     const std::string out = dir_.file("preview/a/b");
     const std::vector<std::string> data_before = names_in(data_);
@@ -503,9 +503,9 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     EXPECT_EQ(names_in(data_), data_before);
     EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"data", "preview"}));
     EXPECT_EQ(names_in(out),
-              (std::vector<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
-                                        "page-1.png", "page-2.png", "page-3.png", "page-4.png",
-                                        "studycheck-files.txt"}));
+              (std::vector<std::string>{"chapter-1-1.html", "index.html", "page-1.png",
+                                        "page-2.png", "page-3.png", "page-4.png",
+                                        "studycheck-files.txt", "studycheck-pages.txt"}));
 
     const int answers[] = {1, 4, 7, 2};
     for (int page = 1; page <= 4; ++page) {
@@ -528,10 +528,6 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
         EXPECT_GT(count(png.dc, pages::picture_cell(2), 40, not_paper), 0);
         EXPECT_EQ(count(png.dc, pages::picture_cell(2), 40, red), 0);
     }
-    Png sheet(out + "/chapter-1-1.png");
-    ASSERT_NE(sheet.dc, nullptr);
-    EXPECT_GT(sheet.dc->width, 4 * pages::kScreenWidth / 4);
-
     const Bytes index_bytes = read_file(out + "/index.html");
     const std::string index(index_bytes.begin(), index_bytes.end());
     const Bytes html_bytes = read_file(out + "/chapter-1-1.html");
@@ -543,9 +539,8 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
             if (!link.empty())
                 linked.insert(link);
         }
-    EXPECT_EQ(linked,
-              (std::set<std::string>{"chapter-1-1.html", "chapter-1-1.png", "index.html",
-                                     "page-1.png", "page-2.png", "page-3.png", "page-4.png"}));
+    EXPECT_EQ(linked, (std::set<std::string>{"chapter-1-1.html", "index.html", "page-1.png",
+                                             "page-2.png", "page-3.png", "page-4.png"}));
     for (const std::string &link : linked)
         EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + link)) << link;
     // Each page with its problems beside it; the rest in the index.
@@ -553,7 +548,9 @@ TEST_F(ProblemData, RendersPagesSheetsAndAnIndex)
     const size_t answer7 = html.find("pages.wp:28: error: answer 7 is outside 1..4");
     ASSERT_NE(page3, std::string::npos);
     EXPECT_TRUE(answer7 > page3 && answer7 < page4);
-    EXPECT_NE(index.find("chapters.tsv:3: error: duplicate chapter index 1"), std::string::npos);
+    const size_t duplicate = index.find("error: duplicate chapter index 1");
+    ASSERT_NE(duplicate, std::string::npos);
+    EXPECT_NE(index.find("chapters.tsv line 3", duplicate), std::string::npos);
     const size_t wide = html.find("pages.wp:7: warning: picture pics/wide.bmp");
     EXPECT_TRUE(wide > html.find("id=\"page-1\"") && wide < html.find("id=\"page-2\""));
 }
@@ -613,8 +610,8 @@ TEST(FifoPicture, IsReportedAndRenderedWithoutWaiting)
     EXPECT_GT(count(png.dc, pages::picture_cell(0), 40, red), 100) << "drawn as missing";
 }
 
-// Two chapters on one word page file: its pages are shown under each, the
-// problems outside them listed once.
+// Two chapters on one word page file: its pages are drawn once, under the
+// first, which the second leads to; the problems outside them listed once.
 TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
 {
     TempDir dir;
@@ -632,13 +629,14 @@ TEST(SharedPageFile, ItsOtherProblemsAreListedOnce)
     EXPECT_EQ(run.status, 1) << run.out << run.err; // the stray line is an error
     const Bytes html_bytes = read_file(out + "/index.html");
     const std::string html(html_bytes.begin(), html_bytes.end());
-    const std::string stray = "pages.wp:1: error: 1 value line before the first record mark";
+    const std::string stray = "error: 1 value line before the first record mark";
     const size_t first = html.find(stray);
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(html.find(stray, first + 1), std::string::npos) << "listed twice";
-    const Bytes part_bytes = read_file(out + "/chapter-2-1.html");
-    EXPECT_NE(std::string(part_bytes.begin(), part_bytes.end()).find("id=\"page-2\""),
+    EXPECT_NE(html.find("1 place: pages.wp line 1", first), std::string::npos);
+    EXPECT_NE(html.find("the pages of <a href=\"chapter-1-1.html\">chapter 1</a>"),
               std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out + "/chapter-2-1.html"));
 }
 
 TEST(CommandLine, WrongOnesGetTheUsage)

@@ -132,7 +132,7 @@ bool OutputDir::write(const std::string &name, Fill fill)
     // Anything but a regular file (a link, a FIFO) is left as it is.
     output_file::OutputFile out;
     std::FILE *stream = out.open_in(fd_, name);
-    if (stream != nullptr && fill(stream) && out.commit())
+    if (stream != nullptr && fill(stream) && out.commit(synced_))
         return true;
     const int reason = errno;
     if (out.refused())
@@ -185,6 +185,22 @@ void OutputDir::remove_file(const std::string &name) const
     struct stat facts;
     if (fstatat(fd_, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(facts.st_mode))
         unlinkat(fd_, name.c_str(), 0);
+}
+
+long long OutputDir::file_size(const std::string &name) const
+{
+    struct stat facts;
+    if (fstatat(fd_, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
+        return -1;
+    return static_cast<long long>(facts.st_size);
+}
+
+bool OutputDir::sync_folder()
+{
+    if (syncfs(fd_) == 0)
+        return true;
+    error_ = "cannot flush " + escaped(path_) + ": " + std::strerror(errno);
+    return false;
 }
 
 } // namespace studycheck

@@ -52,6 +52,15 @@ public:
     // Removes `name` from the folder when it holds a regular file.
     void remove_file(const std::string &name) const;
 
+    // The size of the regular file `name` in the folder, or -1 when it
+    // holds no regular file (a symbolic link included).
+    long long file_size(const std::string &name) const;
+    // With false, files are put in place without each being flushed to the
+    // disk, for a caller that writes many and then calls sync_folder once.
+    void sync_each_file(bool sync) { synced_ = sync; }
+    // Flushes the folder's file system (syncfs). False with error() set.
+    bool sync_folder();
+
 private:
     // Writes name through `fill`, which gets the stream to write.
     template <typename Fill>
@@ -60,6 +69,7 @@ private:
     std::string path_;
     int fd_ = -1;
     std::string error_;
+    bool synced_ = true;
 };
 
 } // namespace studycheck

@@ -1,12 +1,14 @@
-// Rendering the pages, the overview sheets and the HTML pages of a preview.
+// Drawing the pages of a preview that changed, and writing the HTML pages.
 #include "tools/studycheck/preview/preview.h"
 
 #include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/icon_sheet.h"
-#include "tools/page_renderer/overview.h"
 #include "tools/page_renderer/page_png.h"
 #include "tools/page_renderer/page_renderer.h"
 #include "tools/studycheck/check/data_pictures.h"
+#include "tools/studycheck/preview/page_digest.h"
+#include "tools/studycheck/preview/page_encoder.h"
+#include "tools/studycheck/preview/page_manifest.h"
 #include "tools/studycheck/preview/preview_files.h"
 #include "tools/studycheck/preview/preview_html.h"
 #include "gx/dibfile/dibfile.h"
@@ -14,15 +16,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <set>
+#include <map>
 #include <unistd.h>
 
 namespace studycheck {
 
 namespace {
 
-constexpr int kSheetColumns = 8;
-constexpr int kSheetShrink = 4;
 constexpr LineNumber kAllLines = INT64_MAX;
 
 // The problems of file that lie in lines first..last.
@@ -31,7 +31,7 @@ std::vector<ShownProblem> problems_in(const Report &report, const std::string &f
 {
     std::vector<ShownProblem> shown;
     for (const Problem &p : report.problems_between(file, first, last))
-        shown.push_back({p.severity, format_problem(report.shown(file), p)});
+        shown.push_back({p.severity, format_problem(report.shown(file), p), p.text, p.line});
     return shown;
 }
 
@@ -40,6 +40,8 @@ void append(std::vector<ShownProblem> &to, const std::vector<ShownProblem> &more
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// "rendering page N of M" on standard error while pages are drawn, M the
+// pages this run draws; nothing when standard error is not a terminal.
 class Progress {
 public:
     explicit Progress(int total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
@@ -74,11 +76,19 @@ std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapt
     return shown;
 }
 
+// A page to draw: its number, and what it is drawn from.
+struct PageJob {
+    const CheckedChapter *chapter;
+    const CheckedPage *page;
+    int number;
+    std::string digest;
+};
+
 class PreviewWriter {
 public:
     PreviewWriter(const StudySet &set, const Report &report, const DataFolder &folder,
                   pages::PictureCache &pictures, OutputDir &out)
-        : set_(set), report_(report), out_(out), files_(out), progress_(set.word_pages),
+        : set_(set), report_(report), out_(out), files_(out), manifest_(out),
           icons_(open_data_icons(folder)), pictures_(pictures)
     {
     }
@@ -86,89 +96,156 @@ public:
     PreviewWriter(const PreviewWriter &) = delete;
     PreviewWriter &operator=(const PreviewWriter &) = delete;
 
-    bool write(const std::string &summary);
+    bool write(const std::string &summary, int jobs);
 
 private:
-    bool write_file(const std::string &name, gx_dc *dc);
-    // A page: png is its encoding's buffer, kept from page to page.
-    bool write_file(const std::string &name, const pages::ScreenPixels &pixels, std::string &png);
+    // Lists every chapter's pages up to the limit, with their digests.
+    void list_pages(PreviewContent &content);
+    bool draw_pages(int jobs);
+    bool write_page(PageJob &job, const PageEncoder::Result &encoded);
     bool write_file(const std::string &name, const std::string &text);
-    PartEntry render_part(const CheckedChapter &c, int first, int count);
+    // An HTML page: left as it is when it holds text already.
+    bool write_html(const std::string &name, const std::string &text);
+    // Says why the run ends; false.
+    bool stop(const std::string &why);
 
     const StudySet &set_;
     const Report &report_;
     OutputDir &out_;
     PreviewFiles files_;
-    Progress progress_;
+    PageManifest manifest_;
     gx_imagelist *icons_;
     pages::PictureCache &pictures_;
-    int number_ = 0;
-    bool ok_ = true;
+    std::vector<PageJob> to_draw_;
+    int64_t drawn_ = 0; // pages listed to draw or keep
 };
 
-bool PreviewWriter::write_file(const std::string &name, gx_dc *dc)
+bool PreviewWriter::stop(const std::string &why)
 {
-    if (dc == nullptr) {
-        std::fprintf(stderr, "studycheck: out of memory for %s\n", name.c_str());
-    } else if (out_.write_png(name, dc)) {
-        files_.wrote(name);
-        return true;
-    } else {
-        std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
-    }
-    ok_ = false;
+    std::fprintf(stderr, "studycheck: %s\n", why.c_str());
     return false;
-}
-
-bool PreviewWriter::write_file(const std::string &name, const pages::ScreenPixels &pixels,
-                               std::string &png)
-{
-    if (!pages::encode_page_png(pixels, png)) {
-        std::fprintf(stderr, "studycheck: out of memory for %s\n", name.c_str());
-        ok_ = false;
-        return false;
-    }
-    return write_file(name, png);
 }
 
 bool PreviewWriter::write_file(const std::string &name, const std::string &text)
 {
-    if (out_.write_text(name, text)) {
+    if (!out_.write_text(name, text))
+        return stop(out_.error());
+    files_.wrote(name);
+    return true;
+}
+
+bool PreviewWriter::write_html(const std::string &name, const std::string &text)
+{
+    std::string held;
+    if (out_.read_text(name, held, text.size()) && held == text) {
         files_.wrote(name);
         return true;
     }
-    std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
-    ok_ = false;
-    return false;
+    return write_file(name, text);
 }
 
-PartEntry PreviewWriter::render_part(const CheckedChapter &c, int first, int count)
+void PreviewWriter::list_pages(PreviewContent &content)
 {
-    PartEntry part;
-    const int part_number = first / kPartPages + 1;
-    pages::OverviewSheet sheet(count, kSheetColumns, kSheetShrink);
-    for (int i = 0; i < count; ++i) {
-        const CheckedPage &p = c.pages[first + i];
-        ++number_;
-        pages::PageRequest request{&c.chapter, &p.page, number_, set_.word_pages, "", icons_};
+    PageDigests digests(pictures_, icons_);
+    int64_t number = 0;
+    std::map<std::string, std::size_t> drawn_for; // word page file: its chapter's entry
+    for (const CheckedChapter &c : set_.chapters) {
+        const std::string file = c.chapter.file;
+        ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}, 0, "", ""};
+        const int64_t count = static_cast<int64_t>(c.pages.size());
+        // A file named again shows the pages of its first chapter, under
+        // another title: drawn once, so that pages drawn grow with the
+        // records of the data set, not with the times they are named.
+        const auto first = file.empty() ? drawn_for.end() : drawn_for.find(file);
+        if (first != drawn_for.end()) {
+            const ChapterEntry &shown = content.chapters[first->second];
+            chapter.left_out = count;
+            chapter.same_as = "chapter " + std::to_string(shown.index);
+            if (!shown.parts.empty())
+                chapter.same_as_page = part_page_name(shown.index, 1);
+            number += count;
+            content.chapters.push_back(std::move(chapter));
+            continue;
+        }
+        if (!file.empty()) {
+            drawn_for[file] = content.chapters.size();
+            content.files.push_back({file, outside_pages(report_, c)});
+        }
+        // Page numbers stay within an int: pages past that are left out too.
+        const int64_t room = std::min<int64_t>(kMaxPreviewPages - drawn_, INT32_MAX - number);
+        const int64_t drawn = std::max<int64_t>(0, std::min(count, room));
+        chapter.left_out = count - drawn;
+        for (int64_t i = 0; i < drawn; ++i) {
+            if (i % kPartPages == 0)
+                chapter.parts.emplace_back();
+            const CheckedPage &p = c.pages[static_cast<std::size_t>(i)];
+            const int n = static_cast<int>(++number);
+            ++drawn_;
+            chapter.parts.back().pages.push_back(
+                {n, file, p.first_line, true,
+                 problems_in(report_, file, p.first_line, p.last_line)});
+            const std::string name = page_png_name(n);
+            const std::string digest = digests.page(c.chapter, p.page, n, set_.word_pages);
+            if (manifest_.current(name, digest)) {
+                files_.wrote(name);
+                manifest_.record(name, digest, out_.file_size(name));
+            } else {
+                to_draw_.push_back({&c, &p, n, digest});
+            }
+        }
+        number += chapter.left_out;
+        content.chapters.push_back(std::move(chapter));
+    }
+}
+
+bool PreviewWriter::write_page(PageJob &job, const PageEncoder::Result &encoded)
+{
+    const std::string name = page_png_name(job.number);
+    if (!encoded.ok)
+        return stop("out of memory for " + name);
+    if (!write_file(name, encoded.png))
+        return false;
+    manifest_.record(name, job.digest, static_cast<long long>(encoded.png.size()));
+    return true;
+}
+
+bool PreviewWriter::draw_pages(int jobs)
+{
+    if (to_draw_.empty())
+        return true;
+    // The list on disk names only the pages kept, until this run is done.
+    if (!manifest_.save())
+        return stop(out_.error());
+    Progress progress(static_cast<int>(to_draw_.size()));
+    PageEncoder encoder(jobs);
+    std::size_t written = 0;
+    // Writes the pages encoded (all of them, when wait), in order.
+    const auto write_ready = [&](bool wait) {
+        PageEncoder::Result encoded;
+        while (encoder.next(encoded, wait || encoder.full())) {
+            if (!write_page(to_draw_[static_cast<std::size_t>(encoded.id)], encoded))
+                return false;
+            ++written;
+            progress.step();
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < to_draw_.size(); ++i) {
+        PageJob &job = to_draw_[i];
+        pages::PageRequest request{
+            &job.chapter->chapter, &job.page->page, job.number, set_.word_pages, "", icons_};
         request.pictures = &pictures_;
         gx_dc *screen = pages::render_page(request);
-        const pages::ScreenPixels pixels = pages::screen_pixels(screen);
-        gx_bmp_close(screen);
-        std::string png;
-        const bool written = write_file(page_png_name(number_), pixels, png);
-        sheet.add(i, pixels);
-        progress_.step();
-        part.pages.push_back({number_, c.chapter.file, p.first_line, written,
-                              problems_in(report_, c.chapter.file, p.first_line, p.last_line)});
+        if (screen == nullptr)
+            return stop("out of memory for " + page_png_name(job.number));
+        encoder.submit(static_cast<int>(i), screen);
+        if (!write_ready(false))
+            return false;
     }
-    const std::string name = sheet_png_name(c.chapter.index, part_number);
-    if (write_file(name, sheet.ok() ? sheet.sheet() : nullptr))
-        part.sheet = name;
-    return part;
+    return write_ready(true) && written == to_draw_.size();
 }
 
-bool PreviewWriter::write(const std::string &summary)
+bool PreviewWriter::write(const std::string &summary, int jobs)
 {
     PreviewContent content;
     content.summary = summary;
@@ -187,38 +264,52 @@ bool PreviewWriter::write(const std::string &summary)
             std::to_string(pages::icon_size()) + " icons: the pages are drawn without icons.");
     for (const char *file : {kChapterIndex, kChapterTable})
         content.files.push_back({file, problems_in(report_, file, 0, kAllLines)});
+    list_pages(content);
+    int64_t left_out = 0;
+    for (const ChapterEntry &c : content.chapters)
+        left_out += c.same_as.empty() ? c.left_out : 0;
+    if (left_out > 0)
+        content.notes.push_back("The preview draws at most " + std::to_string(kMaxPreviewPages) +
+                                " word pages: the " + std::to_string(left_out) +
+                                " after them are not drawn (the report lists their problems).");
 
-    std::set<std::string> listed; // word page files whose other lines are listed
-    for (const CheckedChapter &c : set_.chapters) {
-        const std::string file = c.chapter.file;
-        if (!file.empty() && listed.insert(file).second)
-            content.files.push_back({file, outside_pages(report_, c)});
-        ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}};
-        const int count = static_cast<int>(c.pages.size());
-        for (int first = 0; first < count; first += kPartPages)
-            chapter.parts.push_back(render_part(c, first, std::min(kPartPages, count - first)));
-        content.chapters.push_back(std::move(chapter));
-    }
-
+    if (!draw_pages(jobs))
+        return false;
+    const Causes causes = group_causes(content);
     for (const ChapterEntry &chapter : content.chapters)
         for (std::size_t part = 1; part <= chapter.parts.size(); ++part)
-            write_file(part_page_name(chapter.index, static_cast<int>(part)),
-                       part_html(content, chapter, static_cast<int>(part)));
-    write_file("index.html", index_html(content));
-    if (!files_.finish()) {
-        std::fprintf(stderr, "studycheck: %s\n", out_.error().c_str());
-        ok_ = false;
-    }
-    return ok_;
+            if (!write_html(part_page_name(chapter.index, static_cast<int>(part)),
+                            part_html(content, causes, chapter, static_cast<int>(part))))
+                return false;
+    if (!write_html("index.html", index_html(content, causes)))
+        return false;
+    if (!files_.finish() || !manifest_.save())
+        return stop(out_.error());
+    return true;
 }
 
 } // namespace
 
 bool write_preview(const StudySet &set, const Report &report, const std::string &summary,
-                   const DataFolder &folder, pages::PictureCache &pictures, OutputDir &out)
+                   const DataFolder &folder, pages::PictureCache &pictures, OutputDir &out,
+                   int jobs)
 {
-    PreviewWriter writer(set, report, folder, pictures, out);
-    return writer.write(summary);
+    // The files are flushed to the disk together, once at the end, not one
+    // by one: each still replaces its name only when complete, and the file
+    // system keeps the order of the renames, so the list of pages written
+    // before the drawing still comes before the pages it does not vouch for.
+    out.sync_each_file(false);
+    bool ok;
+    {
+        PreviewWriter writer(set, report, folder, pictures, out);
+        ok = writer.write(summary, jobs);
+    }
+    out.sync_each_file(true);
+    if (ok && !out.sync_folder()) {
+        std::fprintf(stderr, "studycheck: %s\n", out.error().c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 } // namespace studycheck
