@@ -47,8 +47,6 @@ void PictureCache::drop_oldest()
 bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
 {
     const std::size_t bytes = bytes_of(dc);
-    if (bytes > budget_)
-        return false;
     while (kept_ + bytes > budget_ && !uses_.empty())
         drop_oldest();
     uses_.push_front(path);
@@ -57,8 +55,16 @@ bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
     return true;
 }
 
-gx_dc *PictureCache::get(const std::string &path)
+void PictureCache::alias(const std::string &path, const std::string &same_as)
 {
+    if (path != same_as)
+        aliases_.emplace(path, same_as);
+}
+
+gx_dc *PictureCache::get(const std::string &named)
+{
+    const auto alias = aliases_.find(named);
+    const std::string &path = alias == aliases_.end() ? named : alias->second;
     image_loader::close_image(passing_);
     passing_ = nullptr;
     auto found = entries_.find(path);

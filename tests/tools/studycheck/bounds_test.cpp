@@ -130,7 +130,8 @@ const EscapingCase kEscaping[] = {
                     crlf(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
          d.index("../outside.wp");
      },
-     {"chapters.idx:5: error: word page file ../outside.wp " + kLeaves}},
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file ../outside.wp " + kLeaves}},
     {"a link inside, through a folder and back up",
      [](const DataSet &d) {
          std::filesystem::create_symlink("pics/ok.bmp", d.data + "/same.bmp");
@@ -475,8 +476,9 @@ TEST(Swapped, AFifoInPlaceOfAPictureDoesNotBlock)
 }
 
 // Two names for one word page file (its name, the same through "./", a
-// hard link) in three chapters: its problem is reported once, and the
-// pages count for each chapter.
+// hard link) in three chapters: its problem is reported once, the pages
+// count for each chapter, and each chapter after the first is told that it
+// shows the pages of the first.
 TEST(SharedFile, CheckedOncePerFile)
 {
     DataSet set;
@@ -489,11 +491,19 @@ TEST(SharedFile, CheckedOncePerFile)
                      "title=Two", "path=pics", "file=./pages.wp", "#", "space=3", "title=Three",
                      "path=pics", "file=linked.wp", "#"}));
     const ProgramRun run = studycheck({set.data});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, set.data +
+                           "/chapters.idx:10: error: chapter 2 names the word page file of chapter "
+                           "1 (line 5): the device shows the same pages under both titles; give "
+                           "each chapter its own file\n" +
+                           set.data +
+                           "/chapters.idx:15: error: chapter 3 names the word page file of chapter "
+                           "1 (line 5): the device shows the same pages under both titles; give "
+                           "each chapter its own file\n" +
+                           set.data +
                            "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
                            "letters than \"query=\": the device takes its value all the same\n"
-                           "3 chapters, 3 word pages, 1 picture: 0 errors, 1 warning\n");
+                           "3 chapters, 3 word pages, 1 picture: 2 errors, 1 warning\n");
 }
 
 namespace {

@@ -151,6 +151,7 @@ void write_problem_data(const std::string &data)
 }
 
 const char *const kProblemReport[] = {
+    "chapters.idx:1: error: the device shows 3 of the 5 chapters written here: the errors below say why the others are dropped",
     "chapters.idx:2: error: 1 value line before the first record mark: the reader ignores it; put a \"#\" line above",
     "chapters.idx:12: error: word page file missing.wp cannot be read: the reader says \"missing.wp not found!!\"",
     "chapters.idx:13: error: record has 1 of the 2 value lines a chapter needs: the reader drops it",
@@ -178,7 +179,7 @@ const char *const kProblemReport[] = {
     "pages.wp:29: error: line is 141 bytes long: the reader takes 127 and skips the rest",
     "pages.wp:29: error: time-out 0 is not above 0",
     "pages.wp:31: error: query has characters beyond U+FFFF, which the device's 16-bit codes cannot hold (it shows U+FFFD): U+1F600 \U0001F600",
-    "pages.wp:31: error: query has characters the page font has no glyph for: U+E000 \ue000",
+    "pages.wp:31: error: query has characters the page font has no glyph for: U+E000 \ue000 (the first at column 13)",
     "pages.wp:32: warning: the key \"PATH=\" is written in other letters than \"path=\": the device takes its value all the same",
     "pages.wp:39: error: 1 value line beyond the 8 keys of a word page: the reader ignores it",
     "pages.wp:40: error: record has 2 of the 8 value lines a word page needs: the reader drops it",
@@ -200,7 +201,7 @@ TEST_F(ProblemData, ReportsEachProblemInFileOrder)
     std::vector<std::string> expected;
     for (const char *line : kProblemReport)
         expected.push_back(data_ + "/" + line);
-    expected.push_back("3 chapters, 4 word pages, 5 pictures: 25 errors, 7 warnings");
+    expected.push_back("3 chapters, 4 word pages, 5 pictures: 26 errors, 7 warnings");
     const std::vector<std::string> got = lines_of(run.out);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)")
@@ -287,17 +288,19 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
       "text: 1 word page is lost; save it without the mark"},
-     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 1 word page, 4 pictures: 1 error, 0 warnings"},
     {"CR alone",
      [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\r")); },
-     {"pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
       "pages are lost"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"LF alone",
      [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\n")); },
-     {"pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
       "pages are lost"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"one record mark with LF alone",
      [](const std::string &d) {
          std::string text = crlf(clean_pages());
@@ -306,12 +309,14 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:10: error: the file mixes line ends (1 line ends in LF alone, the first here); the "
       "device needs CR LF: 1 word page is lost"},
-     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 1 word page, 4 pictures: 1 error, 0 warnings"},
     {"chapter index with LF alone",
      [](const std::string &d) { write_text(d + "/chapters.idx", joined(clean_index(), "\n")); },
      {"chapters.idx:1: error: the file ends its lines with LF alone; the device needs CR LF: 1 "
-      "chapter is lost"},
-     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+      "chapter is lost",
+      "chapters.idx:1: error: the device shows no chapter: the file holds no chapter record it "
+      "takes (a \"#\" line, space=, title=, path=, file=, and a \"#\" line after them)"},
+     "0 chapters, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"EUC-KR text",
      [](const std::string &d) {
          write_text(d + "/pages.wp", pages_with(2, "query=\xBB\xE7\xB0\xFA"));
@@ -370,9 +375,10 @@ const OneProblem kOneProblem[] = {
      kCleanSummary + "1 error, 0 warnings"},
     {"chapter without a page",
      [](const std::string &d) { write_text(d + "/pages.wp", "// nothing yet\r\n"); },
-     {"chapters.idx:5: error: word page file pages.wp holds no complete word page: the chapter shows "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file pages.wp holds no complete word page: the chapter shows "
       "no page"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"chapter index a link to nothing",
      [](const std::string &d) {
          std::filesystem::remove(d + "/chapters.idx");
@@ -395,14 +401,16 @@ const OneProblem kOneProblem[] = {
          index[4] = "file=Pages.wp";
          write_text(d + "/chapters.idx", crlf(index));
      },
-     {"chapters.idx:5: error: word page file Pages.wp cannot be read: the reader says \"Pages.wp not "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file Pages.wp cannot be read: the reader says \"Pages.wp not "
       "found!!\": did you mean pages.wp?"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"BMP cut short",
      [](const std::string &d) { write_file(d + "/pics/a.bmp", cut_file(bmp_picture(8, 8), 100)); },
      {"pages.wp:4: error: picture pics/a.bmp: the file ends after 100 of the 246 bytes its header "
-      "declares: the top 7 of its 8 rows are missing, and the device shows them black"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "declares: the top 7 of its 8 rows are missing, and the device shows them black",
+      "pages.wp:13: error: picture pics/a.bmp is shown here with the fault told at line 4"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"JPEG cut short",
      [](const std::string &d) {
          const Bytes whole = jpeg_picture();
@@ -410,8 +418,9 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:7: error: picture pics/d.jpg: the file ends before its picture data does (libjpeg: "
       "\"Premature end of JPEG file\"): the bottom 192 of its 256 rows are missing, and the device "
-      "shows them grey"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "shows them grey",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"JPEG with stray bytes",
      [](const std::string &d) {
          Bytes jpeg = jpeg_picture();
@@ -423,8 +432,9 @@ const OneProblem kOneProblem[] = {
          write_file(d + "/pics/d.jpg", jpeg);
      },
      {"pages.wp:7: error: picture pics/d.jpg: libjpeg warns \"Corrupt JPEG data: 3 extraneous bytes "
-      "before marker 0xda\": the device shows what libjpeg makes of the damaged data"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "before marker 0xda\": the device shows what libjpeg makes of the damaged data",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"tab-separated line without its CR",
      [](const std::string &d) {
          write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tTwo\n3\tThree\r\n");
@@ -446,6 +456,123 @@ const OneProblem kOneProblem[] = {
      {"pages.wp:5: warning: picture pics/b.bmp is 300 x 8 pixels, larger than its place on the "
       "page (260 x 260)"},
      kCleanSummary + "0 errors, 1 warning"},
+    // The data set as a whole against what the device shows of it.
+    {"no chapters.idx",
+     [](const std::string &d) { std::filesystem::remove(d + "/chapters.idx"); },
+     {"chapters.tsv:1: error: the data folder holds no chapters.idx: the device finds its chapters "
+      "and their word pages through chapters.idx alone, and shows no chapter; write chapters.idx "
+      "beside chapters.tsv"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"empty chapters.idx",
+     [](const std::string &d) { write_text(d + "/chapters.idx", ""); },
+     {"chapters.idx:1: error: the device shows no chapter: the file holds no chapter record it "
+      "takes (a \"#\" line, space=, title=, path=, file=, and a \"#\" line after them)",
+      "chapters.tsv:1: warning: chapter 1 is not in chapters.idx"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 1 warning"},
+    {"the same chapter twice",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    crlf({"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#",
+                          "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#"}));
+         write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tFruit\r\n");
+     },
+     {"chapters.idx:10: error: chapter 2 repeats chapter 1 (line 5), with the same title and word "
+      "page file: the device lists the chapter twice; delete one of them"},
+     "2 chapters, 4 word pages, 4 pictures: 1 error, 0 warnings"},
+    {"two chapters, one word page file",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    crlf({"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#",
+                          "space=2", "title=Vegetables", "path=pics", "file=pages.wp", "#"}));
+         write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tVegetables\r\n");
+     },
+     {"chapters.idx:10: error: chapter 2 names the word page file of chapter 1 (line 5): the "
+      "device shows the same pages under both titles; give each chapter its own file"},
+     "2 chapters, 4 word pages, 4 pictures: 1 error, 0 warnings"},
+    // Characters the device draws as boxes, at their line and column.
+    {"TAB in a query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\tthe apple")); },
+     {"pages.wp:2: error: query has characters the device draws as boxes: TAB (the first at column "
+      "11); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"ESC in a query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\x1b the apple")); },
+     {"pages.wp:2: error: query has characters the device draws as boxes: ESC (the first at column "
+      "11); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"zero-width space in a title",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[2] = "title=Fr\u200Buit";
+         write_text(d + "/chapters.idx", crlf(index));
+         write_text(d + "/chapters.tsv", "1\tFr\u200Buit\r\n");
+     },
+     {"chapters.idx:3: error: title has characters the device draws as boxes: U+200B (zero-width "
+      "space) (the first at column 9); delete them (type a plain space where one is meant)",
+      "chapters.tsv:1: error: title has characters the device draws as boxes: U+200B (zero-width "
+      "space) (the first at column 5); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    // A fault of a whole file is told once, and the rest is still checked.
+    {"byte order mark and a missing picture",
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", "\xEF\xBB\xBF" + pages_with(13, "pic1=gone.bmp"));
+     },
+     {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
+      "text: 1 word page is lost; save it without the mark",
+      "pages.wp:13: error: picture pics/gone.bmp not found"},
+     "1 chapter, 1 word page, 4 pictures: 2 errors, 0 warnings"},
+    {"LF alone and a missing picture",
+     [](const std::string &d) {
+         std::vector<std::string> lines = clean_pages();
+         lines[12] = "pic1=gone.bmp";
+         write_text(d + "/pages.wp", joined(lines, "\n"));
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
+      "pages are lost",
+      "pages.wp:13: error: picture pics/gone.bmp not found"},
+     "1 chapter, 0 word pages, 5 pictures: 3 errors, 0 warnings"},
+    {"byte order mark in chapters.idx: the chapters after the first are still shown",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    "\xEF\xBB\xBF" + crlf({"#", "space=1", "title=Fruit", "path=pics",
+                                            "file=pages.wp", "#", "space=2", "title=More",
+                                            "path=pics", "file=more.wp", "#"}));
+         write_text(d + "/more.wp", crlf(clean_pages()));
+         write_text(d + "/chapters.tsv", "1\tMore\r\n");
+     },
+     {"chapters.idx:1: error: the file begins with a UTF-8 byte order mark, which the device reads "
+      "as text: 1 chapter is lost; save it without the mark",
+      "chapters.idx:1: error: the device shows 1 of the 2 chapters written here: the errors below "
+      "say why the others are dropped"},
+     "1 chapter, 2 word pages, 4 pictures: 2 errors, 0 warnings"},
+    // Every page that shows a faulty picture says so; a picture over the
+    // page's texts is an error.
+    {"picture over the title and the query",
+     [](const std::string &d) { write_file(d + "/pics/a.bmp", bmp_picture(8, 400)); },
+     {"pages.wp:4: error: picture pics/a.bmp is 8 x 400 pixels, larger than its place on the page "
+      "(260 x 260): as pic1 it covers the title and the query; make it 260 x 260 or smaller",
+      "pages.wp:13: error: picture pics/a.bmp is shown here with the fault told at line 4"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"CMYK JPEG",
+     [](const std::string &d) {
+         write_file(d + "/pics/d.jpg",
+                    image_writers::jpeg_file(image_writers::pattern_image(16, 16, 4), JCS_CMYK,
+                                             JpegForm{JCS_CMYK}));
+     },
+     {"pages.wp:7: error: picture pics/d.jpg is a CMYK JPEG (colours for print), which the "
+      "device's JPEG reader refuses: error 14 (JPEG decoding failed); save it as an RGB JPEG",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"blanks at the end of a picture name",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(4, "pic1=a.bmp   ")); },
+     {"pages.wp:4: error: picture \"pics/a.bmp   \" not found (the name ends in 3 spaces, which "
+      "the device keeps as part of it): did you mean a.bmp?"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+    {"one picture under two spellings",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(12, "path=./pics/")); },
+     {},
+     kCleanSummary + "0 errors, 0 warnings"},
     {"tab-separated index text without a number",
      [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },
      {"chapters.tsv:2: error: index text holds no number: the reader takes 0",

@@ -3,6 +3,8 @@
 #include "tools/studycheck/check/file_causes.h"
 
 #include <cstdint>
+#include <sys/mman.h> // memfd_create
+#include <unistd.h>
 #include <vector>
 
 namespace studycheck {
@@ -181,6 +183,8 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
         parts.push_back("mixes line ends (" + odd[0] + (odd.size() > 1 ? " and " + odd[1] : "") +
                         (mark_ ? ")" : ", the first here)"));
     }
+    layout.mark = mark_;
+    layout.line_ends = lf_ > 0 || cr_ > 0;
     if (!parts.empty()) {
         layout.found = true;
         layout.cause = "the file " + parts[0] + (parts.size() > 1 ? " and " + parts[1] : "");
@@ -205,6 +209,34 @@ void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding)
 {
     FileBytes bytes(fd);
     find_causes(bytes, layout, encoding);
+}
+
+int repaired_copy(int fd)
+{
+    const int memory = memfd_create("studycheck-repaired", MFD_CLOEXEC);
+    if (memory < 0)
+        return -1;
+    FileBytes bytes(fd);
+    RepairedBytes<FileBytes> repaired(bytes);
+    std::string block;
+    bool ok = true;
+    for (int c;;) {
+        c = repaired.get();
+        if (c != kEnd)
+            block.push_back(static_cast<char>(c));
+        if ((c == kEnd || block.size() >= 65536) && !block.empty()) {
+            ok = ok && write(memory, block.data(), block.size()) ==
+                           static_cast<ssize_t>(block.size());
+            block.clear();
+        }
+        if (c == kEnd)
+            break;
+    }
+    if (!ok || bytes.failed()) {
+        close(memory);
+        return -1;
+    }
+    return memory;
 }
 
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,

@@ -1,20 +1,14 @@
 // Looking for the name an author meant in the folder they named.
 #include "tools/studycheck/check/name_hints.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
+#include <map>
 #include <vector>
 
 namespace studycheck {
 
 namespace {
-
-struct CloseDir {
-    void operator()(DIR *dir) const { closedir(dir); }
-};
 
 std::string lower(std::string text)
 {
@@ -45,36 +39,53 @@ std::size_t edits(const std::string &a, const std::string &b, std::size_t limit)
 
 } // namespace
 
-std::string closest_name(const std::string &path)
+std::string closest_name(const DataFolder &data, const std::string &path)
 {
+    // Each missing name is looked for once; the comparisons are budgeted.
+    static std::map<std::string, std::string> answered;
+    static std::uint64_t comparisons = 0;
+    const auto known = answered.find(path);
+    if (known != answered.end())
+        return known->second;
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
     const std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
-    if (!dir || wanted.empty())
-        return {};
-    constexpr std::size_t kMostEdits = 2;
     std::string best;
-    std::size_t best_cost = kMostEdits + 2; // beyond any hint
-    for (dirent *entry; (entry = readdir(dir.get())) != nullptr;) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == wanted)
-            continue;
-        // Case alone costs less than any edit.
-        const std::size_t cost = lower(name) == lower(wanted) ? 0 : edits(name, wanted, kMostEdits);
-        if (cost > kMostEdits)
-            continue;
-        if (cost < best_cost || (cost == best_cost && name < best)) {
-            best = name;
-            best_cost = cost;
+    if (!wanted.empty()) {
+        constexpr std::size_t kMostEdits = 2;
+        std::size_t best_cost = kMostEdits + 2; // beyond any hint
+        const std::string lower_wanted = lower(wanted);
+        // Blanks at the ends of a name cannot be seen: the name without
+        // them is the likeliest meant.
+        const std::size_t from = wanted.find_first_not_of(' ');
+        const std::string trimmed =
+            from == std::string::npos ? "" : wanted.substr(from, wanted.find_last_not_of(' ') - from + 1);
+        for (const std::string &name : data.names_in(folder)) {
+            if (name == wanted)
+                continue;
+            // Case alone costs less than any edit.
+            std::size_t cost = kMostEdits + 1;
+            if (lower(name) == lower_wanted || name == trimmed)
+                cost = 0;
+            else if (comparisons < kMostComparisons) {
+                ++comparisons;
+                cost = edits(name, wanted, kMostEdits);
+            }
+            if (cost > kMostEdits)
+                continue;
+            if (cost < best_cost || (cost == best_cost && name < best)) {
+                best = name;
+                best_cost = cost;
+            }
         }
     }
+    answered.emplace(path, best);
     return best;
 }
 
-std::string did_you_mean(const std::string &path)
+std::string did_you_mean(const DataFolder &folder, const std::string &path)
 {
-    const std::string name = closest_name(path);
+    const std::string name = closest_name(folder, path);
     return name.empty() ? std::string() : ": did you mean " + name + "?";
 }
 

@@ -3,7 +3,9 @@
 
 #include "tools/page_renderer/page_renderer.h"
 #include "tools/picture_facts/picture_facts.h"
+#include "tools/studycheck/check/jpeg_colour.h"
 #include "tools/studycheck/check/name_hints.h"
+#include "tools/studycheck/check/visible_text.h"
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 
@@ -43,30 +45,65 @@ std::vector<std::string> lines_of(const std::string &text)
     return lines;
 }
 
+// What a picture drawn in place slot covers besides its own place: the
+// title (above the query's band), the query's band, the answers' row.
+std::string covered(int slot, int width, int height)
+{
+    const pages::Rect cell = pages::picture_cell(slot);
+    const int room = cell.x1 - cell.x0 + 1;
+    const pages::Rect drawn{cell.x0 + (room - width) / 2, cell.y0 + (room - height) / 2,
+                            cell.x0 + (room - width) / 2 + width - 1,
+                            cell.y0 + (room - height) / 2 + height - 1};
+    const auto meets = [&drawn](const pages::Rect &r) {
+        return drawn.x0 <= r.x1 && drawn.x1 >= r.x0 && drawn.y0 <= r.y1 && drawn.y1 >= r.y0;
+    };
+    const pages::Rect band = pages::query_band();
+    const pages::Rect title{0, 0, pages::kScreenWidth - 1, band.y0 - 1};
+    const pages::Rect answers{0, pages::answer_box(0).y0, pages::kScreenWidth - 1,
+                              pages::answer_box(0).y1};
+    std::vector<std::string> parts;
+    if (meets(title))
+        parts.push_back("the title");
+    if (meets(band))
+        parts.push_back("the query");
+    if (meets(answers))
+        parts.push_back("the answers");
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
 } // namespace
 
-std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &picture)
+PictureChecks::Examined PictureChecks::examine(const std::string &picture, const DataFile &file)
 {
-    std::vector<Finding> findings;
-    const std::string shown = "picture " + picture;
-    const DataFile file = folder_.open(picture, kMaxPictureBytes);
+    Examined e;
+    std::vector<Finding> &findings = e.findings;
+    const std::string shown = "picture " + visible(picture);
+    e.shown = shown;
     if (!file.ok()) {
         if (file.refusal() == Refusal::Outside)
-            outside_.insert(picture);
+            e.outside = true;
         else if (keep_ != nullptr)
             keep_->keep(picture, nullptr, GX_ERR_FILE_OPEN); // as the preview's loader fails
         const bool missing = file.refusal() == Refusal::Missing;
         findings.push_back({true, shown + " " + refusal_text(file, kMaxPictureBytes) +
-                                      (missing ? did_you_mean(picture) : std::string())});
-        return findings;
+                                      (missing ? hidden_note(picture) +
+                                                     did_you_mean(folder_, picture)
+                                               : std::string())});
+        return e;
     }
     const int copy = memory_copy(file);
     if (copy < 0) {
         findings.push_back({true, shown + " cannot be read into memory", true});
-        return findings;
+        e.faulty = true;
+        return e;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
     const image_loader::ImageKind kind = image_loader::image_kind(path.c_str());
+    const JpegColour colour =
+        kind == image_loader::ImageKind::kJpeg ? jpeg_colour(copy) : JpegColour::kUnknown;
     // What the device's reader prints (libjpeg's warnings) is held
     // back: the examination below reports each with its picture.
     picture_facts::CapturedStderr quiet;
@@ -82,7 +119,14 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
         for (const std::string &line : lines_of(said))
             damage.push_back("the reader's decoder warns \"" + line +
                              "\": the device shows what it makes of the damaged data");
-    if (dc == nullptr) {
+    if (dc == nullptr && colour == JpegColour::kCmyk) {
+        findings.push_back({true,
+                            shown + " is a CMYK JPEG (colours for print), which the device's "
+                                    "JPEG reader refuses: error " +
+                                std::to_string(code) + " (" + image_loader::error_text(code) +
+                                "); save it as an RGB JPEG",
+                            true});
+    } else if (dc == nullptr) {
         // The reader's refusal and, when the file ends early, why.
         findings.push_back({true,
                             shown + " is refused by the " + image_loader::reader_name(kind) +
@@ -94,15 +138,10 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
         for (const std::string &problem : damage)
             findings.push_back({true, shown + ": " + problem, true});
     }
-    if (dc != nullptr && (dc->width > pages::kPictureRoom || dc->height > pages::kPictureRoom)) {
-        findings.push_back({false,
-                            shown + " is " + std::to_string(dc->width) + " x " +
-                                std::to_string(dc->height) +
-                                " pixels, larger than "
-                                "its place on the page (" +
-                                std::to_string(pages::kPictureRoom) + " x " +
-                                std::to_string(pages::kPictureRoom) + ")",
-                            true});
+    e.faulty = !findings.empty();
+    if (dc != nullptr) {
+        e.width = dc->width;
+        e.height = dc->height;
     }
     if (keep_ != nullptr)
         keep_->keep(picture, dc, code); // the page draws what was checked
@@ -117,26 +156,113 @@ std::vector<PictureChecks::Finding> PictureChecks::examine(const std::string &pi
                                 (kind == image_loader::ImageKind::kJpeg ? "a JPEG" : "no JPEG") +
                                 " file under a ." + extension + " name",
                             true});
-    return findings;
+    return e;
+}
+
+void PictureChecks::tell_size(Report &report, Examined &e, const std::string &file,
+                              LineNumber line, int slot)
+{
+    e.told_place[slot] = true;
+    if (e.width <= pages::kPictureRoom && e.height <= pages::kPictureRoom)
+        return;
+    const std::string size = e.shown + " is " + std::to_string(e.width) + " x " +
+                             std::to_string(e.height) +
+                             " pixels, larger than its place on the page (" +
+                             std::to_string(pages::kPictureRoom) + " x " +
+                             std::to_string(pages::kPictureRoom) + ")";
+    const std::string covers = covered(slot, e.width, e.height);
+    if (covers.empty()) {
+        report.warning(file, line, size);
+        return;
+    }
+    e.cover_line[slot] = line;
+    e.cover_file[slot] = file;
+    report.error(file, line,
+                 size + ": as pic" + std::to_string(slot + 1) + " it covers " + covers +
+                     "; make it " + std::to_string(pages::kPictureRoom) + " x " +
+                     std::to_string(pages::kPictureRoom) + " or smaller");
+}
+
+void PictureChecks::refer(Report &report, Examined &e, const std::string &file, LineNumber line,
+                          LineNumber told_at, const std::string &told_in)
+{
+    if (e.references++ >= kMostReferences) {
+        ++e.unlisted;
+        return;
+    }
+    const std::string where =
+        told_in == file ? "line " + std::to_string(told_at) : told_in + ":" + std::to_string(told_at);
+    report.error(file, line, e.shown + " is shown here with the fault told at " + where);
 }
 
 bool PictureChecks::check(Report &report, const std::string &file, LineNumber line,
-                          const std::string &picture)
+                          const std::string &picture, int slot)
 {
-    auto found = found_.find(picture);
-    const bool first = found == found_.end();
-    if (first) {
-        found = found_.emplace(picture, examine(picture)).first;
+    auto named = keys_.find(picture);
+    if (named == keys_.end()) {
+        // Each name is walked once; each file examined once, whatever its
+        // name's spelling.
+        const DataFile opened = folder_.open(picture, kMaxPictureBytes);
+        const std::string key =
+            opened.ok() ? "file " + std::to_string(opened.facts().st_dev) + ":" +
+                              std::to_string(opened.facts().st_ino)
+                        : "name " + picture;
+        named = keys_.emplace(picture, key).first;
+        const auto known = first_name_.find(key);
+        if (known == first_name_.end()) {
+            first_name_.emplace(key, picture);
+            examined_.emplace(key, examine(picture, opened));
+        } else if (keep_ != nullptr) {
+            keep_->alias(picture, known->second);
+        }
     }
-    for (const Finding &finding : found->second) {
-        if (finding.in_file && !first)
-            continue; // told at the first line that names the picture
-        if (finding.error)
-            report.error(file, line, finding.text);
+    Examined &e = examined_.find(named->second)->second;
+    if (e.first_line == 0) {
+        e.first_file = file;
+        e.first_line = line;
+        for (const Finding &finding : e.findings) {
+            if (finding.error)
+                report.error(file, line, finding.text);
+            else
+                report.warning(file, line, finding.text);
+        }
+        tell_size(report, e, file, line, slot);
+        return !e.outside;
+    }
+    bool referred = false;
+    for (const Finding &finding : e.findings) {
+        if (finding.in_file || !finding.error)
+            continue;
+        // A fault of the name (not found, not a file) is told at each line
+        // that writes it, as far as the references go.
+        referred = true;
+        if (e.references++ >= kMostReferences)
+            ++e.unlisted;
         else
-            report.warning(file, line, finding.text);
+            report.error(file, line, finding.text);
     }
-    return outside_.count(picture) == 0;
+    if (!referred && e.faulty) {
+        refer(report, e, file, line, e.first_line, e.first_file);
+        referred = true;
+    }
+    if (!e.told_place[slot])
+        tell_size(report, e, file, line, slot);
+    else if (!referred && e.cover_line[slot] != 0 &&
+             (e.cover_line[slot] != line || e.cover_file[slot] != file))
+        refer(report, e, file, line, e.cover_line[slot], e.cover_file[slot]);
+    return !e.outside;
+}
+
+void PictureChecks::finish(Report &report)
+{
+    for (const auto &entry : examined_) {
+        const Examined &e = entry.second;
+        if (e.unlisted > 0)
+            report.error(e.first_file, e.first_line,
+                         e.shown + " is shown with its fault on " + std::to_string(e.unlisted) +
+                             " more lines, not listed (after the first " +
+                             std::to_string(kMostReferences) + ")");
+    }
 }
 
 } // namespace studycheck

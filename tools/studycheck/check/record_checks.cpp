@@ -29,7 +29,7 @@ std::string kept_value(const TextLine &line, const KeySpec &key)
 void check_drawn_text(Report &report, const std::string &name, LineNumber line,
                       const DrawnText &drawn)
 {
-    for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told))
+    for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told, drawn.column))
         report.error(name, line, drawn.what + " " + problem);
     if (drawn.place == nullptr)
         return;
@@ -151,7 +151,7 @@ void RecordLineChecks::finish()
     if (open_)
         judge(current_);
     open_ = false;
-    if (stray_ > 0)
+    if (stray_ > 0 && !(mark_told_ && first_stray_ == 1))
         report_.error(name_, first_stray_,
                       std::to_string(stray_) + (stray_ == 1 ? " value line" : " value lines") +
                           " before the first record mark: the reader ignores " +
@@ -175,6 +175,7 @@ bool RecordLineChecks::judge(TextRecord &record)
                           ": the reader ignores " + (n - key_count == 1 ? "it" : "them"));
     if (n == 0)
         return false; // an empty record, such as the mark that ends a file
+    ++written_;
     if (!record.closed) {
         report_.error(name_, record.mark_line,
                       "record is not closed by a record mark: the reader drops it; end the "

@@ -37,6 +37,7 @@
 #include "tools/studycheck/check/report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +98,10 @@ struct CheckedChapter {
 
 struct StudySet {
     std::vector<CheckedChapter> chapters; // of chapters.idx, in index order
-    int word_pages = 0;
-    int pictures = 0; // distinct pictures checked
+    // Counted in 64 bits: a small file named by many chapters adds up to
+    // more pages than 32 bits hold.
+    std::uint64_t word_pages = 0;
+    std::uint64_t pictures = 0; // distinct picture files checked
 };
 
 // Checks everything in folder, adding each problem to report. keep, when

@@ -7,6 +7,7 @@
 #include "tools/studycheck/check/page_checks.h"
 #include "tools/studycheck/check/study_checks.h"
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ using CheckedFiles = std::map<FileIdentity, std::shared_ptr<const std::vector<Ch
 // The pages of the word page file a chapter names, checking the file on
 // its first mention.
 PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter &c,
-                  CheckedFiles &checked, PictureChecks &pictures)
+                  CheckedFiles &checked, PictureChecks &pictures, FileIdentity &identity)
 {
     const std::string name = c.chapter.file;
     const bool has_file_line = c.record.values.size() > kFile;
@@ -48,10 +49,10 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
             report.error(named.index_name, named.line,
                          "word page file " + name + " cannot be read: " +
                              refusal(unopened_page_file(name, file.refusal() == Refusal::Missing)) +
-                             (file.refusal() == Refusal::Missing ? did_you_mean(name) : ""));
+                             (file.refusal() == Refusal::Missing ? did_you_mean(folder, name) : ""));
         return {};
     }
-    const FileIdentity identity{file.facts().st_dev, file.facts().st_ino};
+    identity = {file.facts().st_dev, file.facts().st_ino};
     auto known = checked.find(identity);
     if (known == checked.end())
         known =
@@ -60,6 +61,67 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
                                        check_word_page_file(report, named, name, file, pictures)))
                 .first;
     return PageList(known->second);
+}
+
+// Where a word page file was first named: by which chapter, on which line.
+struct FirstNamed {
+    std::int32_t chapter;
+    LineNumber line;
+    std::string title;
+};
+
+// A chapter that names the word page file of an earlier one: the same
+// chapter twice, or two titles over the same pages. The device shows both
+// as written; no data set means either.
+void report_shared_file(Report &report, const IndexedChapter &c, const FirstNamed &first)
+{
+    const bool has_file_line = c.record.values.size() > kFile;
+    const LineNumber line = has_file_line ? c.record.values[kFile].number : c.record.mark_line;
+    const std::string chapter = "chapter " + std::to_string(c.chapter.index);
+    const std::string earlier =
+        "chapter " + std::to_string(first.chapter) + " (line " + std::to_string(first.line) + ")";
+    if (first.title == c.chapter.title)
+        report.error(kChapterIndex, line,
+                     chapter + " repeats " + earlier +
+                         ", with the same title and word page file: the device lists the "
+                         "chapter twice; delete one of them");
+    else
+        report.error(kChapterIndex, line,
+                     chapter + " names the word page file of " + earlier +
+                         ": the device shows the same pages under both titles; give each "
+                         "chapter its own file");
+}
+
+// The verdicts on the data set as a whole: what the device shows of it
+// against what the author wrote.
+void report_whole_set(Report &report, const IndexFiles &indexes, const ChapterIndex &index,
+                      std::uint64_t device_pages)
+{
+    if (!indexes.index) {
+        report.error(kChapterTable, 1,
+                     std::string("the data folder holds no ") + kChapterIndex +
+                         ": the device finds its chapters and their word pages through " +
+                         kChapterIndex + " alone, and shows no chapter; write " + kChapterIndex +
+                         " beside " + kChapterTable);
+        return;
+    }
+    if (!index.read)
+        return; // its refusal says that no chapter is shown
+    if (index.shown == 0) {
+        report.error(kChapterIndex, 1,
+                     "the device shows no chapter: the file holds no chapter record it takes "
+                     "(a \"#\" line, space=, title=, path=, file=, and a \"#\" line after them)");
+        return;
+    }
+    if (index.shown < index.written)
+        report.error(kChapterIndex, 1,
+                     "the device shows " + std::to_string(index.shown) + " of the " +
+                         std::to_string(index.written) +
+                         " chapters written here: the errors below say why the others are "
+                         "dropped");
+    if (device_pages == 0)
+        report.error(kChapterIndex, 1,
+                     "the device shows no word page in any chapter: every chapter is empty");
 }
 
 } // namespace
@@ -82,23 +144,42 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
     if (indexes.table)
         report.add_file(kChapterTable);
 
-    std::vector<IndexedChapter> indexed;
-    bool index_told = false;
+    ChapterIndex index;
     if (indexes.index)
-        indexed = check_chapter_index(report, folder, index_told);
+        index = check_chapter_index(report, folder);
     if (indexes.table) {
         bool table_told = false;
         const ChapterTable tabled = check_chapter_table(report, folder, table_told);
-        if (indexes.index && !index_told && !table_told)
-            compare_forms(report, indexed, tabled);
+        if (indexes.index && !index.told && !table_told)
+            compare_forms(report, index.chapters, tabled);
     }
 
     PictureChecks pictures(folder, keep);
     CheckedFiles checked;
-    for (const IndexedChapter &c : indexed) {
-        CheckedChapter chapter{c.chapter, pages_of(report, folder, c, checked, pictures)};
-        set.word_pages += static_cast<int>(chapter.pages.size());
+    std::map<FileIdentity, FirstNamed> first_named;
+    for (const IndexedChapter &c : index.chapters) {
+        FileIdentity identity{0, 0};
+        CheckedChapter chapter{c.chapter,
+                               pages_of(report, folder, c, checked, pictures, identity)};
+        if (identity != FileIdentity{0, 0}) {
+            const LineNumber line = c.record.values.size() > kFile
+                                        ? c.record.values[kFile].number
+                                        : c.record.mark_line;
+            const auto first =
+                first_named.emplace(identity, FirstNamed{c.chapter.index, line, c.chapter.title});
+            if (!first.second)
+                report_shared_file(report, c, first.first->second);
+        }
+        set.word_pages += chapter.pages.size();
         set.chapters.push_back(std::move(chapter));
+    }
+    pictures.finish(report);
+    report_whole_set(report, indexes, index, set.word_pages);
+    if (index.mended) {
+        // Checked as written, but the device shows none of these chapters
+        // as such: the summary and the preview hold what it shows.
+        set.chapters.clear();
+        set.word_pages = 0;
     }
     set.pictures = pictures.count();
     return set;

@@ -149,7 +149,8 @@ PartEntry PreviewWriter::render_part(const CheckedChapter &c, int first, int cou
     for (int i = 0; i < count; ++i) {
         const CheckedPage &p = c.pages[first + i];
         ++number_;
-        pages::PageRequest request{&c.chapter, &p.page, number_, set_.word_pages, "", icons_};
+        const int total = static_cast<int>(std::min<std::uint64_t>(set_.word_pages, INT32_MAX));
+        pages::PageRequest request{&c.chapter, &p.page, number_, total, "", icons_};
         request.pictures = &pictures_;
         gx_dc *screen = pages::render_page(request);
         const pages::ScreenPixels pixels = pages::screen_pixels(screen);
