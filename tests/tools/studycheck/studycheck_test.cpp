@@ -5,6 +5,7 @@
 #include "tests/tools/studycheck/run_studycheck.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
+#include "tools/image_writers/png_writer.h"
 
 #include "tests/console_harness/child_process.h"
 #include "tests/console_harness/pty_pair.h"
@@ -573,6 +574,25 @@ const OneProblem kOneProblem[] = {
      [](const std::string &d) { write_text(d + "/pages.wp", pages_with(12, "path=./pics/")); },
      {},
      kCleanSummary + "0 errors, 0 warnings"},
+    // What the page needs besides the data.
+    {"icon sheet of another size",
+     [](const std::string &d) {
+         image_writers::PngPicture sheet;
+         sheet.width = 64;
+         sheet.height = 32;
+         sheet.samples = [](uint32_t, uint32_t) { return image_writers::PngSamples{9, 9, 9}; };
+         image_writers::write_png(d + "/icons.png", sheet);
+     },
+     {"icons.png:1: error: the icon sheet is 64 x 32 pixels: the page cuts four 32 x 32 icons from "
+      "its top row, left to right (star, heart, clock, check mark), so the device shows other "
+      "icons or none; make it 128 x 32 pixels"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"icon sheet that is no PNG",
+     [](const std::string &d) { write_file(d + "/icons.png", bmp_picture(128, 32)); },
+     {"icons.png:1: error: the icon sheet is refused by the PNG reader: error 8 (unsupported "
+      "compression or image format): "
+      "the device shows the pages without icons; save it as a PNG picture of 128 x 32 pixels"},
+     kCleanSummary + "1 error, 0 warnings"},
     {"tab-separated index text without a number",
      [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },
      {"chapters.tsv:2: error: index text holds no number: the reader takes 0",

@@ -3,6 +3,7 @@
 // chapters name it), then the pictures its pages name.
 #include "tools/studycheck/check/chapter_checks.h"
 #include "tools/studycheck/check/device_readers.h"
+#include "tools/studycheck/check/icon_checks.h"
 #include "tools/studycheck/check/name_hints.h"
 #include "tools/studycheck/check/page_checks.h"
 #include "tools/studycheck/check/study_checks.h"
@@ -174,6 +175,7 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
         set.chapters.push_back(std::move(chapter));
     }
     pictures.finish(report);
+    check_icon_sheet(report, folder);
     report_whole_set(report, indexes, index, set.word_pages);
     if (index.mended) {
         // Checked as written, but the device shows none of these chapters
