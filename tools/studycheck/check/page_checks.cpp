@@ -105,8 +105,10 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
 
 std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
                                               const std::string &name, const DataFile &file,
-                                              PictureChecks &pictures)
+                                              PictureChecks &pictures, bool keep_pages,
+                                              std::uint64_t &shown)
 {
+    shown = 0;
     std::vector<CheckedPage> pages;
     const std::string reopened = file.reopen_name();
     PageRead read = read_word_pages(reopened);
@@ -143,8 +145,10 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
             if (repaired.fd >= 0)
                 mended = read_word_pages("/proc/self/fd/" + std::to_string(repaired.fd));
             if (repaired.fd < 0 || !mended.ok) {
-                for (const wp_page &page : read.pages)
-                    pages.push_back({page, 1, 1});
+                shown = read.pages.size();
+                if (keep_pages)
+                    for (const wp_page &page : read.pages)
+                        pages.push_back({page, 1, 1});
                 return pages;
             }
             scan_fd = repaired.fd;
@@ -164,6 +168,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     LineReader<FileBytes> lines(bytes);
     std::size_t added = 0;
     bool agree = true;
+    std::uint64_t checked = 0;
     TextLine line;
     while (lines.next(line)) {
         const TextRecord *record = checks.take(line);
@@ -173,15 +178,20 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
         agree = agree && i < meant->pages.size() && agrees(*record, meant->pages[i]);
         if (!agree)
             continue;
-        pages.push_back({check_page(report, name, *record, meant->pages[i], encoding.found,
-                                    pictures),
-                         record->mark_line, record->last_line});
+        const wp_page page =
+            check_page(report, name, *record, meant->pages[i], encoding.found, pictures);
+        ++checked;
+        if (keep_pages)
+            pages.push_back({page, record->mark_line, record->last_line});
     }
     checks.finish();
+    shown = checked;
     if (meant != &read) { // the preview shows what the device takes
+        shown = read.pages.size();
         pages.clear();
-        for (const wp_page &page : read.pages)
-            pages.push_back({page, 1, 1});
+        if (keep_pages)
+            for (const wp_page &page : read.pages)
+                pages.push_back({page, 1, 1});
     }
     if (!agree || added != meant->pages.size())
         report.error(name, 1,

@@ -93,7 +93,9 @@ private:
 
 struct CheckedChapter {
     wp_chapter chapter;
-    PageList pages; // empty when its file cannot be read
+    // Kept for the preview only (check_study_data given a picture cache);
+    // empty when its file cannot be read.
+    PageList pages;
 };
 
 struct StudySet {
@@ -106,7 +108,8 @@ struct StudySet {
 
 // Checks everything in folder, adding each problem to report. keep, when
 // not null, takes the pictures the checks decoded, for the preview
-// (picture_checks.h).
+// (picture_checks.h), and the chapters keep their pages; without it,
+// memory does not grow with the number of pages.
 StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
                           pages::PictureCache *keep = nullptr);
 

@@ -25,13 +25,19 @@ constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 // inode), so that two names for one file, or one name in several
 // chapters, give one check.
 using FileIdentity = std::pair<dev_t, ino_t>;
-using CheckedFiles = std::map<FileIdentity, std::shared_ptr<const std::vector<CheckedPage>>>;
+struct CheckedFile {
+    std::shared_ptr<const std::vector<CheckedPage>> pages; // kept for the preview only
+    std::uint64_t shown;                                   // pages the device shows
+};
+using CheckedFiles = std::map<FileIdentity, CheckedFile>;
 
 // The pages of the word page file a chapter names, checking the file on
 // its first mention.
 PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter &c,
-                  CheckedFiles &checked, PictureChecks &pictures, FileIdentity &identity)
+                  CheckedFiles &checked, PictureChecks &pictures, bool keep_pages,
+                  FileIdentity &identity, std::uint64_t &shown)
 {
+    shown = 0;
     const std::string name = c.chapter.file;
     const bool has_file_line = c.record.values.size() > kFile;
     const NamedAt named{kChapterIndex,
@@ -55,13 +61,14 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
     }
     identity = {file.facts().st_dev, file.facts().st_ino};
     auto known = checked.find(identity);
-    if (known == checked.end())
-        known =
-            checked
-                .emplace(identity, std::make_shared<const std::vector<CheckedPage>>(
-                                       check_word_page_file(report, named, name, file, pictures)))
-                .first;
-    return PageList(known->second);
+    if (known == checked.end()) {
+        std::uint64_t count = 0;
+        auto pages = std::make_shared<const std::vector<CheckedPage>>(
+            check_word_page_file(report, named, name, file, pictures, keep_pages, count));
+        known = checked.emplace(identity, CheckedFile{std::move(pages), count}).first;
+    }
+    shown = known->second.shown;
+    return PageList(known->second.pages);
 }
 
 // Where a word page file was first named: by which chapter, on which line.
@@ -160,8 +167,10 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
     std::map<FileIdentity, FirstNamed> first_named;
     for (const IndexedChapter &c : index.chapters) {
         FileIdentity identity{0, 0};
-        CheckedChapter chapter{c.chapter,
-                               pages_of(report, folder, c, checked, pictures, identity)};
+        std::uint64_t shown = 0;
+        CheckedChapter chapter{
+            c.chapter, pages_of(report, folder, c, checked, pictures, keep != nullptr, identity,
+                                shown)};
         if (identity != FileIdentity{0, 0}) {
             const LineNumber line = c.record.values.size() > kFile
                                         ? c.record.values[kFile].number
@@ -171,7 +180,7 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
             if (!first.second)
                 report_shared_file(report, c, first.first->second);
         }
-        set.word_pages += chapter.pages.size();
+        set.word_pages += shown;
         set.chapters.push_back(std::move(chapter));
     }
     pictures.finish(report);
