@@ -27,6 +27,11 @@ int fuzz_chapter_create(const uint8_t *data, size_t size);
 int fuzz_chapter_create2(const uint8_t *data, size_t size);
 // _fread_chapter on the input, compared with a count made here.
 int fuzz_fread_chapter(const uint8_t *data, size_t size);
+// studycheck's line scan (causes of a whole file, lines, records, line
+// checks, tab-separated entries) on the input as bytes.
+int fuzz_studycheck_lines(const uint8_t *data, size_t size);
+// studycheck's chapter checks on the input as chapters.idx and chapters.tsv.
+int fuzz_studycheck_chapters(const uint8_t *data, size_t size);
 
 namespace fuzz {
 
