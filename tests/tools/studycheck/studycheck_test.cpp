@@ -522,6 +522,19 @@ const OneProblem kOneProblem[] = {
       "text: 1 word page is lost; save it without the mark",
       "pages.wp:13: error: picture pics/gone.bmp not found"},
      "1 chapter, 1 word page, 4 pictures: 2 errors, 0 warnings"},
+    {"UTF-16 text",
+     [](const std::string &d) {
+         const std::string text = crlf(clean_pages());
+         std::string wide = "\xFF\xFE";
+         for (char c : text)
+             wide += std::string(1, c) + '\0';
+         write_text(d + "/pages.wp", wide);
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file is UTF-16 text (it begins with the UTF-16 byte order mark FF "
+      "FE); the device reads UTF-8 only: the device does not read its lines as written; save it "
+      "as UTF-8 (without byte order mark) with CR LF line ends"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"LF alone and a missing picture",
      [](const std::string &d) {
          std::vector<std::string> lines = clean_pages();

@@ -93,6 +93,8 @@ ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
         const std::uint64_t lost =
             complete > read.chapters.size() ? complete - read.chapters.size() : 0;
         report.error(kChapterIndex, layout.line, layout_error(layout, lost, "chapter", "chapters"));
+        if (layout.utf16) // no line of it reads as written: nothing more to tell
+            return index;
         if (layout.line_ends) {
             repaired = repaired_copy(file.fd());
             if (repaired >= 0)
@@ -193,9 +195,12 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         const std::size_t lost =
             indexes.size() > read.chapters.size() ? indexes.size() - read.chapters.size() : 0;
         report.error(kChapterTable, layout.line, layout_error(layout, lost, "chapter", "chapters"));
-        return seen;
+        // A byte order mark alone changes the first entry only: the rest is
+        // checked as the device reads it.
+        if (layout.utf16 || layout.line_ends)
+            return seen;
     }
-    told = false;
+    told = layout.found;
     if (encoding.found)
         report.error(kChapterTable, encoding.line, encoding_error(encoding));
     const std::size_t kTitleBytes = quizdeck::kTsvTitleBytes;

@@ -251,7 +251,13 @@ DataFile DataFolder::open(const std::string &name, std::uint64_t max_bytes) cons
 
 bool DataFolder::leaves(const std::string &name) const
 {
-    return walk(root_, name, false).refusal == Refusal::Outside;
+    // Pages name the same path again and again: its links are followed once.
+    const auto known = leaving_.find(name);
+    if (known != leaving_.end())
+        return known->second;
+    const bool out = walk(root_, name, false).refusal == Refusal::Outside;
+    leaving_.emplace(name, out);
+    return out;
 }
 
 const std::vector<std::string> &DataFolder::names_in(const std::string &folder) const

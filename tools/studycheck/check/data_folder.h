@@ -81,7 +81,7 @@ public:
 
     // Whether name (a folder, such as a page's path=) leads out of the
     // folder; a name that cannot be followed to its end for another reason
-    // does not.
+    // does not. Each name is walked once for the run.
     bool leaves(const std::string &name) const;
 
     // The names in folder (relative to the data folder; "" or "." for the
@@ -93,6 +93,7 @@ public:
 private:
     int root_ = -1;
     mutable std::map<std::string, std::vector<std::string>> listings_;
+    mutable std::map<std::string, bool> leaving_;
 };
 
 // A copy of the file in anonymous memory, as a descriptor (closed by the

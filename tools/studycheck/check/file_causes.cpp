@@ -38,6 +38,10 @@ void CauseScan::take(int c)
 {
     // The first three bytes wait until the mark is known to be there or not.
     static const int kMark[3] = {0xEF, 0xBB, 0xBF};
+    if (bytes_ < 2)
+        first_two_[bytes_] = c;
+    ++bytes_;
+    nuls_ += c == 0;
     take_encoding(c);
     if (head_count_ >= 0 && head_count_ < 3) {
         head_[head_count_++] = c;
@@ -165,6 +169,22 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
         end_line();
 
     layout = LayoutCause{};
+    encoding = EncodingCause{};
+    // UTF-16 text: a byte order mark of its own, or every other byte NUL
+    // (a quarter of them at least, for text of other scripts).
+    const bool little = first_two_[0] == 0xFF && first_two_[1] == 0xFE;
+    const bool big = first_two_[0] == 0xFE && first_two_[1] == 0xFF;
+    if (little || big || (bytes_ >= 4 && nuls_ * 4 >= bytes_)) {
+        layout.found = true;
+        layout.utf16 = true;
+        layout.cause = std::string("the file is UTF-16 text") +
+                       (little || big ? " (it begins with the UTF-16 byte order mark " +
+                                            std::string(little ? "FF FE" : "FE FF") + ")"
+                                      : " (every other byte is 0)") +
+                       "; the device reads UTF-8 only";
+        layout.fix = "save it as UTF-8 (without byte order mark) with CR LF line ends";
+        return;
+    }
     std::vector<std::string> parts;
     if (mark_)
         parts.push_back("begins with a UTF-8 byte order mark, which the device reads as text");
@@ -194,7 +214,6 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
             layout.fix = "save it without the mark";
     }
 
-    encoding = EncodingCause{};
     if (odd_lines_ == 0)
         return;
     encoding.found = true;
@@ -242,8 +261,7 @@ int repaired_copy(int fd)
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
                          const char *more)
 {
-    const bool first_line_only =
-        !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
+    const bool first_line_only = cause.mark && !cause.line_ends;
     const std::string effect =
         lost > 0          ? counted(lost, one, more) + (lost == 1 ? " is" : " are") + " lost"
         : first_line_only ? "its first line is not read as written"

@@ -27,6 +27,7 @@ struct LayoutCause {
     LineNumber line = 1;
     std::string cause; // "the file ends its lines with LF alone; the device needs CR LF"
     std::string fix;   // what to do, when the cause does not say it
+    bool utf16 = false;     // it is UTF-16 text: nothing else of it is checked
     bool mark = false;      // it begins with a UTF-8 byte order mark
     bool line_ends = false; // some line ends in LF alone or CR alone
 };
@@ -52,6 +53,9 @@ private:
     void take_encoding(int c);
     void end_line();
 
+    // UTF-16: its byte order mark, or NUL bytes among the text.
+    int first_two_[2] = {-1, -1};
+    std::uint64_t bytes_ = 0, nuls_ = 0;
     // Layout.
     int head_[3] = {};
     int head_count_ = 0; // first bytes held until the mark is ruled in or out

@@ -140,6 +140,13 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
         const std::uint64_t written = complete_records(repaired_bytes, quizdeck::kPageKeyCount);
         const std::uint64_t lost = written > read.pages.size() ? written - read.pages.size() : 0;
         report.error(name, layout.line, layout_error(layout, lost, "word page", "word pages"));
+        if (layout.utf16) { // no line of it reads as written: nothing more to tell
+            shown = read.pages.size();
+            if (keep_pages)
+                for (const wp_page &page : read.pages)
+                    pages.push_back({page, 1, 1});
+            return pages;
+        }
         if (layout.line_ends) {
             repaired.fd = repaired_copy(file.fd());
             if (repaired.fd >= 0)
