@@ -33,7 +33,8 @@ public:
     {
         std::FILE *file = std::fopen((dir_ + "/" + name).c_str(), "wb");
         fuzz::check(file != nullptr, "the scratch file can be written");
-        fuzz::check(std::fwrite(data, 1, size, file) == size && std::fclose(file) == 0,
+        fuzz::check((size == 0 || std::fwrite(data, 1, size, file) == size) &&
+                        std::fclose(file) == 0,
                     "the scratch file is written");
     }
     const std::string &dir() const { return dir_; }
