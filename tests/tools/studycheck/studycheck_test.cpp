@@ -583,6 +583,17 @@ const OneProblem kOneProblem[] = {
      {"pages.wp:4: error: picture \"pics/a.bmp   \" not found (the name ends in 3 spaces, which "
       "the device keeps as part of it): did you mean a.bmp?"},
      "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+#if STUDYCHECK_UNICODE_FORMS
+    {"a name in another Unicode form",
+     [](const std::string &d) {
+         write_file(d + "/pics/caf\u00e9.bmp", bmp_picture(8, 8)); // composed
+         write_text(d + "/pages.wp", pages_with(4, "pic1=cafe\u0301.bmp")); // decomposed
+     },
+     {"pages.wp:4: error: picture pics/cafe\u0301.bmp not found: the folder holds caf\u00e9.bmp, "
+      "the same name with its accents in another Unicode form (composed or decomposed), which "
+      "the device takes for another name; type the name again, or rename the file"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+#endif
     {"one picture under two spellings",
      [](const std::string &d) { write_text(d + "/pages.wp", pages_with(12, "path=./pics/")); },
      {},

@@ -5,6 +5,11 @@
 #include <cctype>
 #include <map>
 #include <vector>
+#if STUDYCHECK_UNICODE_FORMS
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#endif
+#include <vector>
 
 namespace studycheck {
 
@@ -37,7 +42,63 @@ std::size_t edits(const std::string &a, const std::string &b, std::size_t limit)
     return row[b.size()];
 }
 
+#if STUDYCHECK_UNICODE_FORMS
+// text in its composed Unicode form (NFC); text itself when it is not
+// well-formed UTF-8 or cannot be normalised.
+std::string composed(const std::string &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || text.size() > 4096)
+        return text;
+    std::vector<UChar> wide(text.size() + 1), normal(4 * text.size() + 4);
+    int32_t wide_length = 0;
+    u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wide_length, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    const int32_t normal_length =
+        unorm2_normalize(nfc, wide.data(), wide_length, normal.data(),
+                         static_cast<int32_t>(normal.size()), &status);
+    std::string out(4 * static_cast<std::size_t>(normal_length) + 4, '\0');
+    int32_t out_length = 0;
+    u_strToUTF8(&out[0], static_cast<int32_t>(out.size()), &out_length, normal.data(),
+                normal_length, &status);
+    if (U_FAILURE(status))
+        return text;
+    out.resize(static_cast<std::size_t>(out_length));
+    return out;
+}
+#endif
+
+bool has_high_bytes(const std::string &text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::string same_but_form(const DataFolder &data, const std::string &path)
+{
+#if STUDYCHECK_UNICODE_FORMS
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::vector<std::string> &names = data.names_in(folder);
+    if (!has_high_bytes(wanted))
+        return {};
+    const std::string form = composed(wanted);
+    for (const std::string &name : names)
+        if (name != wanted && has_high_bytes(name) && composed(name) == form)
+            return name;
+#else
+    (void)data;
+    (void)path;
+    (void)has_high_bytes;
+#endif
+    return {};
+}
 
 std::string closest_name(const DataFolder &data, const std::string &path)
 {
@@ -85,6 +146,12 @@ std::string closest_name(const DataFolder &data, const std::string &path)
 
 std::string did_you_mean(const DataFolder &folder, const std::string &path)
 {
+    const std::string same = same_but_form(folder, path);
+    if (!same.empty())
+        return ": the folder holds " + same +
+               ", the same name with its accents in another Unicode form (composed or "
+               "decomposed), which the device takes for another name; type the name again, or "
+               "rename the file";
     const std::string name = closest_name(folder, path);
     return name.empty() ? std::string() : ": did you mean " + name + "?";
 }

@@ -26,7 +26,15 @@ constexpr std::uint64_t kMostComparisons = 2000000;
 // read.
 std::string closest_name(const DataFolder &folder, const std::string &path);
 
-// ": did you mean NAME?" for closest_name, or empty.
+// The entry of path's folder that is path's last part with its accents in
+// another Unicode form (composed or decomposed): the same name to the eye,
+// another to the device. Empty when there is none, or when studycheck is
+// built without ICU.
+std::string same_but_form(const DataFolder &folder, const std::string &path);
+
+// What to say of a name not found: that its folder holds it in another
+// Unicode form (same_but_form), else ": did you mean NAME?" for
+// closest_name, or empty.
 std::string did_you_mean(const DataFolder &folder, const std::string &path);
 
 } // namespace studycheck
