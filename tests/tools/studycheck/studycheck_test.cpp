@@ -452,11 +452,14 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:2: error: query is 80 bytes long, its field holds 79: 1 byte is lost"},
      "1 chapter, 2 word pages, 4 pictures: 1 error, 0 warnings"},
-    {"picture too large, named by both pages: told once, where it is first named",
+    {"picture too large, named by both pages: told where it is first named, referred to on the "
+     "other page",
      [](const std::string &d) { write_file(d + "/pics/b.bmp", bmp_picture(300, 8)); },
      {"pages.wp:5: warning: picture pics/b.bmp is 300 x 8 pixels, larger than its place on the "
-      "page (260 x 260)"},
-     kCleanSummary + "0 errors, 1 warning"},
+      "page (260 x 260)",
+      "pages.wp:14: warning: picture pics/b.bmp is shown here too, larger than its place: see line "
+      "5"},
+     kCleanSummary + "0 errors, 2 warnings"},
     // The data set as a whole against what the device shows of it.
     {"no chapters.idx",
      [](const std::string &d) { std::filesystem::remove(d + "/chapters.idx"); },

@@ -171,12 +171,13 @@ void PictureChecks::tell_size(Report &report, Examined &e, const std::string &fi
                              std::to_string(pages::kPictureRoom) + " x " +
                              std::to_string(pages::kPictureRoom) + ")";
     const std::string covers = covered(slot, e.width, e.height);
+    e.place_line[slot] = line;
+    e.place_file[slot] = file;
+    e.place_error[slot] = !covers.empty();
     if (covers.empty()) {
         report.warning(file, line, size);
         return;
     }
-    e.cover_line[slot] = line;
-    e.cover_file[slot] = file;
     report.error(file, line,
                  size + ": as pic" + std::to_string(slot + 1) + " it covers " + covers +
                      "; make it " + std::to_string(pages::kPictureRoom) + " x " +
@@ -184,7 +185,7 @@ void PictureChecks::tell_size(Report &report, Examined &e, const std::string &fi
 }
 
 void PictureChecks::refer(Report &report, Examined &e, const std::string &file, LineNumber line,
-                          LineNumber told_at, const std::string &told_in)
+                          LineNumber told_at, const std::string &told_in, bool error)
 {
     if (e.references++ >= kMostReferences) {
         ++e.unlisted;
@@ -192,7 +193,11 @@ void PictureChecks::refer(Report &report, Examined &e, const std::string &file, 
     }
     const std::string where =
         told_in == file ? "line " + std::to_string(told_at) : told_in + ":" + std::to_string(told_at);
-    report.error(file, line, e.shown + " is shown here with the fault told at " + where);
+    if (error)
+        report.error(file, line, e.shown + " is shown here with the fault told at " + where);
+    else
+        report.warning(file, line,
+                       e.shown + " is shown here too, larger than its place: see " + where);
 }
 
 bool PictureChecks::check(Report &report, const std::string &file, LineNumber line,
@@ -247,9 +252,10 @@ bool PictureChecks::check(Report &report, const std::string &file, LineNumber li
     }
     if (!e.told_place[slot])
         tell_size(report, e, file, line, slot);
-    else if (!referred && e.cover_line[slot] != 0 &&
-             (e.cover_line[slot] != line || e.cover_file[slot] != file))
-        refer(report, e, file, line, e.cover_line[slot], e.cover_file[slot]);
+    else if (!referred && e.place_line[slot] != 0 &&
+             (e.place_line[slot] != line || e.place_file[slot] != file))
+        refer(report, e, file, line, e.place_line[slot], e.place_file[slot],
+              e.place_error[slot]);
     return !e.outside;
 }
 

@@ -77,8 +77,11 @@ private:
         std::string first_file;   // where it was first named
         LineNumber first_line = 0;
         bool told_place[4] = {};  // its size against the place of each slot
-        LineNumber cover_line[4] = {};
-        std::string cover_file[4];
+        // Where its size against the place of each slot was told (0: it
+        // fits), and whether as an error (it covers a text of the page).
+        LineNumber place_line[4] = {};
+        std::string place_file[4];
+        bool place_error[4] = {};
         std::uint64_t references = 0;
         std::uint64_t unlisted = 0;
     };
@@ -86,7 +89,7 @@ private:
     void tell_size(Report &report, Examined &e, const std::string &file, LineNumber line,
                    int slot);
     void refer(Report &report, Examined &e, const std::string &file, LineNumber line,
-               LineNumber told_at, const std::string &told_in);
+               LineNumber told_at, const std::string &told_in, bool error = true);
 
     const DataFolder &folder_;
     pages::PictureCache *keep_;
