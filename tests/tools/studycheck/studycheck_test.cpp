@@ -597,6 +597,17 @@ const OneProblem kOneProblem[] = {
       "the device takes for another name; type the name again, or rename the file"},
      "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
 #endif
+    {"a TAB in a word page file name",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[4] = "file=pages\t.wp";
+         write_text(d + "/chapters.idx", crlf(index));
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file \"pages\\t.wp\" cannot be read: the reader says "
+      "\"pages\t.wp not found!!\" (the name holds a TAB, which the device keeps as part of it): "
+      "did you mean pages.wp?"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"one picture under two spellings",
      [](const std::string &d) { write_text(d + "/pages.wp", pages_with(12, "path=./pics/")); },
      {},

@@ -115,7 +115,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     read.said = with_name(read.said, reopened, name);
     if (!read.ok) {
         report.error(named.index_name, named.line,
-                     "word page file " + name + " cannot be read: " + refusal(read.said) +
+                     "word page file " + visible(name) + " cannot be read: " + refusal(read.said) +
                          did_you_mean(pictures.folder(), name));
         return pages;
     }
@@ -208,7 +208,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
                          "): its checks are not to be trusted");
     else if (meant->pages.empty() && added == 0 && !checks.had_values())
         report.error(named.index_name, named.line,
-                     "word page file " + name +
+                     "word page file " + visible(name) +
                          " holds no complete word page: the chapter shows "
                          "no page");
     return pages;

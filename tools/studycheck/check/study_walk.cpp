@@ -7,6 +7,7 @@
 #include "tools/studycheck/check/name_hints.h"
 #include "tools/studycheck/check/page_checks.h"
 #include "tools/studycheck/check/study_checks.h"
+#include "tools/studycheck/check/visible_text.h"
 
 #include <cstdint>
 #include <limits>
@@ -51,12 +52,14 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
     if (!file.ok()) {
         if (file.refusal() == Refusal::Outside)
             report.error(named.index_name, named.line,
-                         "word page file " + name + " " + kLeavesFolder);
+                         "word page file " + visible(name) + " " + kLeavesFolder);
         else
             report.error(named.index_name, named.line,
-                         "word page file " + name + " cannot be read: " +
+                         "word page file " + visible(name) + " cannot be read: " +
                              refusal(unopened_page_file(name, file.refusal() == Refusal::Missing)) +
-                             (file.refusal() == Refusal::Missing ? did_you_mean(folder, name) : ""));
+                             (file.refusal() == Refusal::Missing
+                                  ? hidden_note(name) + did_you_mean(folder, name)
+                                  : ""));
         return {};
     }
     identity = {file.facts().st_dev, file.facts().st_ino};

@@ -50,9 +50,11 @@ bool blank(char c)
 
 } // namespace
 
-std::string visible(const std::string &name)
+namespace {
+
+// name with its invisible characters escaped; plain is cleared when any is.
+std::string escaped_invisible(const std::string &name, bool &plain)
 {
-    bool plain = name.empty() || (!blank(name.front()) && !blank(name.back()));
     std::string shown;
     for (std::size_t i = 0; i < name.size();) {
         std::int32_t code;
@@ -70,6 +72,21 @@ std::string visible(const std::string &name)
         }
         i += length;
     }
+    return shown;
+}
+
+} // namespace
+
+std::string visible_inside(const std::string &text)
+{
+    bool plain = true;
+    return escaped_invisible(text, plain);
+}
+
+std::string visible(const std::string &name)
+{
+    bool plain = name.empty() || (!blank(name.front()) && !blank(name.back()));
+    const std::string shown = escaped_invisible(name, plain);
     return plain ? name : "\"" + shown + "\"";
 }
 

@@ -15,6 +15,10 @@ namespace studycheck {
 // (\u200B), blanks at the ends kept inside the quotes.
 std::string visible(const std::string &name);
 
+// text with TAB as \t and each invisible character as \u and its code, for
+// a text the message quotes itself ("...").
+std::string visible_inside(const std::string &text);
+
 // What is hidden in name, for a message: " (the name ends in 3 spaces)",
 // " (the name holds a zero-width space)", or "" when nothing is.
 std::string hidden_note(const std::string &name);
