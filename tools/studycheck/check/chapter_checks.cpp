@@ -116,14 +116,19 @@ ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
     RecordLineChecks checks(report, kChapterIndex, rules);
     if (layout.mark && !layout.line_ends)
         checks.mark_told();
-    std::vector<TextRecord> added;
+    struct Lines {
+        LineNumber mark, title, file;
+    };
+    std::vector<Lines> added;
     {
         FileBytes bytes(scan_fd);
         LineReader<FileBytes> lines(bytes);
         TextLine line;
         while (lines.next(line))
             if (const TextRecord *record = checks.take(line))
-                added.push_back(*record);
+                added.push_back({record->mark_line, record->values[kTitle].number,
+                                 record->values.size() > kFile ? record->values[kFile].number
+                                                               : record->mark_line});
         checks.finish();
     }
     index.written = checks.written_records();
@@ -138,13 +143,13 @@ ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
         return index;
     }
     index.told = layout.found;
+    const pages::TextPlace place = pages::text_place(pages::PageText::Title);
     for (std::size_t i = 0; i < added.size(); ++i) {
-        const TextRecord &record = added[i];
-        const pages::TextPlace place = pages::text_place(pages::PageText::Title);
-        check_drawn_text(report, kChapterIndex, record.values[kTitle].number,
+        check_drawn_text(report, kChapterIndex, added[i].title,
                          {"title", meant->chapters[i].title, encoding.found, &place,
                           std::strlen(quizdeck::kChapterKeys[kTitle].key) + 1});
-        index.chapters.push_back({meant->chapters[i], std::move(added[i])});
+        index.chapters.push_back(
+            {meant->chapters[i], added[i].mark, added[i].title, added[i].file});
     }
     return index;
 }
@@ -277,7 +282,7 @@ void compare_forms(Report &report, const std::vector<IndexedChapter> &indexed,
         indexes.insert(c.chapter.index);
         const auto row = tabled.find(c.chapter.index);
         if (row == tabled.end())
-            report.warning(kChapterIndex, c.record.mark_line,
+            report.warning(kChapterIndex, c.mark_line,
                            "chapter " + std::to_string(c.chapter.index) + " is not in " +
                                kChapterTable);
         else if (row->second.first != c.chapter.title)

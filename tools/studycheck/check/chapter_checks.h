@@ -21,10 +21,14 @@ namespace studycheck {
 // its mark: space, title, path, file).
 enum ChapterLine { kTitle = 1, kFile = 3 };
 
-// A chapter of chapters.idx with the lines of its record.
+// A chapter of chapters.idx with the lines of its record the checks name
+// (only these are kept, so that a long index costs little beside what the
+// reader keeps).
 struct IndexedChapter {
     wp_chapter chapter;
-    TextRecord record;
+    LineNumber mark_line;
+    LineNumber title_line;
+    LineNumber file_line; // its file= line, or its mark's line without one
 };
 
 // The chapters of chapters.tsv by index: title and line.

@@ -40,9 +40,7 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
 {
     shown = 0;
     const std::string name = c.chapter.file;
-    const bool has_file_line = c.record.values.size() > kFile;
-    const NamedAt named{kChapterIndex,
-                        has_file_line ? c.record.values[kFile].number : c.record.mark_line};
+    const NamedAt named{kChapterIndex, c.file_line};
     if (name.empty()) {
         report.error(named.index_name, named.line,
                      "chapter " + std::to_string(c.chapter.index) + " names no word page file");
@@ -86,8 +84,7 @@ struct FirstNamed {
 // as written; no data set means either.
 void report_shared_file(Report &report, const IndexedChapter &c, const FirstNamed &first)
 {
-    const bool has_file_line = c.record.values.size() > kFile;
-    const LineNumber line = has_file_line ? c.record.values[kFile].number : c.record.mark_line;
+    const LineNumber line = c.file_line;
     const std::string chapter = "chapter " + std::to_string(c.chapter.index);
     const std::string earlier =
         "chapter " + std::to_string(first.chapter) + " (line " + std::to_string(first.line) + ")";
@@ -175,11 +172,8 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
             c.chapter, pages_of(report, folder, c, checked, pictures, keep != nullptr, identity,
                                 shown)};
         if (identity != FileIdentity{0, 0}) {
-            const LineNumber line = c.record.values.size() > kFile
-                                        ? c.record.values[kFile].number
-                                        : c.record.mark_line;
-            const auto first =
-                first_named.emplace(identity, FirstNamed{c.chapter.index, line, c.chapter.title});
+            const auto first = first_named.emplace(
+                identity, FirstNamed{c.chapter.index, c.file_line, c.chapter.title});
             if (!first.second)
                 report_shared_file(report, c, first.first->second);
         }
