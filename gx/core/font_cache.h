@@ -9,7 +9,10 @@
  *     memory (inflating it first when it starts with the gzip signature) and
  *     opens the font from there, so glyph lookups never touch the file again.
  *     Fonts larger than FONT_CACHE_MAX_FONT_BYTES (after inflating) are
- *     refused.
+ *     refused, and so is a font for which FreeType would hold more than
+ *     FONT_CACHE_MAX_FREETYPE_BYTES (a bitmap font gets every glyph's
+ *     bitmap, as large as its box declares, when it is opened: a small file
+ *     of many large empty glyphs would otherwise take hundreds of MB).
  *   - Bitmap fonts are drawn at their own size. A bitmap font with several
  *     sizes is drawn at the one whose height is closest to
  *     FONT_CACHE_PIXEL_SIZE (the smaller one on a tie).
@@ -52,6 +55,10 @@ extern "C" {
 
 /* The largest font FontChanged accepts, in bytes once inflated. */
 #define FONT_CACHE_MAX_FONT_BYTES (64L * 1024 * 1024)
+
+/* The most memory FreeType may hold for one font (its tables and, for a
+ * bitmap font, every glyph), besides the font file itself. */
+#define FONT_CACHE_MAX_FREETYPE_BYTES (64L * 1024 * 1024)
 
 /* Bytes of a glyph's bitmap in FontGlyph. */
 #define FONT_GLYPH_BITMAP_BYTES 1024

@@ -10,7 +10,10 @@
 #include "gx/core/font_cache.h"
 
 #include "gx/core/font_data.h"
+#include "gx/core/font_memory.h"
 #include "gx/core/glyph_image.h"
+
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +90,7 @@ int closest_strike(FT_Face face)
 
 struct FontCacheFont {
     std::vector<uint8_t> bytes; // the font file; the face reads from it
+    FontMemory memory{FONT_CACHE_MAX_FREETYPE_BYTES}; // outlives the library
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     size_t capacity = 1;
@@ -102,14 +106,18 @@ struct FontCacheFont {
         if (face != nullptr)
             FT_Done_Face(face);
         if (library != nullptr)
-            FT_Done_FreeType(library);
+            FT_Done_Library(library);
     }
 
     // Opens the face from `bytes` and sets the size glyphs are drawn at.
     bool open()
     {
-        if (FT_Init_FreeType(&library) != 0)
+        // FreeType's own allocations go through the budgeted allocator: a
+        // font that asks for more is refused instead of taking the memory.
+        if (FT_New_Library(memory.memory(), &library) != 0)
             return false;
+        FT_Add_Default_Modules(library);
+        FT_Set_Default_Properties(library);
         if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
                                &face) != 0)
             return false;

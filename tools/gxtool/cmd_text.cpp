@@ -4,9 +4,9 @@
 // glyph boxes and the pen's travel; with one, the text keeps the same place
 // at the top left and what does not fit is cut off.
 #include "tools/gxtool/commands.h"
-#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/output_png.h"
 #include "tools/gxtool/text_extent.h"
 
 #include "gx/core/font_cache.h"
@@ -38,11 +38,11 @@ gx_dc *white_context(int width, int height)
 }
 
 // Draws text and writes the PNG; the font is current.
-int draw_and_write(const char *font, char *text, const char *out, int width, int height)
+int draw_and_write(const InputFile &font, char *text, const char *out, int width, int height)
 {
     const TextExtent extent = measure_text(text);
     if (!extent.has_glyphs)
-        return report_tool_error("%s: no glyph for any character of the text", font);
+        return report_tool_error("%s: no glyph for any character of the text", font.name());
     if (width == 0) {
         width = clamp_size(extent.right - extent.left);
         height = clamp_size(extent.bottom - extent.top);
@@ -52,12 +52,9 @@ int draw_and_write(const char *font, char *text, const char *out, int width, int
         return report_library_error(out);
     gx_color(&dc->fg_color, 0, 0, 0, 255);
     gx_text_out(dc, static_cast<int>(-extent.left), static_cast<int>(-extent.top), text);
-    const int written = context_write_png(dc, out);
-    const int reason = errno;
+    const int written = write_png_output(dc, out, font.identity());
     gx_bmp_close(dc);
-    if (written != 0)
-        return report_write_error(out, reason);
-    return kExitOk;
+    return written;
 }
 
 } // namespace
@@ -87,7 +84,7 @@ int run_text(int count, char **operands)
     if (gx_fontcache.font == nullptr) // the glyph cache could not load it
         status = report_tool_error("%s: not a font file", font.name());
     else
-        status = draw_and_write(font.name(), text, out, width, height);
+        status = draw_and_write(font, text, out, width, height);
     gx_set_font(nullptr); // closes the font file
     FontCacheDeInit(&gx_fontcache);
     return status;

@@ -10,9 +10,9 @@
 // the status is 1 (a sheet that ends early is refused by the reader).
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
-#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/output_png.h"
 #include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 
@@ -23,7 +23,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace gxtool {
@@ -80,35 +79,24 @@ bool check_is_png(const InputFile &sheet)
     return false;
 }
 
-// Flushes the file system holding folder: the tiles were renamed into
-// place unsynced. Returns 0 or an errno value.
-int flush_folder(const std::string &folder)
+int write_tiles(gx_imagelist *list, const std::string &folder, const output_file::Inputs &inputs)
 {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int result = syncfs(fd) == 0 ? 0 : errno;
-    close(fd);
-    return result;
-}
-
-int write_tiles(gx_imagelist *list, const std::string &folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error))
-        error = std::make_error_code(std::errc::not_a_directory);
-    if (error)
-        return report_tool_error("cannot create %s: %s", folder.c_str(), error.message().c_str());
-    for (int i = 0; i < list->count; ++i) {
+    const int folder_fd = output_file::open_folders(folder);
+    if (folder_fd < 0)
+        return report_tool_error("cannot create %s: %s", folder.c_str(), std::strerror(errno));
+    int status = kExitOk;
+    for (int i = 0; i < list->count && status == kExitOk; ++i) {
         const std::string path = folder + "/tile-" + std::to_string(i) + ".png";
-        if (context_write_png_unsynced(gx_imagelist_get(list, i), path.c_str()) != 0)
-            return report_write_error(path.c_str(), errno);
+        status = write_png_output(gx_imagelist_get(list, i), path.c_str(), inputs, false);
     }
-    if (const int reason = flush_folder(folder))
-        return report_tool_error("cannot write %s: %s", folder.c_str(), std::strerror(reason));
-    std::printf("tiles: %d\n", list->count);
-    return kExitOk;
+    // The tiles were renamed into place unsynced: their file system is
+    // flushed once.
+    if (status == kExitOk && syncfs(folder_fd) != 0)
+        status = report_tool_error("cannot write %s: %s", folder.c_str(), std::strerror(errno));
+    close(folder_fd);
+    if (status == kExitOk)
+        std::printf("tiles: %d\n", list->count);
+    return status;
 }
 
 } // namespace
@@ -141,7 +129,7 @@ int run_tiles(int, char **operands)
         return report_tool_error("%s: no whole %d x %d tile in the sheet", sheet.name(), width,
                                  height);
     }
-    const int status = write_tiles(list, operands[3]);
+    const int status = write_tiles(list, operands[3], sheet.identity());
     gx_imagelist_close(list);
     return damaged ? kExitFailure : status;
 }

@@ -3,9 +3,9 @@
 // ends early, or its decoder warns) is still written as the reader shows
 // it, with a warning naming the file, and the status is 1.
 #include "tools/gxtool/commands.h"
-#include "tools/context_png/context_png.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/output_png.h"
 #include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 
@@ -30,12 +30,9 @@ int run_topng(int, char **operands)
     const bool damaged = report_picture_problems(input.name(), check.problems);
     if (dc == nullptr)
         return report_library_error(input.name());
-    const int written = context_write_png(dc, operands[1]);
-    const int reason = errno;
+    const int written = write_png_output(dc, operands[1], input.identity());
     image_loader::close_image(dc);
-    if (written != 0)
-        return report_write_error(operands[1], reason);
-    return damaged ? kExitFailure : kExitOk;
+    return written != kExitOk || damaged ? kExitFailure : kExitOk;
 }
 
 void help_topng(FILE *out)

@@ -3,6 +3,7 @@
 #include "tools/gxtool/commands.h"
 
 #include "tools/gxtool/input_file.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace gxtool {
 
@@ -64,12 +66,16 @@ void print_command_help(FILE *out, const Command &c)
 
 int usage_error(const char *command, const char *format, ...)
 {
-    std::fputs("error: ", stderr);
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(&text[0], text.size() + 1, format, again);
+    va_end(again);
     va_end(args);
-    std::fputc('\n', stderr);
+    terminal_text::print_line(stderr, "error", text);
     const Command *c = command != nullptr ? find_command(command) : nullptr;
     if (c != nullptr)
         print_usage_line(stderr, *c);
@@ -118,8 +124,8 @@ int parse_size(const char *command, const char *const names[2], char *const text
         case Number::kTooLarge:
             return usage_error(command, "%s: %s must be at most %d", command, names[i], INT_MAX);
         case Number::kNotANumber:
-            return usage_error(command, "%s: %s must be a whole number in digits, not \"%s\"",
-                               command, names[i], texts[i]);
+            return usage_error(command, "%s: %s must be a whole number in digits, not %s",
+                               command, names[i], terminal_text::in_quotes(texts[i]).c_str());
         }
     }
     return kExitOk;

@@ -4,7 +4,6 @@
 #include "gx/core/gx_core.h"
 #include "tools/gxtool/commands.h"
 #include "tools/image_loader/image_loader.h"
-#include "tools/output_file/output_file.h"
 #include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
@@ -28,7 +27,7 @@ const char *error_text(int code)
 // Prints one message line, whatever it holds, as the terminal must show it.
 void print_line(const std::string &line)
 {
-    std::fprintf(stderr, "%s\n", terminal_text::escaped(line).c_str());
+    terminal_text::print_line(stderr, "", terminal_text::escaped(line));
 }
 
 std::string formatted(const char *format, va_list args)
@@ -66,13 +65,6 @@ int report_tool_error(const char *format, ...)
     va_end(args);
     print_line("error: " + text);
     return kExitFailure;
-}
-
-int report_write_error(const char *name, int reason)
-{
-    const std::string &why = output_file::last_failure();
-    return report_tool_error("cannot write %s: %s", name,
-                             why.empty() ? std::strerror(reason) : why.c_str());
 }
 
 } // namespace gxtool

@@ -24,12 +24,6 @@ int report_library_error(const char *file);
 // Prints "error: " and the formatted text, returns kExitFailure.
 int report_tool_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Prints "error: cannot write NAME: REASON" for an output the writer could
-// not write: REASON is the writer's own account where it has one ("it is
-// the same file as the input a.bmp", a write that left the file partly
-// written), else strerror(reason). Returns kExitFailure.
-int report_write_error(const char *name, int reason);
-
 } // namespace gxtool
 
 #endif // TOOLS_GXTOOL_ERROR_REPORT_H

@@ -18,10 +18,11 @@ namespace gxtool {
 
 namespace {
 
-enum class Copied { kAll, kFailed, kTooLong };
+enum class Copied { kAll, kReadFailed, kWriteFailed, kTooLong };
 
 // Copies what in holds to out, up to limit bytes; TooLong as soon as there
-// is more. Failed with errno set when a read or write fails.
+// is more. ReadFailed or WriteFailed with errno set when a read or a write
+// fails.
 Copied copy_up_to(int in, int out, uint64_t limit)
 {
     static char buffer[64 * 1024];
@@ -33,18 +34,13 @@ Copied copy_up_to(int in, int out, uint64_t limit)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return Copied::kFailed;
+            return Copied::kReadFailed;
         }
         total += static_cast<uint64_t>(got);
         if (total > limit)
             return Copied::kTooLong;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno != EINTR)
-                return Copied::kFailed;
-            if (put > 0)
-                done += put;
-        }
+        if (!output_file::write_all(out, buffer, static_cast<size_t>(got)))
+            return Copied::kWriteFailed;
     }
 }
 
@@ -69,13 +65,13 @@ bool InputFile::open(const char *operand)
             return false;
         }
         if (fstat(STDIN_FILENO, &st) == 0)
-            output_file::note_input(st, name_);
+            identity_ = {output_file::input_of(st, name_)};
         return copy_to_temporary(STDIN_FILENO);
     }
     path_ = operand;
     if (stat(operand, &st) != 0)
         return true; // the library's open says why
-    output_file::note_input(st, name_);
+    identity_ = {output_file::input_of(st, name_)};
     if (!is_stream(st))
         return true;
     // A pipe is read once, here: gxtool would otherwise look at its first
@@ -92,10 +88,10 @@ bool InputFile::copy_to_temporary(int in)
 {
     const char *tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-    if (!copy_.create(folder + "/gxtool-input.XXXXXX")) {
-        report_tool_error("cannot copy %s to the temporary folder %s%s: %s", name(), folder.c_str(),
-                          tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "",
-                          std::strerror(errno));
+    const std::string where = "the temporary folder " + folder +
+                              (tmpdir != nullptr && *tmpdir != '\0' ? " (TMPDIR)" : "");
+    if (!copy_.create(folder, "gxtool-input", false)) {
+        report_tool_error("cannot copy %s to %s: %s", name(), where.c_str(), std::strerror(errno));
         return false;
     }
     path_ = copy_.path();
@@ -107,8 +103,13 @@ bool InputFile::copy_to_temporary(int in)
         copy_.remove();
         return false;
     }
-    if (copied == Copied::kFailed) {
-        report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+    if (copied == Copied::kReadFailed || copied == Copied::kWriteFailed) {
+        // A full temporary folder is told as such, not as a fault of the input.
+        if (copied == Copied::kReadFailed)
+            report_tool_error("cannot read %s: %s", name(), std::strerror(errno));
+        else
+            report_tool_error("cannot copy %s to %s: %s", name(), where.c_str(),
+                              std::strerror(errno));
         copy_.remove();
         return false;
     }

@@ -7,12 +7,13 @@
 // which is removed again when the InputFile goes, or when a signal ends
 // gxtool (tools/output_file/temporary_file.h). Such a copy takes at most
 // kMaxStreamBytes; a longer stream is refused, and not read further.
-// Every input is recorded with the output writer, which refuses to write
-// an output over the same file.
+// identity() is what the command hands the output writer, which refuses to
+// write an output over the same file.
 #ifndef TOOLS_GXTOOL_INPUT_FILE_H
 #define TOOLS_GXTOOL_INPUT_FILE_H
 
 #include "gx/dibfile/dibfile.h"
+#include "tools/output_file/output_file.h"
 #include "tools/output_file/temporary_file.h"
 
 #include <cstdint>
@@ -39,11 +40,15 @@ public:
 
     const char *path() const { return path_.c_str(); } // for the library
     const char *name() const { return name_.c_str(); } // for messages
+    // The file the operand named, as an input the outputs must not be
+    // (empty when it could not be looked at).
+    const output_file::Inputs &identity() const { return identity_; }
 
 private:
     bool copy_to_temporary(int in);
 
     std::string path_, name_;
+    output_file::Inputs identity_;
     output_file::TemporaryFile copy_;
 };
 

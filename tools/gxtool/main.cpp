@@ -11,6 +11,7 @@
 // the command concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
 #include "tools/output_file/standard_streams.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <csignal>
 #include <cstdio>
@@ -24,21 +25,12 @@ bool is_help(const char *word)
            std::strcmp(word, "help") == 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The command line read and the command run.
+int run(int argc, char **argv)
 {
     using namespace gxtool;
-    // A closed standard descriptor is never reused for a file; what gxtool
-    // prints on standard output is checked once, at exit.
-    output_file::guard_standard_streams();
-    output_file::check_standard_output_at_exit("error", kExitFailure);
-    // A write to a closed pipe or past the file size limit fails with EPIPE
-    // or EFBIG, which is reported, and the temporary files are removed,
-    // instead of the signal ending the program with them left behind.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (argc < 2)
+    using terminal_text::in_quotes;
+        if (argc < 2)
         return usage_error(nullptr, "no command given");
     const char *word = argv[1];
     const bool version = std::strcmp(word, "--version") == 0;
@@ -52,10 +44,11 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(word, "help") == 0) {
         if (argc > 3)
-            return usage_error(nullptr, "help takes one COMMAND, not \"%s\" too", argv[3]);
+            return usage_error(nullptr, "help takes one COMMAND, not %s too",
+                               in_quotes(argv[3]).c_str());
         const Command *c = find_command(argv[2]);
         if (c == nullptr)
-            return usage_error(nullptr, "unknown command \"%s\"", argv[2]);
+            return usage_error(nullptr, "unknown command %s", in_quotes(argv[2]).c_str());
         print_command_help(stdout, *c);
         return kExitOk;
     }
@@ -64,8 +57,8 @@ int main(int argc, char **argv)
                            word);
     const Command *c = find_command(word);
     if (c == nullptr)
-        return usage_error(nullptr, "unknown %s \"%s\"", word[0] == '-' ? "option" : "command",
-                           word);
+        return usage_error(nullptr, "unknown %s %s", word[0] == '-' ? "option" : "command",
+                           in_quotes(word).c_str());
     const int operands = argc - 2;
     if (operands == 1 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
         print_command_help(stdout, *c);
@@ -74,7 +67,23 @@ int main(int argc, char **argv)
     if (operands < c->min_operands)
         return usage_error(c->name, "%s needs %s", c->name, c->needs);
     if (operands > c->max_operands)
-        return usage_error(c->name, "%s: too many operands, from \"%s\" on", c->name,
-                           argv[2 + c->max_operands]);
+        return usage_error(c->name, "%s: too many operands, from %s on", c->name,
+                           in_quotes(argv[2 + c->max_operands]).c_str());
     return c->run(operands, argv + 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A closed standard descriptor is never reused for a file.
+    output_file::guard_standard_streams();
+    // A write to a closed pipe or past the file size limit fails with EPIPE
+    // or EFBIG, which is reported, and the temporary files are removed,
+    // instead of the signal ending the program with them left behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const int status = run(argc, argv);
+    // What gxtool printed on standard output is checked once, at the end.
+    return output_file::standard_output_written("error") ? status : gxtool::kExitFailure;
 }

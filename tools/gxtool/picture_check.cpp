@@ -107,8 +107,7 @@ bool report_picture_problems(const char *name, const std::vector<std::string> &p
     std::fflush(stdout);
     const std::string quoted = terminal_text::quoted(name);
     for (const std::string &problem : problems)
-        std::fprintf(stderr, "warning: %s: %s\n", quoted.c_str(),
-                     terminal_text::escaped(problem).c_str());
+        terminal_text::print_line(stderr, "warning", quoted + ": " + terminal_text::escaped(problem));
     errno = reason;
     return true;
 }

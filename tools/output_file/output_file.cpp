@@ -19,14 +19,6 @@ namespace output_file {
 
 namespace {
 
-struct Input {
-    dev_t device;
-    ino_t inode;
-    std::string name;
-};
-std::vector<Input> g_inputs;
-std::string g_last_failure;
-
 bool same_file(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -37,14 +29,6 @@ bool is_descriptor_of(int fd, const struct stat &facts)
 {
     struct stat open_one;
     return fstat(fd, &open_one) == 0 && same_file(open_one, facts);
-}
-
-const Input *input_like(const struct stat &facts)
-{
-    for (const Input &input : g_inputs)
-        if (input.device == facts.st_dev && input.inode == facts.st_ino)
-            return &input;
-    return nullptr;
 }
 
 // The folder part of path ("." for a bare name) and the name part.
@@ -58,13 +42,6 @@ void split_path(const std::string &path, std::string &folder, std::string &name)
         folder = slash == 0 ? "/" : path.substr(0, slash);
         name = path.substr(slash + 1);
     }
-}
-
-// A temporary name beside name in folder. The name is shortened so that a
-// name near the file system's limit (255 bytes) leaves room for the rest.
-std::string temporary_pattern(const std::string &folder, const std::string &name)
-{
-    return folder + "/." + name.substr(0, 200) + ".XXXXXX";
 }
 
 // The permissions a new file gets from open(2) with mode 0666.
@@ -88,35 +65,15 @@ int above_standard_streams(int fd)
     return moved;
 }
 
-// Where a new file for path goes: path itself, or, when path is a symbolic
-// link to a name that does not exist yet, that name (followed through
-// further links), so that the link is kept as the shell's ">" keeps it.
-// False with errno set when a link cannot be read or links loop.
-bool dangling_link_target(const std::string &path, std::string &target)
+// Opens the folder part of path (as it is spelt) to work in; -1 with errno set.
+int open_folder_of(const std::string &path, std::string &name)
 {
-    target = path;
-    for (int hops = 0;; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0)
-            return errno == ENOENT; // the name to create
-        if (!S_ISLNK(st.st_mode) || hops == 40) {
-            errno = S_ISLNK(st.st_mode) ? ELOOP : EEXIST; // EEXIST: it appeared meanwhile
-            return false;
-        }
-        char next[PATH_MAX];
-        const ssize_t length = readlink(target.c_str(), next, sizeof next - 1);
-        if (length < 0)
-            return false;
-        next[length] = '\0';
-        if (next[0] == '/') {
-            target = next;
-        } else {
-            std::string folder, name;
-            split_path(target, folder, name);
-            target = folder + "/" + next;
-        }
-    }
+    std::string folder;
+    split_path(path, folder, name);
+    return above_standard_streams(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
+
+const char kNotRegular[] = "exists and is not a regular file: left as it is";
 
 // True when the file has extended attributes (an access control list, a
 // user attribute) that a new file would not carry. An SELinux label does
@@ -154,6 +111,8 @@ bool take_identity(int fd, const struct stat &facts)
 bool copy_file_content(int from, int to, off_t size)
 {
     static char buffer[64 * 1024];
+    if (lseek(to, 0, SEEK_SET) != 0)
+        return false;
     for (off_t done = 0; done < size;) {
         const ssize_t got = pread(from, buffer, sizeof buffer, done);
         if (got < 0 && errno == EINTR)
@@ -163,17 +122,8 @@ bool copy_file_content(int from, int to, off_t size)
                 errno = EIO; // the staged content shrank: it is ours alone, so never
             return false;
         }
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t n = pwrite(to, buffer + put, static_cast<size_t>(got - put), done + put);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                return false;
-            }
-            put += n;
-        }
+        if (!write_all(to, buffer, static_cast<size_t>(got)))
+            return false;
         done += got;
     }
     return true;
@@ -181,35 +131,58 @@ bool copy_file_content(int from, int to, off_t size)
 
 } // namespace
 
-void note_input(const struct stat &facts, const std::string &name)
+bool write_all(int fd, const void *data, size_t size)
 {
-    if (input_like(facts) == nullptr)
-        g_inputs.push_back({facts.st_dev, facts.st_ino, name});
-}
-
-const std::string &last_failure()
-{
-    return g_last_failure;
-}
-
-bool make_folders(const std::string &path)
-{
-    for (size_t end = 1; end <= path.size(); ++end) {
-        if (end != path.size() && path[end] != '/')
+    const char *bytes = static_cast<const char *>(data);
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
             continue;
-        const std::string folder = path.substr(0, end);
-        struct stat facts;
-        if (stat(folder.c_str(), &facts) == 0) {
-            if (!S_ISDIR(facts.st_mode)) {
-                errno = ENOTDIR;
-                return false;
-            }
-            continue;
-        }
-        if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
             return false;
+        }
+        done += static_cast<size_t>(put);
     }
     return true;
+}
+
+int open_folders(const std::string &path, std::vector<std::string> *created)
+{
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    int folder = ::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string done = path[0] == '/' ? "" : ".";
+    for (size_t start = 0; folder >= 0 && start < path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        done += "/" + part;
+        const bool made = mkdirat(folder, part.c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) {
+            const int saved = errno;
+            close(folder);
+            errno = saved;
+            return -1;
+        }
+        if (made && created != nullptr)
+            created->push_back(done[0] == '.' ? done.substr(2) : done);
+        // The part the user named, followed as spelt the one time it is
+        // opened; from then on the descriptor is the folder.
+        const int next = openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        close(folder);
+        errno = saved == ENOENT && !made ? EEXIST : saved; // a link that leads nowhere
+        folder = next;
+    }
+    return above_standard_streams(folder);
 }
 
 OutputFile::~OutputFile()
@@ -239,13 +212,23 @@ void OutputFile::discard()
     if (target_fd_ >= 0)
         close(target_fd_);
     target_fd_ = -1;
+    if (folder_fd_ >= 0)
+        close(folder_fd_);
+    folder_fd_ = -1;
     errno = saved;
+}
+
+const Input *OutputFile::input_like(const struct stat &facts) const
+{
+    for (const Input &input : inputs_)
+        if (input.device == facts.st_dev && input.inode == facts.st_ino)
+            return &input;
+    return nullptr;
 }
 
 void OutputFile::set_failure(const std::string &why)
 {
     failure_ = why;
-    g_last_failure = why;
 }
 
 bool OutputFile::refuse(int error, const std::string &why)
@@ -275,7 +258,6 @@ FILE *OutputFile::open(const char *path)
 {
     discard();
     failure_.clear();
-    g_last_failure.clear();
     refused_ = false;
     const bool in_place = non_regular_ == NonRegular::kWriteInPlace;
     if (std::strcmp(path, "-") == 0)
@@ -292,11 +274,22 @@ FILE *OutputFile::open(const char *path)
                 return open_standard(fd);
     }
     if (exists && !in_place && !S_ISREG(named.st_mode)) {
-        refuse(EEXIST, "exists and is not a regular file: left as it is");
+        refuse(EEXIST, kNotRegular);
         return nullptr;
     }
-    if (!exists)
-        return open_new(path);
+    if (!exists) {
+        // A link that leads nowhere would make a file where the user
+        // cannot see it: refused, as cp refuses it.
+        if (in_place && lstat(path, &named) == 0 && S_ISLNK(named.st_mode)) {
+            refuse(ENOENT, "not writing through dangling symlink");
+            return nullptr;
+        }
+        std::string name;
+        const int folder = open_folder_of(path, name);
+        if (folder < 0)
+            return nullptr;
+        return open_new(folder, name);
+    }
 
     // Judged again on what was opened: the name may have changed hands.
     // Opening never creates or truncates; with Refuse it never follows a
@@ -305,7 +298,7 @@ FILE *OutputFile::open(const char *path)
     const int fd = above_standard_streams(::open(path, flags));
     if (fd < 0) {
         if (!in_place && (errno == ELOOP || errno == ENXIO))
-            refuse(EEXIST, "exists and is not a regular file: left as it is");
+            refuse(EEXIST, kNotRegular);
         return nullptr;
     }
     struct stat facts;
@@ -326,14 +319,66 @@ FILE *OutputFile::open(const char *path)
     if (!S_ISREG(facts.st_mode)) {
         if (!in_place) {
             close(fd);
-            refuse(EEXIST, "exists and is not a regular file: left as it is");
+            refuse(EEXIST, kNotRegular);
             return nullptr;
         }
         mode_ = Mode::kInPlace;
         target_fd_ = fd;
         return stream_on(fd);
     }
-    return open_existing(path, fd, facts);
+    // A rename keeps what cp keeps only when the name is the file's one
+    // link and leads to it through ordinary folders: the folder of the
+    // file's real name is held from here on.
+    char resolved[PATH_MAX];
+    folder_fd_ = open_folder_of(realpath(path, resolved) != nullptr ? resolved : path, target_name_);
+    struct stat at_name;
+    const bool one_name =
+        facts.st_nlink == 1 && folder_fd_ >= 0 &&
+        fstatat(folder_fd_, target_name_.c_str(), &at_name, AT_SYMLINK_NOFOLLOW) == 0 &&
+        same_file(at_name, facts);
+    return open_existing(fd, facts, one_name);
+}
+
+FILE *OutputFile::open_in(int folder_fd, const std::string &name)
+{
+    discard();
+    failure_.clear();
+    refused_ = false;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        errno = EINVAL;
+        return nullptr;
+    }
+    struct stat named;
+    if (fstatat(folder_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return nullptr;
+        const int folder = fcntl(folder_fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (folder < 0)
+            return nullptr;
+        return open_new(folder, name);
+    }
+    if (!S_ISREG(named.st_mode)) {
+        refuse(EEXIST, kNotRegular);
+        return nullptr;
+    }
+    const int fd = above_standard_streams(openat(
+        folder_fd, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENXIO)
+            refuse(EEXIST, kNotRegular);
+        return nullptr;
+    }
+    struct stat facts;
+    if (fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        const bool other = errno == 0 || !S_ISREG(facts.st_mode);
+        close(fd);
+        if (other)
+            refuse(EEXIST, kNotRegular);
+        return nullptr;
+    }
+    folder_fd_ = fcntl(folder_fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    target_name_ = name;
+    return open_existing(fd, facts, folder_fd_ >= 0 && facts.st_nlink == 1 && same_file(named, facts));
 }
 
 FILE *OutputFile::open_standard(int fd)
@@ -356,16 +401,11 @@ FILE *OutputFile::open_standard(int fd)
     return stream_on(fd);
 }
 
-FILE *OutputFile::open_new(const char *path)
+FILE *OutputFile::open_new(int folder_fd, const std::string &name)
 {
-    if (non_regular_ == NonRegular::kRefuse) {
-        target_path_ = path;
-    } else if (!dangling_link_target(path, target_path_)) {
-        return nullptr;
-    }
-    std::string folder, name;
-    split_path(target_path_, folder, name);
-    if (!temporary_.create(temporary_pattern(folder, name)))
+    folder_fd_ = folder_fd;
+    target_name_ = name;
+    if (!temporary_.create_in(folder_fd_, name))
         return nullptr;
     if (fchmod(temporary_.fd(), new_file_mode()) != 0) {
         discard();
@@ -375,21 +415,14 @@ FILE *OutputFile::open_new(const char *path)
     return stream_on(temporary_.fd());
 }
 
-bool OutputFile::stage_beside(const std::string &real_path)
-{
-    std::string folder, name;
-    split_path(real_path, folder, name);
-    return temporary_.create(temporary_pattern(folder, name));
-}
-
 bool OutputFile::stage_in_tmpdir(const std::string &name)
 {
     const char *tmpdir = std::getenv("TMPDIR");
     const std::string folder = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-    return temporary_.create(temporary_pattern(folder, name));
+    return temporary_.create(folder, name);
 }
 
-FILE *OutputFile::open_existing(const char *path, int fd, const struct stat &facts)
+FILE *OutputFile::open_existing(int fd, const struct stat &facts, bool one_name)
 {
     target_fd_ = fd;
     target_ = facts;
@@ -397,23 +430,15 @@ FILE *OutputFile::open_existing(const char *path, int fd, const struct stat &fac
         refuse(EINVAL, "it is the same file as the input " + input->name);
         return nullptr;
     }
-    // A rename keeps what cp keeps only when the name is the file's one
-    // link, leads to it through ordinary folders, and the new file can take
-    // its owner, group and mode.
-    char resolved[PATH_MAX];
-    struct stat at_name;
-    const bool one_name = facts.st_nlink == 1 && !has_extended_attributes(fd) &&
-                          realpath(path, resolved) != nullptr && lstat(resolved, &at_name) == 0 &&
-                          same_file(at_name, facts);
-    if (one_name) {
-        target_path_ = resolved;
-        if (stage_beside(target_path_))
-            mode_ = take_identity(temporary_.fd(), facts) ? Mode::kReplace : Mode::kCopyIn;
-    }
+    // Replaced by a rename when the name is the file's one link, the file
+    // carries nothing a new file would lose, and the new file can take its
+    // owner, group and mode; otherwise the content is copied in.
+    if (one_name && !has_extended_attributes(fd) &&
+        temporary_.create_in(folder_fd_, target_name_))
+        mode_ = take_identity(temporary_.fd(), facts) ? Mode::kReplace : Mode::kCopyIn;
     if (temporary_.fd() < 0) {
-        std::string folder, name;
-        split_path(one_name ? target_path_ : std::string(path), folder, name);
-        if (stage_in_tmpdir(name) || (!one_name && stage_beside(path)))
+        if ((!one_name && folder_fd_ >= 0 && temporary_.create_in(folder_fd_, target_name_)) ||
+            stage_in_tmpdir(target_name_))
             mode_ = Mode::kCopyIn;
         else
             mode_ = Mode::kDirect;
@@ -456,7 +481,7 @@ bool OutputFile::commit(bool sync)
         case Mode::kInPlace:
             break;
         case Mode::kNew:
-            ok = temporary_.rename_to(target_path_, false);
+            ok = temporary_.rename_to(target_name_, false);
             break;
         case Mode::kReplace:
             ok = finish_replace();
@@ -486,9 +511,10 @@ bool OutputFile::finish_replace()
     // The name must still lead to the file that was judged; when it changed
     // hands meanwhile, that file is written as it would have been anyway.
     struct stat at_name;
-    if (lstat(target_path_.c_str(), &at_name) != 0 || !same_file(at_name, target_))
+    if (fstatat(folder_fd_, target_name_.c_str(), &at_name, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !same_file(at_name, target_))
         return copy_into_target();
-    return temporary_.rename_to(target_path_, true);
+    return temporary_.rename_to(target_name_, true);
 }
 
 bool OutputFile::copy_into_target()

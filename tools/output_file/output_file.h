@@ -12,10 +12,11 @@
 //     with NonRegular::kRefuse it, and a symbolic link, is left untouched
 //     and refused instead;
 //   - a new name is written to a temporary file beside it (".NAME.XXXXXX",
-//     NAME cut to 200 bytes; a dangling symbolic link followed to the name
-//     it points to, so the link stays), given the mode a new file gets
-//     under the umask, and renamed to the name once complete, never over a
-//     file that appeared meanwhile;
+//     NAME cut to 200 bytes), given the mode a new file gets under the
+//     umask, and renamed to the name once complete, never over a file that
+//     appeared meanwhile; a symbolic link that leads nowhere is refused
+//     ("not writing through dangling symlink", as `cp` says), and nothing
+//     is created;
 //   - an existing regular file keeps its owner, group, permission bits
 //     (set-user-ID, set-group-ID and sticky bits are dropped) and hard
 //     links, as `cp` keeps them. The new content is written to a temporary
@@ -33,11 +34,18 @@
 //     beside the file nor in TMPDIR (else /tmp), the content is written
 //     straight into the file, and any failure or signal leaves it partly
 //     written. Both cases are reported as such (failure()).
-//   - An output that is the same file as one of the program's inputs
-//     (note_input) is refused before anything is written; so is an
-//     existing regular file the process may not write (as `cp` refuses it).
-// Temporary files are removed on every way out, SIGINT, SIGTERM and SIGHUP
-// included (temporary_file.h). A failure leaves errno describing why.
+//   - An output that is the same file as one of the inputs handed to the
+//     OutputFile is refused before anything is written; so is an existing
+//     regular file the process may not write (as `cp` refuses it).
+// open_in writes a name inside a folder the caller holds open (studycheck's
+// OUTDIR): the folder is never looked up by name again, so a folder
+// swapped for a link meanwhile is not written through; the name itself is
+// judged without following it, and anything but a regular file there is
+// refused. The temporary file, its rename and the check that the name
+// still leads to the replaced file all happen in that held folder.
+// Temporary files are removed on every way out, every signal that ends the
+// program included (temporary_file.h). A failure leaves errno describing
+// why. The writer keeps no state outside its OutputFile objects.
 #ifndef TOOLS_OUTPUT_FILE_OUTPUT_FILE_H
 #define TOOLS_OUTPUT_FILE_OUTPUT_FILE_H
 
@@ -47,16 +55,34 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace output_file {
+
+// An input the output must not be: its identity, and its name for the
+// message.
+struct Input {
+    dev_t device;
+    ino_t inode;
+    std::string name;
+};
+using Inputs = std::vector<Input>;
+
+// The Input for a file's facts (from stat or fstat of the file as opened).
+inline Input input_of(const struct stat &facts, const std::string &name)
+{
+    return {facts.st_dev, facts.st_ino, name};
+}
 
 // What open does with a path that holds something other than a regular file.
 enum class NonRegular { kWriteInPlace, kRefuse };
 
 class OutputFile {
 public:
-    explicit OutputFile(NonRegular non_regular = NonRegular::kWriteInPlace)
-        : non_regular_(non_regular)
+    // inputs: the files the output must not be (refused as the same file).
+    explicit OutputFile(NonRegular non_regular = NonRegular::kWriteInPlace, Inputs inputs = {})
+        : non_regular_(non_regular), inputs_(std::move(inputs))
     {
     }
     ~OutputFile(); // discards the temporary file of an uncommitted write
@@ -65,6 +91,10 @@ public:
 
     // Opens path for writing as above; null on failure (errno set).
     FILE *open(const char *path);
+    // Opens the name `name` (no '/') in the folder held by folder_fd for
+    // writing, refusing anything but a regular file or a new name, as
+    // NonRegular::kRefuse does. The descriptor must stay open until commit.
+    FILE *open_in(int folder_fd, const std::string &name);
 
     // Flushes and closes the stream and puts the content in place. Returns
     // false (errno set) when any of it failed; the path then holds what it
@@ -85,10 +115,10 @@ private:
     enum class Mode { kStandard, kInPlace, kNew, kReplace, kCopyIn, kDirect };
 
     FILE *open_standard(int fd);
-    FILE *open_new(const char *path);
-    FILE *open_existing(const char *path, int fd, const struct stat &facts);
+    FILE *open_new(int folder_fd, const std::string &name);
+    FILE *open_existing(int fd, const struct stat &facts, bool one_name);
     FILE *stream_on(int fd);
-    bool stage_beside(const std::string &real_path);
+    const Input *input_like(const struct stat &facts) const;
     bool stage_in_tmpdir(const std::string &name);
     bool finish_replace();
     bool copy_into_target();
@@ -97,28 +127,30 @@ private:
     void discard();
 
     NonRegular non_regular_;
+    Inputs inputs_;
     Mode mode_ = Mode::kStandard;
     FILE *stream_ = nullptr;
     int target_fd_ = -1;      // the existing file written in place or replaced
     struct stat target_ {};   // its facts when opened
-    std::string target_path_; // the name the temporary file takes
+    int folder_fd_ = -1;      // the folder the output's name is in, held open
+    std::string target_name_; // the name in it the temporary file takes
     TemporaryFile temporary_;
     std::string failure_;
     bool refused_ = false;
 };
 
-// Records one of the program's inputs (facts from stat or fstat, name for
-// the message); an output that is the same file is refused.
-void note_input(const struct stat &facts, const std::string &name);
+// Writes all size bytes of data to fd, from its current position, going on
+// after interruptions and short writes. False with errno set when a write
+// fails (EIO when one writes nothing).
+bool write_all(int fd, const void *data, size_t size);
 
-// failure() of the last OutputFile that failed, for a caller that did not
-// hold it (one behind context_write_png); cleared by every open.
-const std::string &last_failure();
-
-// mkdir -p: makes path and every missing folder above it, with the mode
-// new folders get under the umask. False with errno set (ENOTDIR when a
-// part of it is not a folder).
-bool make_folders(const std::string &path);
+// mkdir -p that hands back the folder held open: each part of path is
+// made where missing (with the mode new folders get under the umask) and
+// opened from the one above it, so the result is the folder that was
+// checked, whatever happens to the names meanwhile. created, when given,
+// gets the folders this call made, outermost first. -1 with errno set
+// (ENOTDIR when a part of it is not a folder).
+int open_folders(const std::string &path, std::vector<std::string> *created = nullptr);
 
 } // namespace output_file
 

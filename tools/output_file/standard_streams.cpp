@@ -2,37 +2,24 @@
 // checked at exit (see standard_streams.h).
 #include "tools/output_file/standard_streams.h"
 
+#include "tools/terminal_text/terminal_text.h"
+
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace output_file {
 
 namespace {
 
 bool g_closed[3] = {false, false, false};
-const char *g_prefix = "";
-int g_status = 1;
 int g_reason = 0; // why an earlier flush failed
-
-extern "C" void check_standard_output()
-{
-    const bool pending = std::ferror(stdout) != 0;
-    errno = 0;
-    const bool flushed = std::fflush(stdout) == 0;
-    const int reason = errno != 0 ? errno : g_reason;
-    if (!pending && flushed)
-        return;
-    const char *why = g_closed[1]   ? "it is closed"
-                      : reason != 0 ? std::strerror(reason)
-                                    : "write error";
-    std::fprintf(stderr, "%s: cannot write standard output: %s\n", g_prefix, why);
-    _exit(g_status);
-}
 
 } // namespace
 
@@ -61,11 +48,22 @@ bool standard_stream_was_closed(int fd)
     return fd >= 0 && fd <= 2 && g_closed[fd];
 }
 
-void check_standard_output_at_exit(const char *prefix, int status)
+bool standard_output_written(const char *program)
 {
-    g_prefix = prefix;
-    g_status = status;
-    std::atexit(check_standard_output);
+    const bool pending = std::ferror(stdout) != 0;
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = errno != 0 ? errno : g_reason;
+    if (!pending && flushed)
+        return true;
+    const char *why = g_closed[1]   ? "it is closed"
+                      : reason != 0 ? std::strerror(reason)
+                                    : "write error";
+    terminal_text::print_line(stderr, program, std::string("cannot write standard output: ") + why);
+    // Nothing is left to be written again when the program exits.
+    __fpurge(stdout);
+    clearerr(stdout);
+    return false;
 }
 
 } // namespace output_file

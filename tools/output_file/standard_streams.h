@@ -8,13 +8,13 @@
 // the wrong way round (reads of 0 and writes of 1 and 2 fail with EBADF),
 // and remembers which were closed, so that the tools can say so.
 //
-// check_standard_output_at_exit(prefix, status) makes the program end with
-// status and "PREFIX: cannot write standard output: REASON" (REASON "it is
-// closed" for a descriptor closed from the start) on standard error
-// when what it printed on standard output could not all be written (a full
-// disk, a closed pipe, a closed descriptor): the report is checked once, at
-// exit, after the last flush. A program that wrote nothing there is not
-// affected.
+// standard_output_written(program), called by main once everything is
+// printed, tells whether all that the program printed on standard output
+// was written (a full disk, a closed pipe, a closed descriptor fail it);
+// when not, it prints "PROGRAM: cannot write standard output: REASON"
+// (REASON "it is closed" for a descriptor closed from the start) on
+// standard error, and main ends with the status it chooses for that. A
+// program that wrote nothing there is not affected.
 #ifndef TOOLS_OUTPUT_FILE_STANDARD_STREAMS_H
 #define TOOLS_OUTPUT_FILE_STANDARD_STREAMS_H
 
@@ -25,13 +25,14 @@ void guard_standard_streams();
 // True when descriptor fd (0, 1 or 2) was closed when the program started.
 bool standard_stream_was_closed(int fd);
 
-// flush_standard_output() flushes it now (before a long step, say), keeping
-// the reason of a failure for that message.
-//
-// prefix starts the message ("error" for gxtool, "studycheck").
-void check_standard_output_at_exit(const char *prefix, int status);
-
+// Flushes standard output now (before a long step, say), keeping the
+// reason of a failure for standard_output_written.
 void flush_standard_output();
+
+// True when all that was printed on standard output is written; else
+// prints why on standard error, PROGRAM first ("error" for gxtool,
+// "studycheck").
+bool standard_output_written(const char *program);
 
 } // namespace output_file
 

@@ -3,26 +3,48 @@
 #include "tools/output_file/temporary_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace output_file {
 
 namespace {
 
-const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process without a fault.
+const int kNamedEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE,
+                                   SIGALRM, SIGUSR1, SIGUSR2,   SIGXCPU, SIGXFSZ,
+                                   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 
-// The names the signal handler removes. A slot is in use while used is
-// set; its name is written before and cleared after, with the signals held.
+// Calls f for each ending signal, the real-time ones included.
+template <typename F>
+void for_each_ending_signal(F f)
+{
+    for (int signal_number : kNamedEndingSignals)
+        f(signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number)
+        f(signal_number);
+}
+
+sigset_t ending_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for_each_ending_signal([&](int signal_number) { sigaddset(&set, signal_number); });
+    return set;
+}
+
+// The files the signal handler removes. A slot is in use while used is
+// set; it is filled before and cleared after, with the signals held.
 struct Slot {
     volatile sig_atomic_t used;
-    char path[PATH_MAX];
+    int folder;
+    char name[NAME_MAX + 1];
 };
 Slot g_slots[kMaxTemporaryFiles];
 bool g_handlers_installed = false;
@@ -31,7 +53,7 @@ extern "C" void remove_temporaries_and_exit(int signal_number)
 {
     for (Slot &slot : g_slots)
         if (slot.used)
-            unlink(slot.path);
+            unlinkat(slot.folder, slot.name, 0);
     _exit(128 + signal_number);
 }
 
@@ -40,44 +62,56 @@ void install_handlers()
     if (g_handlers_installed)
         return;
     g_handlers_installed = true;
-    for (int signal_number : kSignals) {
+    const sigset_t all = ending_signals();
+    for_each_ending_signal([&](int signal_number) {
         struct sigaction current;
         if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-            continue; // nohup and background jobs keep ignoring it
+            return; // an ignored signal stays ignored
         struct sigaction action {};
         action.sa_handler = remove_temporaries_and_exit;
-        sigemptyset(&action.sa_mask);
-        for (int other : kSignals)
-            sigaddset(&action.sa_mask, other); // one handler run at a time
+        action.sa_mask = all; // one handler run at a time
         sigaction(signal_number, &action, nullptr);
-    }
+    });
 }
 
-// rename(2) that fails with EEXIST instead of replacing target, where the
-// kernel and file system can say so atomically; elsewhere a check first.
-int rename_no_replace(const char *from, const char *to)
+// renameat(2) that fails with EEXIST instead of replacing the target, where
+// the kernel and file system can say so atomically; elsewhere a check first.
+int rename_no_replace(int folder, const char *from, const char *to)
 {
 #if defined(SYS_renameat2)
-    const long done = syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1 /* NOREPLACE */);
+    const long done = syscall(SYS_renameat2, folder, from, folder, to, 1 /* NOREPLACE */);
     if (done == 0 || (errno != EINVAL && errno != ENOSYS))
         return static_cast<int>(done);
 #endif
-    if (access(to, F_OK) == 0 || errno != ENOENT) {
+    struct stat facts;
+    if (fstatat(folder, to, &facts, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
         if (errno != EACCES && errno != ENOENT)
             errno = EEXIST;
         return -1;
     }
-    return rename(from, to);
+    return renameat(folder, from, folder, to);
+}
+
+// Six random letters and digits for a new name.
+void fill_random(char *at)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        const unsigned long seed = static_cast<unsigned long>(getpid()) * 2654435761u + ++counter;
+        for (size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (5 * i));
+    }
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        at[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
 }
 
 } // namespace
 
 SignalHold::SignalHold()
 {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal_number : kSignals)
-        sigaddset(&held, signal_number);
+    const sigset_t held = ending_signals();
     sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
@@ -93,13 +127,25 @@ TemporaryFile::~TemporaryFile()
     remove();
 }
 
-bool TemporaryFile::create(const std::string &pattern)
+bool TemporaryFile::create(const std::string &folder, const std::string &prefix, bool hidden)
 {
     remove();
-    if (pattern.size() >= PATH_MAX) {
-        errno = ENAMETOOLONG;
+    const int folder_fd =
+        open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0)
         return false;
-    }
+    const bool made = create_in(folder_fd, prefix, hidden);
+    const int saved = errno;
+    close(folder_fd);
+    errno = saved;
+    if (made)
+        path_ = folder + "/" + name_;
+    return made;
+}
+
+bool TemporaryFile::create_in(int folder_fd, const std::string &prefix, bool hidden)
+{
+    remove();
     SignalHold hold;
     install_handlers();
     int free_slot = -1;
@@ -110,32 +156,52 @@ bool TemporaryFile::create(const std::string &pattern)
         errno = EMFILE;
         return false;
     }
-    std::string name = pattern;
-    const int fd = mkostemp(&name[0], O_CLOEXEC);
-    if (fd < 0)
+    const int folder = folder_fd == AT_FDCWD ? open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                             : fcntl(folder_fd, F_DUPFD_CLOEXEC, 3);
+    if (folder < 0)
         return false;
-    std::memcpy(g_slots[free_slot].path, name.c_str(), name.size() + 1);
-    g_slots[free_slot].used = 1;
+    std::string name = (hidden ? "." : "") + prefix.substr(0, 200) + ".XXXXXX";
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        fill_random(&name[name.size() - 6]);
+        fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int saved = errno;
+        close(folder);
+        errno = saved;
+        return false;
+    }
+    Slot &slot = g_slots[free_slot];
+    std::memcpy(slot.name, name.c_str(), name.size() + 1);
+    slot.folder = folder;
+    slot.used = 1;
     fd_ = fd;
+    folder_ = folder;
     slot_ = free_slot;
+    name_ = name;
     path_ = name;
     return true;
 }
 
-bool TemporaryFile::rename_to(const std::string &target, bool replace)
+bool TemporaryFile::rename_to(const std::string &name, bool replace)
 {
     if (slot_ < 0) {
         errno = EBADF;
         return false;
     }
     SignalHold hold;
-    const int done = replace ? rename(path_.c_str(), target.c_str())
-                             : rename_no_replace(path_.c_str(), target.c_str());
+    const int done = replace ? renameat(folder_, name_.c_str(), folder_, name.c_str())
+                             : rename_no_replace(folder_, name_.c_str(), name.c_str());
     if (done != 0)
         return false;
     g_slots[slot_].used = 0;
     slot_ = -1;
-    path_ = target;
+    close(folder_);
+    folder_ = -1;
+    name_ = name;
     return true;
 }
 
@@ -147,10 +213,14 @@ void TemporaryFile::remove()
     fd_ = -1;
     if (slot_ >= 0) {
         SignalHold hold;
-        unlink(path_.c_str());
+        unlinkat(folder_, name_.c_str(), 0);
         g_slots[slot_].used = 0;
         slot_ = -1;
     }
+    if (folder_ >= 0)
+        close(folder_);
+    folder_ = -1;
+    name_.clear();
     path_.clear();
     errno = saved;
 }

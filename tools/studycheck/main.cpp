@@ -16,7 +16,8 @@
 // The device's readers take names relative to its data directory. They are
 // built for this tool with an empty data directory, and the tool makes
 // DATA_DIR its working directory, so that they take names relative to it.
-// OUTDIR is created and resolved before that.
+// OUTDIR is refused when it is, lies in or holds DATA_DIR, and is otherwise
+// created and held open before that.
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
@@ -25,8 +26,10 @@
 #include "tools/studycheck/preview/output_dir.h"
 #include "tools/studycheck/preview/preview.h"
 #include "tools/studycheck/check/study_checks.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -73,25 +76,20 @@ struct Options {
     bool init = false;
 };
 
-// An argument as the user typed it, quoted, control bytes escaped.
-std::string quoted(const std::string &arg)
+using terminal_text::escaped;
+using terminal_text::in_quotes;
+
+// Every line studycheck prints on standard error: "studycheck: TEXT", TEXT
+// with the pieces from outside (arguments, paths) escaped.
+void say(const std::string &text)
 {
-    std::string out = "\"";
-    for (unsigned char c : arg) {
-        if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+    terminal_text::print_line(stderr, "studycheck", text);
 }
 
 int usage_error(const std::string &problem)
 {
-    std::fprintf(stderr, "studycheck: %s\n%s", problem.c_str(), kUsage);
+    say(problem);
+    std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
@@ -121,12 +119,12 @@ int parse(int argc, char **argv, Options &options)
         } else if (arg == "--help" || arg == "--version") {
             return usage_error(arg + " goes alone");
         } else if (!arg.empty() && arg[0] == '-') {
-            return usage_error("unknown option " + quoted(arg));
+            return usage_error("unknown option " + in_quotes(arg));
         } else if (arg.empty()) {
             return usage_error("an empty DATA_DIR");
         } else if (have_dir) {
-            return usage_error("one DATA_DIR only: " + quoted(options.data_dir) + " and " +
-                               quoted(arg));
+            return usage_error("one DATA_DIR only: " + in_quotes(options.data_dir) + " and " +
+                               in_quotes(arg));
         } else {
             options.data_dir = arg;
             have_dir = true;
@@ -147,17 +145,15 @@ std::string counted(std::size_t n, const char *one, const char *more)
 
 int fail(const std::string &text)
 {
-    std::fprintf(stderr, "studycheck: %s\n", text.c_str());
+    say(text);
     return kExitProblems;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+// Everything but the standard streams' set-up and last check.
+static int run(int argc, char **argv)
 {
-    // A report that cannot be written all ends with status 2.
-    output_file::guard_standard_streams();
-    output_file::check_standard_output_at_exit("studycheck", kExitUsage);
     Options options;
     const int status = parse(argc, argv, options);
     if (status >= 0)
@@ -166,32 +162,33 @@ int main(int argc, char **argv)
         const std::string error = studycheck::write_template(options.init_dir);
         if (!error.empty())
             return fail(error);
-        std::printf("A data set to start from is in %s; check it with: studycheck %s\n",
-                    options.init_dir.c_str(), options.init_dir.c_str());
+        const std::string dir = escaped(options.init_dir);
+        terminal_text::print_line(stdout, "", "A data set to start from is in " + dir +
+                                                  "; check it with: studycheck " + dir);
         return kExitOk;
     }
 
     struct stat facts;
     if (stat(options.data_dir.c_str(), &facts) != 0)
-        return fail(options.data_dir + ": " + std::strerror(errno));
+        return fail(escaped(options.data_dir) + ": " + std::strerror(errno));
     if (!S_ISDIR(facts.st_mode))
-        return fail(options.data_dir + " is not a folder");
+        return fail(escaped(options.data_dir) + " is not a folder");
     std::unique_ptr<studycheck::OutputDir> out;
     if (options.render) {
-        out = std::make_unique<studycheck::OutputDir>(options.out_dir);
+        out = std::make_unique<studycheck::OutputDir>(options.out_dir, options.data_dir);
         if (!out->ok())
             return fail(out->error());
     }
     if (chdir(options.data_dir.c_str()) != 0)
-        return fail(options.data_dir + ": " + std::strerror(errno));
+        return fail(escaped(options.data_dir) + ": " + std::strerror(errno));
     const studycheck::IndexFiles indexes = studycheck::find_index_files();
     if (!indexes.any())
-        return fail(options.data_dir + " holds no chapter index (" + studycheck::kChapterIndex +
+        return fail(escaped(options.data_dir) + " holds no chapter index (" + studycheck::kChapterIndex +
                     " or " + studycheck::kChapterTable + ")");
 
     if (gx_set_font(pages::page_font()) != 0)
-        std::fprintf(stderr, "studycheck: cannot open the page font %s: glyphs are not checked\n",
-                     pages::page_font());
+        say("cannot open the page font " + escaped(pages::page_font()) +
+            ": glyphs are not checked");
 
     std::string prefix = options.data_dir;
     if (prefix.back() != '/')
@@ -217,4 +214,15 @@ int main(int argc, char **argv)
         written = studycheck::write_preview(set, report, summary, folder, pictures, *out);
     gx_set_font(nullptr); // closes the font file
     return report.errors() > 0 || !written ? kExitProblems : kExitOk;
+}
+
+int main(int argc, char **argv)
+{
+    output_file::guard_standard_streams();
+    // A file grown past the size limit fails its write, which is reported
+    // and its temporary file removed, instead of the signal ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const int status = run(argc, argv);
+    // A report that cannot be written all ends with status 2.
+    return output_file::standard_output_written("studycheck") ? status : kExitUsage;
 }

@@ -171,6 +171,27 @@ TEST_F(FontCacheTest, GlyphWithoutItsRowsIsABlankBox)
     expect_glyph(glyph, {'B', 3, 2, 1, 0, 0, {0xC0}}); // both pixels at least half covered
 }
 
+// A bitmap font gets every glyph's bitmap, as large as its box says, when
+// FreeType opens it: 10,000 empty 700 x 700 glyphs (a gzip file of tens of
+// KB) would take 609 MB. FreeType's memory is held to its budget and the
+// font is refused; the same glyphs at a sensible size load.
+TEST_F(FontCacheTest, FontThatWouldTakeMoreMemoryThanTheBudgetIsRefused)
+{
+    const auto font_of = [](int side) {
+        std::vector<BdfGlyph> glyphs;
+        for (unsigned i = 0; i < 10000; ++i)
+            glyphs.push_back({0x4E00 + i, side, side, side, 0, 0, {}});
+        return bdf_font(glyphs);
+    };
+    LoadedFont huge(put_gzip_file(folder, "huge.bdf.gz", font_of(700)));
+    EXPECT_EQ(huge.loaded, 0);
+    EXPECT_EQ(huge.cache.font, nullptr);
+    LoadedFont sensible(put_gzip_file(folder, "sensible.bdf.gz", font_of(16)));
+    EXPECT_EQ(sensible.loaded, 1);
+    FontGlyph glyph;
+    EXPECT_EQ(sensible.read(0x4E00 + 9999, glyph), 1);
+}
+
 TEST_F(FontCacheTest, DeliversNothingWithoutAFont)
 {
     const std::string tiny = put_file(folder, "tiny.bdf", bdf_font(tiny_glyphs()));

@@ -138,7 +138,10 @@ TEST_F(Gxtool, WriteFailuresRemoveTheInputCopy)
         std::string err;
     } cases[] = {
         {"closed pipe", closed, "error: cannot write -: Broken pipe\n"},
-        {"size limit", limited, "error: cannot read standard input: File too large\n"},
+        // The copy fails, not the input: said so, naming the folder.
+        {"size limit", limited,
+         "error: cannot copy standard input to the temporary folder " + tmp +
+             " (TMPDIR): File too large\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +187,9 @@ TEST_F(Gxtool, FifoOutputIsWrittenInPlaceAndKept)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// A symbolic link as the output stays a link: the PNG replaces its target,
-// or becomes its target when that does not exist yet.
+// A symbolic link as the output stays a link and the PNG replaces its
+// target; a link that leads nowhere is refused, as cp refuses it, and
+// nothing is created.
 TEST_F(Gxtool, SymbolicLinkOutputIsKept)
 {
     const std::string bmp = fixture("rgb.bmp", rgb_fixture());
@@ -193,11 +197,12 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
     ASSERT_EQ(mkdir(file("sub").c_str(), 0700), 0);
     const struct {
         const char *link, *points_to, *target;
+        bool written;
     } cases[] = {
-        {"to-old.png", "old.png", "old.png"},
-        {"dangling.png", "new.png", "new.png"},
-        {"sub/relative.png", "../sub-new.png", "sub-new.png"},
-        {"twice.png", "sub/link.png", "twice-new.png"}, // a link to a dangling link
+        {"to-old.png", "old.png", "old.png", true},
+        {"dangling.png", "new.png", "new.png", false},
+        {"sub/relative.png", "../sub-new.png", "sub-new.png", false},
+        {"twice.png", "sub/link.png", "twice-new.png", false}, // a link to a dangling link
     };
     ASSERT_EQ(symlink("../twice-new.png", file("sub/link.png").c_str()), 0);
     for (const auto &c : cases) {
@@ -207,12 +212,21 @@ TEST_F(Gxtool, SymbolicLinkOutputIsKept)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
         const ProgramRun r = run_gxtool({"topng", bmp, file(c.link)});
-        EXPECT_EQ(r.status, 0) << r.err;
         struct stat st;
         ASSERT_EQ(lstat(file(c.link).c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
-        EXPECT_EQ(read_png(file(c.target)).width, 3u);
+        if (c.written) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(read_png(file(c.target)).width, 3u);
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "error: cannot write " + file(c.link) +
+                                 ": not writing through dangling symlink\n");
+            EXPECT_NE(access(file(c.target).c_str(), F_OK), 0);
+        }
     }
+    EXPECT_EQ(test_support::names_in(file("sub")),
+              (std::vector<std::string>{"link.png", "relative.png"}));
 }
 
 // A name of 255 bytes, the longest a file system takes, is written like any

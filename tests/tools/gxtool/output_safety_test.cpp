@@ -109,8 +109,9 @@ TEST_F(OutputSafety, SignalDuringFifoInputRemovesTheCopy)
     }
 }
 
-// SIGTERM during a long conversion: the output's temporary file is removed,
-// an existing output keeps its content.
+// A signal that ends gxtool during a long conversion (SIGTERM, and the
+// others whose default ends a program: SIGQUIT, SIGALRM, SIGUSR1): the
+// output's temporary file is removed, an existing output keeps its content.
 TEST_F(OutputSafety, SignalDuringConversionRemovesTheTemporaryOutput)
 {
     BmpParts big; // noise, which libpng takes a while to compress
@@ -123,13 +124,16 @@ TEST_F(OutputSafety, SignalDuringConversionRemovesTheTemporaryOutput)
     ASSERT_EQ(mkdir(out_dir.c_str(), 0700), 0);
     const std::string bmp = dir_.put("big.bmp", bmp_file(big));
     write_file(out_dir + "/out.png", {'o', 'l', 'd'});
-    ChildProcess process(gxtool_setup({"topng", bmp, out_dir + "/out.png"}));
-    ASSERT_TRUE(wait_for_name(out_dir, ".out.png."));
-    kill(process.pid(), SIGTERM);
-    const ProgramRun r = process.finish();
-    EXPECT_EQ(r.status, 143) << r.err;
-    EXPECT_EQ(names_in(out_dir), std::vector<std::string>{"out.png"});
-    EXPECT_EQ(read_file(out_dir + "/out.png"), (Bytes{'o', 'l', 'd'}));
+    for (int signal_number : {SIGTERM, SIGQUIT, SIGALRM, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        ChildProcess process(gxtool_setup({"topng", bmp, out_dir + "/out.png"}));
+        ASSERT_TRUE(wait_for_name(out_dir, ".out.png."));
+        kill(process.pid(), signal_number);
+        const ProgramRun r = process.finish();
+        EXPECT_EQ(r.status, 128 + signal_number) << r.err;
+        EXPECT_EQ(names_in(out_dir), std::vector<std::string>{"out.png"});
+        EXPECT_EQ(read_file(out_dir + "/out.png"), (Bytes{'o', 'l', 'd'}));
+    }
 }
 
 // A pipe longer than the largest file the readers take is refused as soon
@@ -228,18 +232,37 @@ TEST_F(OutputSafety, StreamFailuresSayWhatFailed)
     EXPECT_FALSE(file_exists(dir_.file("out.png")));
 }
 
-// Names in messages and in info's output show control bytes escaped.
+// Names in messages, in info's output and on the command line show what a
+// terminal would act on escaped, one way: control bytes, a backslash (a
+// name holding "\n" literally never reads like one holding a line break),
+// bidirectional and line-separator characters.
 TEST_F(OutputSafety, NamesAreShownEscaped)
 {
-    const std::string name = "hidden\x1b[8m\r.bmp";
-    const std::string shown = "hidden\\x1b[8m\\r.bmp";
-    const ProgramRun missing = run_captured(gxtool_setup({"info", dir_.file(name)}));
-    EXPECT_EQ(missing.err,
-              "error 6: cannot open " + dir_.file(shown) + ": No such file or directory\n");
-    dir_.put(name, small_bmp());
-    const ProgramRun info = run_captured(gxtool_setup({"info", dir_.file(name)}));
-    EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_EQ(info.out.rfind("file: " + dir_.file(shown) + "\n", 0), 0u) << info.out;
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"hidden\x1b[8m\r.bmp", "hidden\\x1b[8m\\r.bmp"},
+        {"bell\x07" "c1\xc2\x9b.bmp", "bell\\x07c1\\xc2\\x9b.bmp"},
+        {"back\\nslash.bmp", "back\\\\nslash.bmp"},
+        {"new\nline.bmp", "new\\nline.bmp"},
+        {"rtl\u202Epmb.exe", "rtl\\u202epmb.exe"},
+        {"line\u2028sep.bmp", "line\\u2028sep.bmp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        const ProgramRun missing = run_captured(gxtool_setup({"info", dir_.file(c.name)}));
+        EXPECT_EQ(missing.err,
+                  "error 6: cannot open " + dir_.file(c.shown) + ": No such file or directory\n");
+        dir_.put(c.name, small_bmp());
+        const ProgramRun info = run_captured(gxtool_setup({"info", dir_.file(c.name)}));
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(info.out.rfind("file: " + dir_.file(c.shown) + "\n", 0), 0u) << info.out;
+    }
+    // The command line too: an unknown command is named escaped.
+    const ProgramRun wrong = run_captured(gxtool_setup({"\x1b[2Jinfo\\"}));
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err.rfind("error: unknown command \"\\x1b[2Jinfo\\\\\"\n", 0), 0u)
+        << wrong.err;
 }
 
 } // namespace

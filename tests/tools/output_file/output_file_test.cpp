@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,18 +202,21 @@ TEST(OutputFile, SameFileAsAnInputIsRefused)
     ASSERT_EQ(symlink("in.bmp", dir.file("soft").c_str()), 0);
     struct stat facts;
     ASSERT_EQ(stat(input.c_str(), &facts), 0);
-    output_file::note_input(facts, "in.bmp");
+    const output_file::Inputs inputs = {output_file::input_of(facts, "in.bmp")};
     for (const std::string &name :
          {input, dir.file("hard"), dir.file("soft"), dir.path() + "/./in.bmp"}) {
         SCOPED_TRACE(name);
-        OutputFile out;
+        OutputFile out(NonRegular::kWriteInPlace, inputs);
         EXPECT_EQ(out.open(name.c_str()), nullptr);
         EXPECT_TRUE(out.refused());
         EXPECT_EQ(out.failure(), "it is the same file as the input in.bmp");
-        EXPECT_EQ(output_file::last_failure(), out.failure());
     }
+    // Another writer, not handed the input, is not bound by it: the writer
+    // keeps nothing between objects.
+    EXPECT_TRUE(write_output(dir.file("other"), "x"));
     EXPECT_EQ(gxtest::read_file(input), bytes_of("BM input"));
-    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"hard", "in.bmp", "soft"}));
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"hard", "in.bmp", "other", "soft"}));
 }
 
 // With NonRegular::kRefuse (studycheck's folder), a FIFO, a symbolic link
@@ -258,6 +263,71 @@ TEST(OutputFile, NewFileTakesTheUmaskAndAbandonedWriteLeavesNothing)
     }
     EXPECT_EQ(gxtest::read_file(dir.file("new.png")), bytes_of("new"));
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"new.png"});
+}
+
+// A folder held open is written in, not the name it had: swapped for a
+// link to another folder after open_in's folder was taken, the output
+// still lands in the held folder, and nothing goes through the link.
+TEST(OutputFile, HeldFolderIsWrittenWhateverItsNameBecomes)
+{
+    TempDir dir;
+    const std::string out = dir.file("out"), elsewhere = dir.file("elsewhere");
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    std::vector<std::string> created;
+    const int held = output_file::open_folders(out + "/sub", &created);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    EXPECT_EQ(created, (std::vector<std::string>{out, out + "/sub"}));
+    ASSERT_EQ(rename(out.c_str(), dir.file("moved").c_str()), 0);
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (out + "/sub").c_str()), 0);
+    for (const char *text : {"new", "replaced"}) { // a new name, then an existing one
+        OutputFile out_file;
+        FILE *stream = out_file.open_in(held, "index.html");
+        ASSERT_NE(stream, nullptr) << std::strerror(errno);
+        std::fputs(text, stream);
+        EXPECT_TRUE(out_file.commit());
+    }
+    close(held);
+    EXPECT_EQ(gxtest::read_file(dir.file("moved/sub/index.html")), bytes_of("replaced"));
+    EXPECT_TRUE(names_in(elsewhere).empty());
+    // A name that is a link in the held folder is left as it is.
+    const int moved = open(dir.file("moved/sub").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(symlinkat(elsewhere.c_str(), moved, "link.png"), 0);
+    OutputFile refused;
+    EXPECT_EQ(refused.open_in(moved, "link.png"), nullptr);
+    EXPECT_TRUE(refused.refused());
+    close(moved);
+    EXPECT_TRUE(names_in(elsewhere).empty());
+}
+
+// Every signal whose default ends the program removes the temporary files
+// before it ends (status 128 + the signal); a signal the program ignores
+// stays ignored.
+TEST(TemporaryFile, EveryEndingSignalRemovesIt)
+{
+    const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
+                           SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGRTMIN + 1};
+    for (int signal_number : signals) {
+        for (bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signal_number)) + (ignored ? ", ignored" : ""));
+            TempDir dir;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                signal(signal_number, ignored ? SIG_IGN : SIG_DFL);
+                output_file::TemporaryFile file;
+                if (!file.create(dir.path(), "page-1.png"))
+                    _exit(90);
+                raise(signal_number);
+                _exit(91); // ignored: still here, the file left for the parent to see
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), ignored ? 91 : 128 + signal_number);
+            EXPECT_EQ(names_in(dir.path()).size(), ignored ? 1u : 0u);
+        }
+    }
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST(CommandLine, AWrongOneIsNamedBeforeTheUsage)
         {{"--init"}, "studycheck: --init needs DIR"},
         {{"--init", dir.file("x"), dir.path()}, "studycheck: --init DIR goes alone"},
         {{dir.path(), "--help"}, "studycheck: --help goes alone"},
-        {{"-\x1b[2J"}, "studycheck: unknown option \"-\\x1B[2J\""},
+        {{"-\x1b[2J"}, "studycheck: unknown option \"-\\x1b[2J\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.first_line);

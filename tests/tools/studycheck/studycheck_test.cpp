@@ -604,7 +604,7 @@ const OneProblem kOneProblem[] = {
          write_text(d + "/chapters.idx", crlf(index));
      },
      {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
-      "chapters.idx:5: error: word page file \"pages\\t.wp\" cannot be read: the reader says "
+      "chapters.idx:5: error: word page file \"pages\t.wp\" cannot be read: the reader says "
       "\"pages\t.wp not found!!\" (the name holds a TAB, which the device keeps as part of it): "
       "did you mean pages.wp?"},
      "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},

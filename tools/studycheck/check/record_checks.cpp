@@ -3,7 +3,6 @@
 
 #include "content/field_text.h"
 #include "tools/studycheck/check/text_checks.h"
-#include "tools/studycheck/check/visible_text.h"
 
 #include <cctype>
 #include <cstring>
@@ -79,10 +78,10 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     if (key != spec.key) {
         const std::string value =
             spec.field == 0 ? kept_value(line, spec)
-                            : "\"" + visible_inside(kept_value(line, spec)) + "\"";
+                            : "\"" + kept_value(line, spec) + "\"";
         if (same_ignoring_case(key, spec.key))
             report.warning(name, line.number,
-                           "the key \"" + visible_inside(key) + "\" is written in other letters than \"" +
+                           "the key \"" + key + "\" is written in other letters than \"" +
                                spec.key + "\": the device takes its value all the same");
         else
             report.error(name, line.number,

@@ -107,7 +107,7 @@ void Report::print(std::FILE *out) const
 {
     for (const std::string *file : order_) {
         for (const Problem &p : problems_of(*file))
-            std::fprintf(out, "%s\n", format_problem(shown(*file), p).c_str());
+            terminal_text::print_line(out, "", format_problem(shown(*file), p));
         const FileProblems &f = files_.find(*file)->second;
         if (f.unlisted_errors + f.unlisted_warnings == 0)
             continue;
@@ -121,7 +121,7 @@ void Report::print(std::FILE *out) const
                              left_out + " in this file are not listed (studycheck lists the first " +
                                  std::to_string(kMostListed) +
                                  " it finds in a file): fix those above and check again"};
-        std::fprintf(out, "%s\n", format_problem(shown(*file), folded).c_str());
+        terminal_text::print_line(out, "", format_problem(shown(*file), folded));
     }
 }
 

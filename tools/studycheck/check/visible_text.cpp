@@ -4,7 +4,6 @@
 #include "tools/studycheck/check/text_checks.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace studycheck {
 
@@ -48,46 +47,25 @@ bool blank(char c)
     return c == ' ' || c == '\t';
 }
 
-} // namespace
-
-namespace {
-
-// name with its invisible characters escaped; plain is cleared when any is.
-std::string escaped_invisible(const std::string &name, bool &plain)
+// Whether name holds a TAB or an invisible character.
+bool holds_invisible(const std::string &name)
 {
-    std::string shown;
     for (std::size_t i = 0; i < name.size();) {
         std::int32_t code;
-        const std::size_t length = next_code(name, i, code);
-        if (code == '\t') {
-            shown += "\\t";
-            plain = false;
-        } else if (invisible(code)) {
-            char escape[16];
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
-            shown += escape;
-            plain = false;
-        } else {
-            shown += name.substr(i, length);
-        }
-        i += length;
+        i += next_code(name, i, code);
+        if (invisible(code))
+            return true;
     }
-    return shown;
+    return false;
 }
 
 } // namespace
-
-std::string visible_inside(const std::string &text)
-{
-    bool plain = true;
-    return escaped_invisible(text, plain);
-}
 
 std::string visible(const std::string &name)
 {
-    bool plain = name.empty() || (!blank(name.front()) && !blank(name.back()));
-    const std::string shown = escaped_invisible(name, plain);
-    return plain ? name : "\"" + shown + "\"";
+    const bool plain = name.empty() || (!blank(name.front()) && !blank(name.back()) &&
+                                        !holds_invisible(name));
+    return plain ? name : "\"" + name + "\"";
 }
 
 std::string hidden_note(const std::string &name)

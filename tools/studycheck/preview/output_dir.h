@@ -1,9 +1,19 @@
 // output_dir.h - the folder --render writes into. studycheck writes nothing
-// outside it: each file goes through the host tools' writer
-// (tools/output_file/output_file.h), so it replaces its name only when
-// complete, an existing file keeps its owner, group and links, and a name
-// that holds anything but a regular file (a symbolic link included) is left
-// as it is.
+// outside it.
+//
+// The folder is made (with its parents) and opened once, when the
+// OutputDir is made, and held by that descriptor to the last write: every
+// file is written, read and removed inside the held folder (openat and its
+// kin), never by looking its name up again, so a folder swapped for a link
+// during the run is not written through. Each file goes through the host
+// tools' writer (tools/output_file/output_file.h): it replaces its name only
+// when complete, an existing file keeps its owner, group and links, and a
+// name that holds anything but a regular file (a symbolic link included) is
+// left as it is.
+//
+// A folder that is the data folder, lies inside it, or holds it is refused
+// before anything is made or written: the preview's files would mix with
+// the data set's, or replace them.
 #ifndef TOOLS_STUDYCHECK_OUTPUT_DIR_H
 #define TOOLS_STUDYCHECK_OUTPUT_DIR_H
 
@@ -15,14 +25,20 @@ namespace studycheck {
 
 class OutputDir {
 public:
-    // Creates path with its parents where missing and resolves it to an
-    // absolute path (call it before changing the working directory).
-    // ok() is false when that fails; error() then says why.
-    explicit OutputDir(const std::string &path);
+    // Refuses path when it is, lies in, or holds the folder data_dir;
+    // otherwise creates it with its parents where missing and holds it
+    // open (call it before changing the working directory). ok() is false
+    // when any of that fails; error() then says why.
+    OutputDir(const std::string &path, const std::string &data_dir);
+    ~OutputDir();
+    OutputDir(const OutputDir &) = delete;
+    OutputDir &operator=(const OutputDir &) = delete;
 
-    bool ok() const { return !absolute_.empty(); }
+    bool ok() const { return fd_ >= 0; }
+    // What the last failure was, the paths in it escaped for printing.
     const std::string &error() const { return error_; }
-    const std::string &path() const { return absolute_; }
+    // The folder as given, for messages.
+    const std::string &path() const { return path_; }
 
     // Writes dc as the PNG file `name` in the folder. False on failure,
     // with error() saying why.
@@ -30,12 +46,19 @@ public:
     // Writes text as the file `name` in the folder.
     bool write_text(const std::string &name, const std::string &text);
 
+    // Reads the regular file `name` of the folder (never through a link),
+    // at most max_bytes of it. False when there is none or it is larger.
+    bool read_text(const std::string &name, std::string &text, size_t max_bytes) const;
+    // Removes `name` from the folder when it holds a regular file.
+    void remove_file(const std::string &name) const;
+
 private:
     // Writes name through `fill`, which gets the stream to write.
     template <typename Fill>
     bool write(const std::string &name, Fill fill);
 
-    std::string absolute_;
+    std::string path_;
+    int fd_ = -1;
     std::string error_;
 };
 

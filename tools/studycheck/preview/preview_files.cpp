@@ -2,11 +2,8 @@
 // previous run that this one did not write again.
 #include "tools/studycheck/preview/preview_files.h"
 
-#include <fstream>
 #include <regex>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sstream>
 
 namespace studycheck {
 
@@ -16,6 +13,9 @@ namespace {
 // did not write is never taken for one.
 const char kSignature[] =
     "# files written by studycheck --render; the next run removes those it does not write again";
+
+// The longest list worth reading: far more names than a preview writes.
+constexpr size_t kMaxListBytes = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -28,29 +28,27 @@ bool preview_file_name(const std::string &name)
 
 PreviewFiles::PreviewFiles(OutputDir &out) : out_(out)
 {
-    const std::string path = out_.path() + "/" + kPreviewFileList;
-    struct stat facts;
-    if (lstat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+    // The list is read from the held folder, never through a link; one
+    // longer than any list of the preview's own names is not one.
+    std::string list;
+    if (!out_.read_text(kPreviewFileList, list, kMaxListBytes))
         return;
-    std::ifstream list(path);
+    std::istringstream lines(list);
     std::string line;
-    if (!std::getline(list, line) || line != kSignature)
+    if (!std::getline(lines, line) || line != kSignature)
         return;
-    while (std::getline(list, line))
+    while (std::getline(lines, line))
         if (preview_file_name(line))
             before_.insert(line);
 }
 
 bool PreviewFiles::finish()
 {
-    for (const std::string &name : before_) {
-        if (now_.count(name) != 0)
-            continue;
-        const std::string path = out_.path() + "/" + name;
-        struct stat facts;
-        if (lstat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode))
-            unlink(path.c_str());
-    }
+    // Only regular files of the preview's own name forms, in the held
+    // folder, are ever removed.
+    for (const std::string &name : before_)
+        if (now_.count(name) == 0)
+            out_.remove_file(name);
     std::string text = std::string(kSignature) + "\n";
     for (const std::string &name : now_)
         text += name + "\n";

@@ -4,9 +4,11 @@
 #include "tools/sample_art/canvas.h"
 #include "tools/sample_art/icon_art.h"
 #include "tools/sample_art/picture_files.h"
+#include "tools/output_file/output_file.h"
+#include "tools/output_file/temporary_file.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -120,109 +122,101 @@ sample_art::Bytes text_bytes(const std::string &text)
     return sample_art::Bytes(text.begin(), text.end());
 }
 
-// What this call created, removed again in reverse order when it fails.
+// What this call created, removed again in reverse order when it fails:
+// the files by name inside the held folders, the folders it made by path
+// (rmdir removes only an empty one).
 class Created {
 public:
     ~Created()
     {
         if (keep_)
             return;
-        for (auto it = paths_.rbegin(); it != paths_.rend(); ++it) {
-            if (it->second)
-                rmdir(it->first.c_str());
-            else
-                unlink(it->first.c_str());
-        }
+        for (auto it = files_.rbegin(); it != files_.rend(); ++it)
+            unlinkat(it->first, it->second.c_str(), 0);
+        if (shapes_made_)
+            unlinkat(shapes_parent_, "shapes", AT_REMOVEDIR);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+            rmdir(it->c_str());
     }
-    void file(const std::string &path) { paths_.push_back({path, false}); }
-    void folder(const std::string &path) { paths_.push_back({path, true}); }
+    void file(int folder, const std::string &name) { files_.push_back({folder, name}); }
+    void shapes(int parent)
+    {
+        shapes_made_ = true;
+        shapes_parent_ = parent;
+    }
+    std::vector<std::string> &folders() { return folders_; }
     void keep() { keep_ = true; }
 
 private:
-    std::vector<std::pair<std::string, bool>> paths_;
+    std::vector<std::pair<int, std::string>> files_;
+    std::vector<std::string> folders_;
+    bool shapes_made_ = false;
+    int shapes_parent_ = -1;
     bool keep_ = false;
+};
+
+// A descriptor closed when it goes.
+struct Held {
+    int fd = -1;
+    ~Held()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
 };
 
 std::string failure(const std::string &what, const std::string &path)
 {
-    return what + " " + path + ": " + std::strerror(errno);
+    return what + " " + terminal_text::escaped(path) + ": " + std::strerror(errno);
 }
 
-// Makes dir and the parents it lacks; an existing dir must be an empty folder.
-std::string prepare_folder(const std::string &dir, Created &created)
+// Opens dir, making it and the parents it lacks; an existing dir must be an
+// empty folder. The folder is held from this first check to the last write.
+std::string prepare_folder(const std::string &dir, Created &created, Held &folder)
 {
+    const std::string shown = terminal_text::escaped(dir);
     struct stat facts;
     if (stat(dir.c_str(), &facts) == 0) {
         if (!S_ISDIR(facts.st_mode))
-            return dir + " exists and is not a folder";
-        DIR *folder = opendir(dir.c_str());
-        if (folder == nullptr)
+            return shown + " exists and is not a folder";
+        folder.fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder.fd < 0)
+            return failure("cannot read", dir);
+        DIR *listing = fdopendir(fcntl(folder.fd, F_DUPFD_CLOEXEC, 3));
+        if (listing == nullptr)
             return failure("cannot read", dir);
         bool empty = true;
-        while (const dirent *entry = readdir(folder))
+        while (const dirent *entry = readdir(listing))
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
                 empty = false;
-        closedir(folder);
-        return empty ? "" : dir + " is not empty: --init writes only into a new or empty folder";
+        closedir(listing);
+        return empty ? "" : shown + " is not empty: --init writes only into a new or empty folder";
     }
-    for (std::size_t end = 1; end <= dir.size(); ++end) {
-        if (end != dir.size() && dir[end] != '/')
-            continue;
-        const std::string part = dir.substr(0, end);
-        if (stat(part.c_str(), &facts) == 0 && end != dir.size())
-            continue;
-        if (mkdir(part.c_str(), 0777) != 0)
-            return failure("cannot create", part);
-        created.folder(part);
-    }
-    return "";
+    folder.fd = output_file::open_folders(dir, &created.folders());
+    return folder.fd < 0 ? failure("cannot create", dir) : "";
 }
 
-std::string write_new_file(const std::string &path, const sample_art::Bytes &bytes,
-                           Created &created)
+std::string write_new_file(int folder, const std::string &name, const std::string &path,
+                           const sample_art::Bytes &bytes, Created &created)
 {
     if (bytes.empty()) {
         errno = ENOMEM;
         return failure("cannot draw", path);
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return failure("cannot create", path);
-    created.file(path);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int saved = n < 0 ? errno : ENOSPC;
-            close(fd);
-            errno = saved;
-            return failure("cannot write", path);
-        }
-        done += static_cast<std::size_t>(n);
+    created.file(folder, name);
+    if (!output_file::write_all(fd, bytes.data(), bytes.size())) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return failure("cannot write", path);
     }
     if (close(fd) != 0)
         return failure("cannot write", path);
     return "";
 }
-
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives.
-class HeldSignals {
-public:
-    HeldSignals()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int s : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&held, s);
-        sigprocmask(SIG_BLOCK, &held, &before_);
-    }
-    ~HeldSignals() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-
-private:
-    sigset_t before_;
-};
 
 } // namespace
 
@@ -244,17 +238,25 @@ std::string write_template(const std::string &given)
         {"icons.png", png_rgba_file(icon_sheet())},
     };
 
-    HeldSignals held;
+    output_file::SignalHold held;
+    Held folder, shapes; // outlive created, which removes through them
     Created created;
-    std::string error = prepare_folder(dir, created);
+    std::string error = prepare_folder(dir, created, folder);
     if (!error.empty())
         return error;
     const std::string pictures = dir + "/shapes";
-    if (mkdir(pictures.c_str(), 0777) != 0)
+    if (mkdirat(folder.fd, "shapes", 0777) != 0)
         return failure("cannot create", pictures);
-    created.folder(pictures);
+    created.shapes(folder.fd);
+    shapes.fd = openat(folder.fd, "shapes", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (shapes.fd < 0)
+        return failure("cannot create", pictures);
     for (const TemplateFile &file : files) {
-        error = write_new_file(dir + "/" + file.name, file.bytes, created);
+        const std::string name = file.name;
+        const bool in_shapes = name.compare(0, 7, "shapes/") == 0;
+        error = write_new_file(in_shapes ? shapes.fd : folder.fd,
+                               in_shapes ? name.substr(7) : name, dir + "/" + name, file.bytes,
+                               created);
         if (!error.empty())
             return error;
     }
