@@ -38,10 +38,11 @@ constexpr std::uint64_t kMaxPictureBytes =
 // (device and inode), whatever spelling of its name or of its folder leads
 // to it; each name is walked once. A fault of the file is told in full at
 // the first line that names it; every later line that shows it gets a
-// short reference to that message ("see line 8"), up to
-// kMostReferences a picture, after which the rest are counted in one
-// line (finish), as a compiler stops listing after a number of errors.
-constexpr std::uint64_t kMostReferences = 20;
+// short reference to that message, so that the preview's page says so
+// too; up to kMostReferences a picture (the report's own limit for a
+// file), after which the rest are counted in one line (finish), as a
+// compiler stops listing after a number of errors.
+constexpr std::uint64_t kMostReferences = kMostListed;
 
 class PictureChecks {
 public:
