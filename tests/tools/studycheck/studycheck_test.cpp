@@ -869,3 +869,48 @@ TEST(CommandLine, WrongOnesGetTheUsage)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of the run's report that hold part.
+std::vector<std::string> lines_with(const std::string &out, const std::string &part)
+{
+    std::vector<std::string> found;
+    for (const std::string &line : lines_of(out))
+        if (line.find(part) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+} // namespace
+
+// A damaged picture on 43 pages: told in full on the first, referred to on
+// each of the 42 others, in the report and beside each page of the
+// preview, none of which says "No problems.".
+TEST(FaultyPicture, EveryPageThatShowsItSaysSo)
+{
+    TempDir dir;
+    const std::string data = dir.file("data"), out = dir.file("out");
+    template_with_pages(data, 43);
+    std::filesystem::remove(data + "/shapes/circle.bmp");
+    write_file(data + "/shapes/circle.bmp", cut_file(bmp_picture(120, 120), 20000));
+    const ProgramRun run = studycheck({data, "--render", out});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> named = lines_with(run.out, "shapes/circle.bmp");
+    ASSERT_EQ(named.size(), 43u) << run.out;
+    EXPECT_NE(named[0].find("the file ends after 20000"), std::string::npos) << named[0];
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(named[0], first, std::regex(":([0-9]+): error")));
+    for (size_t i = 1; i < named.size(); ++i)
+        EXPECT_NE(named[i].find("is shown here with the fault told at line " + first[1].str()),
+                  std::string::npos)
+            << named[i];
+    int parts = 0;
+    for (const std::string &name : names_in(out)) {
+        if (name.rfind("chapter-", 0) != 0 || name.find(".html") == std::string::npos)
+            continue;
+        ++parts;
+        EXPECT_EQ(text_of(out + "/" + name).find("No problems."), std::string::npos) << name;
+    }
+    EXPECT_GT(parts, 0);
+}
