@@ -221,6 +221,8 @@ const std::vector<Mistake> &mistakes()
                  wide += std::string(1, c) + '\0';
              write_text(d + "/" + kPages, wide);
          }},
+        {"empty query",
+         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query="); }},
         {"TAB in a query",
          [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=Find\tthe star."); }},
         {"no chapters.idx", [](auto d) { std::filesystem::remove(d + "/chapters.idx"); }},

@@ -493,6 +493,10 @@ const OneProblem kOneProblem[] = {
      {"chapters.idx:10: error: chapter 2 names the word page file of chapter 1 (line 5): the "
       "device shows the same pages under both titles; give each chapter its own file"},
      "2 chapters, 4 word pages, 4 pictures: 1 error, 0 warnings"},
+    {"empty query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=")); },
+     {"pages.wp:2: warning: query is empty: the device shows none; write one"},
+     kCleanSummary + "0 errors, 1 warning"},
     // Characters the device draws as boxes, at their line and column.
     {"TAB in a query",
      [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\tthe apple")); },

@@ -29,6 +29,11 @@ std::string kept_value(const TextLine &line, const KeySpec &key)
 void check_drawn_text(Report &report, const std::string &name, LineNumber line,
                       const DrawnText &drawn)
 {
+    // Shown as written, but hardly meant.
+    if (drawn.text.find_first_not_of(' ') == std::string::npos)
+        report.warning(name, line,
+                       drawn.what + (drawn.text.empty() ? " is empty" : " holds only spaces") +
+                           ": the device shows none; write one");
     for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told, drawn.column))
         report.error(name, line, drawn.what + " " + problem);
     if (drawn.place == nullptr)
