@@ -608,3 +608,43 @@ TEST(Counts, OnePictureUnderManySpellingsIsOnePicture)
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "1 chapter, 5 word pages, 1 picture: 0 errors, 0 warnings\n");
 }
+
+// "did you mean" lists a folder through the confined walk only: a picture
+// folder swapped back and forth for a link to a folder outside during the
+// runs never lends a name from outside to a hint.
+TEST(Confined, HintsNeverListAFolderOutside)
+{
+    DataSet set;
+    const std::string outside = set.dir.file("elsewhere");
+    std::filesystem::create_directories(outside);
+    write_file(outside + "/secret-name.bmp", bmp_picture());
+    set.index("pages.wp");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<std::string> one =
+            page("pics", {"secret-name.bmx", "secret-name.bmy", "ok.bmp", "ok.bmp"});
+        lines.insert(lines.end(), one.begin(), one.end());
+        lines.push_back("#");
+    }
+    lines.pop_back();
+    set.pages(lines);
+    const std::string pics = set.data + "/pics", kept = set.data + "/pics.kept";
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            std::rename(pics.c_str(), kept.c_str());
+            symlink(outside.c_str(), pics.c_str());
+            std::this_thread::yield();
+            unlink(pics.c_str());
+            std::rename(kept.c_str(), pics.c_str());
+            std::this_thread::yield();
+        }
+    });
+    for (int run = 0; run < 15; ++run) {
+        const ProgramRun result = studycheck({set.data});
+        EXPECT_EQ(result.out.find("did you mean secret-name.bmp"), std::string::npos)
+            << result.out;
+    }
+    done = true;
+    swapper.join();
+}
