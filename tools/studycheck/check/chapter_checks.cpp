@@ -93,8 +93,10 @@ ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
         const std::uint64_t lost =
             complete > read.chapters.size() ? complete - read.chapters.size() : 0;
         report.error(kChapterIndex, layout.line, layout_error(layout, lost, "chapter", "chapters"));
-        if (layout.utf16) // no line of it reads as written: nothing more to tell
+        if (layout.utf16) { // no line of it reads as written: nothing more to tell
+            index.written = index.shown; // not scanned: nothing to hold against
             return index;
+        }
         if (layout.line_ends) {
             repaired = repaired_copy(file.fd());
             if (repaired >= 0)
@@ -244,7 +246,15 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
                          "index text holds no number: the reader takes 0");
         // The number as the reader converts it.
         const int index = quizdeck::decimal_value(kept_index);
-        const std::string title = without_cr(entry.title.substr(0, kTitleBytes));
+        std::string title = without_cr(entry.title.substr(0, kTitleBytes));
+        // The reader's title ends at a NUL byte, as a C string does.
+        const std::size_t nul = title.find('\0');
+        if (nul != std::string::npos) {
+            report.error(kChapterTable, entry.line,
+                         "title holds a NUL byte: the device's title ends there; delete it (the "
+                         "file may not be text)");
+            title.resize(nul);
+        }
         // The title's column: after the index text (without the line end
         // before it that the reader holds with it) and the TAB.
         const std::uint64_t index_column =

@@ -40,8 +40,8 @@ void CauseScan::take(int c)
     static const int kMark[3] = {0xEF, 0xBB, 0xBF};
     if (bytes_ < 2)
         first_two_[bytes_] = c;
+    nuls_at_[bytes_ % 2] += c == 0;
     ++bytes_;
-    nuls_ += c == 0;
     take_encoding(c);
     if (head_count_ >= 0 && head_count_ < 3) {
         head_[head_count_++] = c;
@@ -170,11 +170,17 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
 
     layout = LayoutCause{};
     encoding = EncodingCause{};
-    // UTF-16 text: a byte order mark of its own, or every other byte NUL
-    // (a quarter of them at least, for text of other scripts).
+    // UTF-16 text: a byte order mark of its own, or NUL bytes on one side
+    // of most pairs and (nearly) never on the other, as ASCII text in
+    // UTF-16 has them.
     const bool little = first_two_[0] == 0xFF && first_two_[1] == 0xFE;
     const bool big = first_two_[0] == 0xFE && first_two_[1] == 0xFF;
-    if (little || big || (bytes_ >= 4 && nuls_ * 4 >= bytes_)) {
+    const std::uint64_t pairs = bytes_ / 2;
+    const auto one_sided = [pairs](std::uint64_t here, std::uint64_t there) {
+        return pairs >= 2 && here * 4 >= pairs * 3 && there * 16 <= pairs;
+    };
+    if (little || big || one_sided(nuls_at_[1], nuls_at_[0]) ||
+        one_sided(nuls_at_[0], nuls_at_[1])) {
         layout.found = true;
         layout.utf16 = true;
         layout.cause = std::string("the file is UTF-16 text") +

@@ -53,9 +53,10 @@ private:
     void take_encoding(int c);
     void end_line();
 
-    // UTF-16: its byte order mark, or NUL bytes among the text.
+    // UTF-16: its byte order mark, or NUL bytes at every other place
+    // (ASCII text in UTF-16), counted at even and at odd places.
     int first_two_[2] = {-1, -1};
-    std::uint64_t bytes_ = 0, nuls_ = 0;
+    std::uint64_t bytes_ = 0, nuls_at_[2] = {0, 0};
     // Layout.
     int head_[3] = {};
     int head_count_ = 0; // first bytes held until the mark is ruled in or out

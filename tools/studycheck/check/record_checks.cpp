@@ -23,7 +23,9 @@ std::string kept_value(const TextLine &line, const KeySpec &key)
     const std::string value(after.begin(), after.end());
     if (key.field == 0)
         return std::to_string(quizdeck::decimal_value(value));
-    return value.substr(0, key.field - 1);
+    // The reader's text ends at a NUL byte, as a C string does.
+    const std::string field = value.substr(0, key.field - 1);
+    return field.substr(0, field.find('\0'));
 }
 
 void check_drawn_text(Report &report, const std::string &name, LineNumber line,
@@ -99,6 +101,13 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     if (!line.crlf)
         report.error(name, line.number,
                      "line does not end in CR LF: the reader cuts its last two bytes all the same");
+    const std::size_t nul = line.kept.find('\0');
+    if (spec.field != 0 && nul != std::string::npos && nul >= key_length &&
+        nul < key_length + spec.field - 1)
+        report.error(name, line.number,
+                     "line holds a NUL byte at column " + std::to_string(nul + 1) +
+                         ": the device's " + key_name(spec.key) +
+                         " ends there; delete it (the file may not be text)");
     const std::uint64_t value =
         line.written_bytes > key_length ? line.written_bytes - key_length : 0;
     if (spec.field != 0 && value > spec.field - 1) {

@@ -62,8 +62,13 @@ public:
     // Whether a value line was seen (in a record or before the first mark).
     bool had_values() const { return had_values_; }
     // Records the author wrote: each with value lines, closed or not, and
-    // the value lines before the first record mark as one.
-    std::uint64_t written_records() const { return written_ + (stray_ > 0 ? 1 : 0); }
+    // the value lines before the first record mark as one (but for the
+    // first line alone, made a value line by a byte order mark told).
+    std::uint64_t written_records() const
+    {
+        const bool mark_line_only = mark_told_ && stray_ == 1 && first_stray_ == 1;
+        return written_ + (stray_ > 0 && !mark_line_only ? 1 : 0);
+    }
 
 private:
     bool judge(TextRecord &record);
