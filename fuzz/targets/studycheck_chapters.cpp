@@ -61,9 +61,11 @@ private:
     int back_;
 };
 
-bool holds(const std::string &text, const char *part)
+// Whether text begins with part (a message's own words come first; what
+// it quotes from the data comes after them).
+bool begins(const std::string &text, const char *part)
 {
-    return text.find(part) != std::string::npos;
+    return text.rfind(part, 0) == 0;
 }
 
 } // namespace
@@ -88,7 +90,7 @@ int fuzz_studycheck_chapters(const uint8_t *data, size_t size)
     // part, studycheck's checks of the file could not be trusted.
     for (const char *file : {studycheck::kChapterIndex, studycheck::kChapterTable})
         for (const studycheck::Problem &problem : report.problems_of(file))
-            fuzz::check(!holds(problem.text, "do not read the same"),
+            fuzz::check(!begins(problem.text, "studycheck and the device's reader do not read"),
                         "studycheck's scan reads the chapters the device's reader reads");
     return 0;
 }
