@@ -520,6 +520,13 @@ const OneProblem kOneProblem[] = {
       "chapters.tsv:1: error: title has characters the device draws as boxes: U+200B (zero-width "
       "space) (the first at column 5); delete them (type a plain space where one is meant)"},
      kCleanSummary + "2 errors, 0 warnings"},
+    {"NUL byte in a query",
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, std::string("query=Find\0 the apple", 21)));
+     },
+     {"pages.wp:2: error: line holds a NUL byte at column 11: the device's query ends there; "
+      "delete it (the file may not be text)"},
+     kCleanSummary + "1 error, 0 warnings"},
     // A fault of a whole file is told once, and the rest is still checked.
     {"byte order mark and a missing picture",
      [](const std::string &d) {
