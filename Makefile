@@ -7,13 +7,18 @@
 #   make fuzz         build the libFuzzer targets (clang) and run each for
 #                     FUZZ_SECONDS (default 120); FUZZ_TARGETS picks some
 #   make memcheck     build without sanitizers and run the suite under valgrind
+#   make docs         the reference of the public headers (Doxygen), in
+#                     build/docs/html/index.html
+#   make package      Debian packages (CPack) in packages/: the host tools,
+#                     and the modules' -dev package for amd64, armhf and
+#                     mipsel (PACKAGE_ARCHES picks some)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 120
 FUZZ_TARGETS ?=
 
 .PHONY: all deps configure build build-asan test test-plain test-asan demo bench clean \
-	cross-deps cross-test build-fuzz fuzz build-memcheck memcheck
+	cross-deps cross-test build-fuzz fuzz build-memcheck memcheck docs package
 
 all: build
 
@@ -116,8 +121,38 @@ build-memcheck: deps
 memcheck: build-memcheck
 	cd build-memcheck && ctest -T memcheck --output-on-failure -j $(JOBS)
 
+# The reference of the public headers, from their comments (Doxygen).
+docs: configure
+	cmake --build build --target docs
+
+# Debian packages, each built from a tree of its own configured for /usr
+# (the libraries under the arch-qualified lib/<triplet>/), without the test
+# suite: build-package-amd64/ (the tools package and the amd64 -dev
+# package) and build-package-<arch>/ with the cross toolchain (the -dev
+# package of that target). All land in packages/.
+PACKAGE_ARCHES ?= amd64 $(CROSS_TARGETS)
+PACKAGE_TOOLCHAIN_amd64 :=
+PACKAGE_TOOLCHAIN_armhf := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/armhf.cmake
+PACKAGE_TOOLCHAIN_mipsel := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mipsel.cmake \
+	-DCROSS_FIND_ROOT=$(MIPSEL_SYSROOT)
+
+define package_rules
+.PHONY: package-$(1)
+package-$(1): $(if $(filter amd64,$(1)),deps,cross-deps)
+	cmake -S . -B build-package-$(1) $$(PACKAGE_TOOLCHAIN_$(1)) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF $$(CMAKE_FLAGS)
+	cmake --build build-package-$(1) -j $$(JOBS)
+	cd build-package-$(1) && cpack -G DEB -B $(CURDIR)/packages
+endef
+$(foreach a,$(PACKAGE_ARCHES),$(eval $(call package_rules,$(a))))
+
+package: $(addprefix package-,$(PACKAGE_ARCHES))
+	@rm -rf packages/_CPack_Packages
+	@ls -1 packages/*.deb
+
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-memcheck $(addprefix build-,$(CROSS_TARGETS))
+	rm -rf build build-asan build-bench build-fuzz build-memcheck $(addprefix build-,$(CROSS_TARGETS)) \
+	  $(addprefix build-package-,amd64 $(CROSS_TARGETS)) packages
 
 # Reformats the C and C++ sources with .clang-format (clang-format, Debian
 # package clang-format). FORMAT_CHECK=1 only lists the files it would change.

@@ -14,8 +14,9 @@
 #
 # Install components:
 #   Development  headers, deliverable libraries, CMake package, pkg-config files
-#   Host         the host stand-ins of the application's components (their
-#                libraries, target files and pkg-config files)
+#   Host         the host stand-ins of the application's components, and the
+#                study data readers as a host program uses them (quizdeck_here;
+#                their libraries, target files and pkg-config files)
 #   Programs     the console programs, and the host tools gxtool and
 #                studycheck when the stand-ins are built
 #
@@ -30,26 +31,61 @@ set(EBOOK_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/ebook)
 set(EBOOK_ARCHIVE_DIR ${CMAKE_INSTALL_LIBDIR}/ebook-device)
 
 # The programs: the serial console ones under a prefixed name, the host tools
-# (which draw with the stand-ins and come with them) under their own.
-foreach(program serialchat send recv portspeed)
-  install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR}
-    RENAME ebook-${program} COMPONENT Programs)
-endforeach()
+# (which draw with the stand-ins and come with them) under their own. A
+# program marked MANUAL gets a manual page made from its --help and
+# --version by help2man (cmake/manual_pages.cmake), in a native build.
+function(ebook_program target installed_name)
+  cmake_parse_arguments(ARG "MANUAL" "" "" ${ARGN})
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RENAME ${installed_name} COMPONENT Programs)
+  # Stripped as install(TARGETS) strips (cmake --install --strip, CPack).
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${installed_name}\")
+    endif()" COMPONENT Programs)
+  if(ARG_MANUAL)
+    set_property(GLOBAL APPEND PROPERTY EBOOK_MANUAL_PROGRAMS ${target})
+  endif()
+endfunction()
+
+#             target      installed name
+ebook_program(serialchat  ebook-serialchat)
+ebook_program(send        ebook-send)
+ebook_program(recv        ebook-recv)
+ebook_program(portspeed   ebook-portspeed)
 if(GX_HOST_COMPONENTS)
-  install(TARGETS gxtool studycheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    COMPONENT Programs)
+  ebook_program(gxtool     gxtool     MANUAL)
+  ebook_program(studycheck studycheck MANUAL)
 endif()
+
+# The files the host tools read at run time (ebook_shipped_file, in the
+# folder that holds them), under share/ebook-device-tools/.
+get_property(shipped GLOBAL PROPERTY EBOOK_SHIPPED_FILES)
+foreach(file IN LISTS shipped)
+  install(FILES ${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/ebook-device-tools
+    COMPONENT Programs)
+endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/manual_pages.cmake)
 
 # The installed libraries and their install components. What each needs is
 # read from its own target (derive_library_needs below), where CMake is told
 # it once: our libraries and the packages (imported targets <P>::<P>) it
-# links. A deliverable names only its own kind: the application's components
-# (graphics core, glyph cache, text codec, queue, ordered list) are the
-# user's to link, the host stand-ins on a host or the application's own on
-# the device, so the stand-ins a deliverable links in this build are left
-# out and installing a deliverable never pulls a stand-in in. A library not
-# built as a device module (ebook_device_module) needs the C++ runtime when
-# a C program links it (Libs.private: -lstdc++ -lm).
+# links. The third column names what a library needs besides in a build
+# with the stand-ins, where its target does not link it.
+#
+# Every .pc file and CMake target states all it needs, so that names given
+# in any order link, with or without --static: our libraries and the
+# packages in Requires (pkg-config puts each library before what it needs),
+# and, in Libs, the C++ runtime of a library that is not a device module
+# (these are static libraries: a C program linking one always needs it).
+# In a build with the stand-ins, a deliverable needs the stand-ins of the
+# components it calls, so that one name brings in a module with them
+# (ebook-glyphtext: glyphtext, gxcore_host, FreeType, the C++ runtime). A
+# device build (GX_HOST_COMPONENTS=OFF) has no stand-ins: there a
+# deliverable names only its own kind, and the application links its own
+# components.
 #
 # The .pc files name each package (EBOOK_PC_<package>).
 set(EBOOK_PC_JPEG libjpeg)
@@ -60,32 +96,44 @@ set(EBOOK_PC_Freetype freetype2)
 function(ebook_library name component)
   set_property(GLOBAL APPEND PROPERTY EBOOK_LIBRARIES_${component} ${name})
   set_property(GLOBAL PROPERTY EBOOK_COMPONENT_${name} ${component})
+  if(GX_HOST_COMPONENTS)
+    set_property(GLOBAL PROPERTY EBOOK_HOST_NEEDS_${name} ${ARGN})
+  endif()
 endfunction()
 
-#             library       component
+# The readers of study data as a host program uses them: chapter index names
+# taken as given (relative to the working folder, or absolute) instead of
+# under the device's data directory, which a PC does not have. The same
+# sources as quizdeck (studycheck builds them this way too).
+if(GX_HOST_COMPONENTS AND NOT TARGET quizdeck_here)
+  add_quizdeck_variant(quizdeck_here "")
+endif()
+
+#             library       component    needs besides, with the stand-ins
 ebook_library(dibfile       Development)
 ebook_library(photofile     Development)
 ebook_library(glyphtext     Development)
 ebook_library(tilesheet     Development)
-ebook_library(quizdeck      Development)
+ebook_library(quizdeck      Development  content_host)
 ebook_library(devnode       Development)
 if(GX_HOST_COMPONENTS)
-  ebook_library(gxcore_host  Host)
-  ebook_library(gxpng_host   Host)
-  ebook_library(content_host Host)
+  ebook_library(gxcore_host   Host)
+  ebook_library(gxpng_host    Host)
+  ebook_library(content_host  Host)
+  ebook_library(quizdeck_here Host         content_host)
 endif()
 
 # Sets EBOOK_USES_<name>, EBOOK_PACKAGES_<name> and EBOOK_CXX_RUNTIME_<name>
 # in the caller's scope from the target <name>.
 function(derive_library_needs name)
-  get_property(component GLOBAL PROPERTY EBOOK_COMPONENT_${name})
   get_target_property(links ${name} LINK_LIBRARIES)
   if(NOT links)
     set(links "")
   endif()
+  get_property(host_needs GLOBAL PROPERTY EBOOK_HOST_NEEDS_${name})
   set(uses "")
   set(packages "")
-  foreach(link IN LISTS links)
+  foreach(link IN LISTS links host_needs)
     get_property(link_component GLOBAL PROPERTY EBOOK_COMPONENT_${link})
     set(package "")
     if(link MATCHES "^([A-Za-z0-9_]+)::([A-Za-z0-9_]+)$")
@@ -95,8 +143,6 @@ function(derive_library_needs name)
     endif()
     if(package AND DEFINED EBOOK_PC_${package})
       list(APPEND packages ${package})
-    elseif(link_component STREQUAL "Host" AND component STREQUAL "Development")
-      # A stand-in: the user's to link.
     elseif(link_component)
       list(APPEND uses ${link})
     else()
@@ -104,6 +150,8 @@ function(derive_library_needs name)
         "library nor a package of EBOOK_PC_<package>")
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES uses)
+  list(REMOVE_DUPLICATES packages)
   get_target_property(device_module ${name} EBOOK_DEVICE_MODULE)
   set(EBOOK_USES_${name} ${uses} PARENT_SCOPE)
   set(EBOOK_PACKAGES_${name} ${packages} PARENT_SCOPE)
@@ -139,12 +187,17 @@ function(ebook_install_library name component)
     list(APPEND links ${package}::${package})
     list(APPEND requires ${EBOOK_PC_${package}})
   endforeach()
-  set(private "")
+  set(runtime "")
   if(EBOOK_CXX_RUNTIME_${name})
     list(APPEND links stdc++ m)
-    set(private "-lstdc++ -lm")
+    set(runtime " -lstdc++ -lm")
   endif()
   list(JOIN requires " " requires)
+
+  set(description "${EBOOK_DESCRIPTION_${component}}")
+  if(DEFINED EBOOK_DESCRIPTION_${name})
+    set(description "${EBOOK_DESCRIPTION_${name}}")
+  endif()
 
   set(target_file ${PROJECT_BINARY_DIR}/install/ebook-${name}-target.cmake)
   file(WRITE ${target_file}.in
@@ -165,12 +218,11 @@ function(ebook_install_library name component)
     "libdir=\${prefix}/${EBOOK_ARCHIVE_DIR}\n"
     "includedir=\${prefix}/${EBOOK_INCLUDE_DIR}\n\n"
     "Name: ebook-${name}\n"
-    "Description: ${EBOOK_DESCRIPTION_${component}}\n"
+    "Description: ${description}\n"
     "Version: ${PROJECT_VERSION}\n"
     "Requires: ${requires}\n"
     "Cflags: -I\${includedir}\n"
-    "Libs: -L\${libdir} -l${name}\n"
-    "Libs.private: ${private}\n")
+    "Libs: -L\${libdir} -l${name}${runtime}\n")
   install(CODE "
     set(PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     configure_file(\"${template}\" \"${PROJECT_BINARY_DIR}/install/ebook-${name}.pc\" @ONLY)"
@@ -181,6 +233,8 @@ endfunction()
 
 set(EBOOK_DESCRIPTION_Development "E-book device module")
 set(EBOOK_DESCRIPTION_Host "Host stand-in of the e-book application's components")
+set(EBOOK_DESCRIPTION_quizdeck_here
+  "E-book study data readers for a host: chapter index names taken as given")
 set(EBOOK_FIND_DEPENDENCIES "")
 foreach(component Development Host)
   get_property(libraries GLOBAL PROPERTY EBOOK_LIBRARIES_${component})

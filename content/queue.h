@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * queue.h - the queue component of the device's application.
  *
  * The word page reader hands its records to a first-in, first-out queue of
@@ -22,29 +23,31 @@
 extern "C" {
 #endif
 
+/** A first-in, first-out queue of record pointers; its layout is the
+ * component's own. */
 typedef struct Queue Queue;
 
-/* A new, empty queue, or null when no memory is left. */
+/** A new, empty queue, or null when no memory is left. */
 Queue *createQueue(void);
 
-/* Appends record at the tail; the queue keeps the pointer. The word page
+/** Appends record at the tail; the queue keeps the pointer. The word page
  * reader does not examine the result. The host queue returns 0; when it
  * runs out of memory it frees the record (which must come from malloc) and
  * returns -1; for a null queue it returns -1 and the record stays the
  * caller's. */
 int enqueue(Queue *queue, void *record);
 
-/* Removes the head record and stores its pointer in *record; returns 0.
+/** Removes the head record and stores its pointer in *record; returns 0.
  * On an empty queue returns -1 and leaves *record as it was. The word page
  * printout does not examine the result, only the pointer stored: a device
  * queue may answer otherwise. destroyQueue serves the application and tests
  * alone; the readers never call it. */
 int dequeue(Queue *queue, void **record);
 
-/* Nonzero when the queue holds no record, 0 otherwise. */
+/** Nonzero when the queue holds no record, 0 otherwise. */
 int emptyQueue(Queue *queue);
 
-/* Frees every record still in the queue with free(), then the queue.
+/** Frees every record still in the queue with free(), then the queue.
  * A null queue is ignored. */
 void destroyQueue(Queue *queue);
 

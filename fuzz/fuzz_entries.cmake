@@ -10,7 +10,7 @@
 set(FUZZ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # One file targets/<name>.cpp per target, defining fuzz_<name>.
-set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open text_out
+set(FUZZ_TARGET_NAMES bmp_open jpg_open png_open picture_examination text_out
     fread_quizdeck chapter_create chapter_create2 fread_chapter)
 # studycheck's own parsers (its line scan, its chapter checks), where the
 # host tools are built. They live in a library of their own: studycheck's
@@ -41,7 +41,8 @@ function(add_fuzz_entries scratch_dir)
   )
   target_compile_definitions(fuzz_entries PRIVATE FUZZ_SCRATCH_DIR="${scratch_dir}")
   target_link_libraries(fuzz_entries PUBLIC
-    dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host)
+    dibfile photofile gxpng_host glyphtext fuzz_quizdeck_scratch content_host
+    picture_examination)
   if(GX_HOST_COMPONENTS)
     list(TRANSFORM FUZZ_STUDYCHECK_NAMES PREPEND ${dir}/ OUTPUT_VARIABLE studycheck_entries)
     list(TRANSFORM studycheck_entries APPEND .cpp)

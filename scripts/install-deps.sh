@@ -2,7 +2,10 @@
 # Installs the Debian packages the project builds and tests with, when any is missing.
 # Run as root it installs them with apt-get; otherwise it prints the command to run.
 # Quiet and quick when everything is already there. chromium is the headless
-# browser in which the suite opens studycheck's preview.
+# browser in which the suite opens studycheck's preview; doxygen renders the
+# reference (make docs), help2man the manual pages, dpkg-dev and lintian
+# make and check the Debian packages (make package), socat makes the
+# pseudo-terminal pairs of the README's serial walk-through.
 #
 # Optional arguments add the tools of further entry points:
 #   bench     Google Benchmark and the peer libraries measured against
@@ -18,6 +21,7 @@ packages=(
   libpng-dev zlib1g-dev
   libfreetype-dev xfonts-unifont
   chromium
+  doxygen help2man dpkg-dev lintian socat
 )
 
 for group in "$@"; do

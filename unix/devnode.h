@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * devnode.h - opening a character device through a temporary node.
  *
  * Principles of operation
@@ -18,14 +19,14 @@
 extern "C" {
 #endif
 
-/* Opens the character device major:minor (device number major * 256 +
+/** Opens the character device major:minor (device number major * 256 +
  * minor) with open(path, flags); flags must carry no file-creation flag.
  *
- * The node path is "%s-%d-%d" filled with the prefix name, the process id
+ * The node path is `"%s-%d-%d"` filled with the prefix name, the process id
  * and the call counter, which each call first increases (the first call of a
  * process uses 1, and a failing call still uses up its number). Any file of
  * that name is removed, a node of mode S_IFCHR | 0770 (less the umask) is
- * made, and opened. On success "ux_mknod_device_open(): %d, %s\n" is printed
+ * made, and opened. On success `"ux_mknod_device_open(): %d, %s\n"` is printed
  * with the descriptor and the path, and the node is unlinked.
  *
  * Returns the descriptor, or the negative result of open with errno as open

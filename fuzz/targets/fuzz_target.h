@@ -17,6 +17,9 @@ int fuzz_bmp_open(const uint8_t *data, size_t size);
 int fuzz_jpg_open(const uint8_t *data, size_t size);
 // gx_png_open on the input as a file, then the pixel operations of the context.
 int fuzz_png_open(const uint8_t *data, size_t size);
+// The host layer's picture examination on the input as a file, every reader
+// of gxtool allowed; what it says of the file.
+int fuzz_picture_examination(const uint8_t *data, size_t size);
 // The input as a font file: gx_set_font, then gx_text_out through the glyph cache.
 int fuzz_text_out(const uint8_t *data, size_t size);
 // _fread_quizdeck on the input as a word page file; the queue it fills.

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * font_cache.h - the glyph cache: 1-bit glyphs of a font file by 16-bit code.
  *
  * On the device the glyph cache belongs to the application; the host
@@ -49,31 +50,31 @@
 extern "C" {
 #endif
 
-/* Pixels per em of outline fonts; also the preferred size among the strikes
+/** Pixels per em of outline fonts; also the preferred size among the strikes
  * of a bitmap font. */
 #define FONT_CACHE_PIXEL_SIZE 16
 
-/* The largest font FontChanged accepts, in bytes once inflated. */
+/** The largest font FontChanged accepts, in bytes once inflated. */
 #define FONT_CACHE_MAX_FONT_BYTES (64L * 1024 * 1024)
 
-/* The most memory FreeType may hold for one font (its tables and, for a
+/** The most memory FreeType may hold for one font (its tables and, for a
  * bitmap font, every glyph), besides the font file itself. */
 #define FONT_CACHE_MAX_FREETYPE_BYTES (64L * 1024 * 1024)
 
-/* Bytes of a glyph's bitmap in FontGlyph. */
+/** Bytes of a glyph's bitmap in FontGlyph. */
 #define FONT_GLYPH_BITMAP_BYTES 1024
 
-/* One glyph as ReadFontOfCode delivers it. */
+/** One glyph as ReadFontOfCode delivers it. */
 typedef struct FontGlyph {
-    /* Rows from the top, each (width + 7) / 8 bytes, leftmost pixel in the
+    /** Rows from the top, each (width + 7) / 8 bytes, leftmost pixel in the
      * most significant bit, 1 = ink. Bits right of width are 0 and bytes
      * after the last row are 0. */
     uint8_t bitmap[FONT_GLYPH_BITMAP_BYTES];
-    int8_t advance;   /* pen movement to the right after the glyph */
-    int8_t width;     /* columns of the glyph box */
-    int8_t height;    /* rows of the glyph box */
-    int32_t x_offset; /* from the pen to the box's left column */
-    int32_t y_offset; /* rows the box's last row lies above the baseline row */
+    int8_t advance;   /**< pen movement to the right after the glyph */
+    int8_t width;     /**< columns of the glyph box */
+    int8_t height;    /**< rows of the glyph box */
+    int32_t x_offset; /**< from the pen to the box's left column */
+    int32_t y_offset; /**< rows the box's last row lies above the baseline row */
 } FontGlyph;
 
 GX_STATIC_ASSERT(offsetof(FontGlyph, advance) == 1024, "advance follows the bitmap");
@@ -82,33 +83,33 @@ GX_STATIC_ASSERT(offsetof(FontGlyph, height) == 1026, "height follows width");
 GX_STATIC_ASSERT(offsetof(FontGlyph, x_offset) == 1028, "x_offset is the next 32-bit word");
 GX_STATIC_ASSERT(offsetof(FontGlyph, y_offset) == 1032, "y_offset follows x_offset");
 
-/* The loaded font and its kept glyphs; private to the glyph cache. */
+/** The loaded font and its kept glyphs; private to the glyph cache. */
 struct FontCacheFont;
 
-/* A glyph cache. A zero-filled record (such as a global) is an empty cache;
+/** A glyph cache. A zero-filled record (such as a global) is an empty cache;
  * so is one after FontCacheInit or FontCacheDeInit. */
 typedef struct FontCache {
-    struct FontCacheFont *font; /* owned; null while no font is loaded */
-    int capacity_bits;          /* keeps up to 2^capacity_bits glyphs */
-    unsigned long renders;      /* glyphs rendered since the font was loaded */
-    unsigned long hits;         /* glyphs served from the cache since then */
+    struct FontCacheFont *font; /**< owned; null while no font is loaded */
+    int capacity_bits;          /**< keeps up to 2^capacity_bits glyphs */
+    unsigned long renders;      /**< glyphs rendered since the font was loaded */
+    unsigned long hits;         /**< glyphs served from the cache since then */
 } FontCache;
 
-/* Empties the cache (releasing a font it holds) and sets its size to
+/** Empties the cache (releasing a font it holds) and sets its size to
  * 2^bits glyphs. The counters restart at 0. */
 void FontCacheInit(FontCache *cache, int bits);
 
-/* Releases the loaded font and every kept glyph; the size setting stays, so
+/** Releases the loaded font and every kept glyph; the size setting stays, so
  * FontChanged may follow directly. Safe on an empty cache. */
 void FontCacheDeInit(FontCache *cache);
 
-/* Loads the font of the open file (read whole from its start), replacing the
+/** Loads the font of the open file (read whole from its start), replacing the
  * previous font and forgetting its glyphs. The file stays open and belongs to
  * the caller. Returns 1 when the file is a font FreeType reads, 0 otherwise
  * (null file included); after 0 the cache has no font. */
 int FontChanged(FILE *file, FontCache *cache);
 
-/* Fills *glyph with the glyph of code in the loaded font. file is the font
+/** Fills *glyph with the glyph of code in the loaded font. file is the font
  * file given to FontChanged; a null file means that no font is open and
  * nothing is delivered. Returns 1 when *glyph was filled, 0 when there is no
  * glyph (null file, no font loaded, code not in the font). */

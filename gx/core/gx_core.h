@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * gx_core.h - the graphics core services the library's modules call.
  *
  * On the device these belong to the application's graphics core; the project
@@ -15,18 +16,18 @@
 extern "C" {
 #endif
 
-/* The library's error code: set by a failing operation (values enum gx_error),
+/** The library's error code: set by a failing operation (values enum gx_error),
  * read by the caller right after a null or non-zero result. */
 extern int gx_error_code;
 
-/* Stores the four components into *colour. */
+/** Stores the four components into *colour. */
 void gx_color(gx_rgba *colour, int red, int green, int blue, int alpha);
 
-/* Sets one pixel through the context's set_pixel slot; y counts rows from the
+/** Sets one pixel through the context's set_pixel slot; y counts rows from the
  * top. A point outside the context is ignored. */
 void gx_set_pixel(gx_dc *dc, int x, int y, gx_rgba colour);
 
-/* Copies the width x height rectangle of src whose top-left pixel is
+/** Copies the width x height rectangle of src whose top-left pixel is
  * (src_x, src_y) to dst at (dst_x, dst_y), clipped to both contexts: only
  * pixels inside both are copied, each to the place it would have without
  * clipping. Contexts of the same direct-colour format are copied as bytes;
@@ -37,7 +38,7 @@ void gx_set_pixel(gx_dc *dc, int x, int y, gx_rgba colour);
 int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y, int width,
               int height);
 
-/*
+/**
  * PNG images, kept in ordinary 24-bit bitmap contexts (kind GX_KIND_BITMAP,
  * made by gx_bmp_create), so every pixel operation works on them.
  *
@@ -66,7 +67,10 @@ int gx_bitblt(gx_dc *dst, int dst_x, int dst_y, gx_dc *src, int src_x, int src_y
  * gx_png_close releases a context of either; null is ignored.
  */
 gx_dc *gx_png_open(const char *path);
+/** An empty, zero-filled 24-bit context of width x height pixels, or null
+ * with gx_error_code set (see gx_png_open). */
 gx_dc *gx_png_create(int width, int height);
+/** Releases a context made by gx_png_open or gx_png_create; null is ignored. */
 void gx_png_close(gx_dc *dc);
 
 #ifdef __cplusplus

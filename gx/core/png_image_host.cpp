@@ -3,7 +3,11 @@
 // libpng decodes every PNG colour type and bit depth; its transformations
 // turn whatever the file holds into 8-bit blue, green, red rows, which are
 // read straight into the rows of a 24-bit bitmap context (gx_bmp_create), so
-// that every pixel operation of the library works on the result.
+// that every pixel operation of the library works on the result. What
+// libpng says on the way (the header, its warnings, why it gave up) is kept
+// for the host tools (png_image_host.h).
+#include "gx/core/png_image_host.h"
+
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 
@@ -15,29 +19,54 @@
 
 namespace {
 
+constexpr int kMaxWarnings = 8; // distinct ones kept; more say nothing new
+constexpr std::size_t kMessageBytes = 256;
+
 // What the decoding leaves behind; it lives in the caller's frame so that
-// it is intact after libpng long-jumps out of the decoding.
+// it is intact after libpng long-jumps out of the decoding. libpng's words
+// go into fixed tables: nothing below the setjmp may own memory.
 struct PngDecoding {
     gx_dc *dc = nullptr;
     int code = GX_ERR_COMPRESSION; // stored in gx_error_code if decoding fails
+    bool header_read = false; // and the header's facts, as the file has them:
+    png_uint_32 width = 0, height = 0;
+    int bit_depth = 0, colour_type = -1;
+    bool interlaced = false;
+    char warnings[kMaxWarnings][kMessageBytes] = {};
+    int warning_count = 0;
+    char stopped[kMessageBytes] = {}; // libpng's error, when it gave up
 };
 
+thread_local gx_png_host::PngReading last;
+
 // libpng reports a fatal error by calling this, which must not return: it
-// long-jumps back to the setjmp in decode_png. Warnings (a damaged
-// ancillary chunk, say) are not fatal and are not printed.
-void on_png_error(png_structp png, png_const_charp)
+// long-jumps back to the setjmp in decode_png, the reason kept. Warnings
+// are not fatal; they are kept, each once, and never printed.
+void on_png_error(png_structp png, png_const_charp text)
 {
+    auto *decoding = static_cast<PngDecoding *>(png_get_error_ptr(png));
+    std::snprintf(decoding->stopped, sizeof decoding->stopped, "%s", text);
     png_longjmp(png, 1);
 }
-void on_png_warning(png_structp, png_const_charp)
+void on_png_warning(png_structp png, png_const_charp text)
 {
+    auto *decoding = static_cast<PngDecoding *>(png_get_error_ptr(png));
+    char line[kMessageBytes];
+    std::snprintf(line, sizeof line, "%s", text);
+    for (int i = 0; i < decoding->warning_count; ++i)
+        if (std::strcmp(decoding->warnings[i], line) == 0)
+            return;
+    if (decoding->warning_count < kMaxWarnings)
+        std::memcpy(decoding->warnings[decoding->warning_count++], line, sizeof line);
 }
 
 // Asks libpng for 8-bit blue, green, red samples whatever the file holds:
 // palettes, gray of 1 to 16 bits and transparency (tRNS) expanded, 16-bit
 // samples scaled to 8, gray copied to the three channels, and alpha
 // composited over black, so a transparent pixel reads as an empty context
-// does.
+// does. The composition is plain value x alpha / 255: the file's gamma and
+// colour space chunks are never read (skip_chunks_without_pixels), so
+// libpng takes file and screen gamma as one and blends the stored values.
 void request_bgr8(png_structp png)
 {
     png_set_expand(png);
@@ -48,14 +77,17 @@ void request_bgr8(png_structp png)
     png_set_bgr(png);
 }
 
-// Ancillary chunks that say nothing about the pixels (texts, time,
+// Ancillary chunks that say nothing about the stored pixels (texts, time,
 // placement, histograms, suggested palettes, Exif) are skipped unread.
 // Read, libpng would first allocate as much as such a chunk declares, up to
 // 2 GiB for a file of a few bytes, and only then find the data missing.
+// The gamma and colour space chunks (gAMA, sRGB, iCCP, cHRM) are skipped
+// too: read, they would make libpng composite alpha in linear light, so that
+// half-transparent red would come out 186 rather than 128.
 void skip_chunks_without_pixels(png_structp png)
 {
     static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0tIME\0pHYs\0oFFs\0pCAL\0sCAL\0"
-                                       "sPLT\0hIST\0eXIf";
+                                       "sPLT\0hIST\0eXIf\0gAMA\0sRGB\0iCCP\0cHRM";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, sizeof kSkipped / 5);
 }
 
@@ -87,6 +119,12 @@ bool decode_png(png_structp png, png_infop info, FILE *file, PngDecoding *out)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    out->header_read = true;
+    out->width = width;
+    out->height = height;
+    out->bit_depth = png_get_bit_depth(png, info);
+    out->colour_type = png_get_color_type(png, info);
+    out->interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
     if (width > GX_MAX_DIMENSION || height > GX_MAX_DIMENSION) {
         out->code = GX_ERR_NO_MEMORY;
         return false;
@@ -119,41 +157,91 @@ bool decode_png(png_structp png, png_infop info, FILE *file, PngDecoding *out)
 // A header that is not whole and intact is left to libpng to refuse.
 bool declares_oversized_image(FILE *file)
 {
-    // The signature, then the IHDR chunk: length, type, 13 bytes of data
-    // (width and height first), CRC of type and data.
-    png_byte head[8 + 4 + 4 + 13 + 4];
-    const bool whole = std::fread(head, 1, sizeof head, file) == sizeof head;
+    png_byte head[gx_png_host::kHeaderBytes];
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
     std::rewind(file);
-    if (!whole || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
-        crc32(crc32(0, nullptr, 0), head + 12, 4 + 13) != png_get_uint_32(head + 29))
+    png_uint_32 width = 0, height = 0;
+    if (!gx_png_host::declared_size(head, got, width, height))
         return false;
-    return png_get_uint_32(head + 16) > GX_MAX_DIMENSION ||
-           png_get_uint_32(head + 20) > GX_MAX_DIMENSION;
+    last.header_read = true;
+    last.width = width;
+    last.height = height;
+    last.bit_depth = head[24];
+    last.colour_type = head[25];
+    last.interlaced = head[28] != 0;
+    return width > GX_MAX_DIMENSION || height > GX_MAX_DIMENSION;
+}
+
+// Keeps what the decoding saw for last_reading.
+void keep_reading(const PngDecoding &decoding)
+{
+    if (decoding.header_read) {
+        last.header_read = true;
+        last.width = decoding.width;
+        last.height = decoding.height;
+        last.bit_depth = decoding.bit_depth;
+        last.colour_type = decoding.colour_type;
+        last.interlaced = decoding.interlaced;
+    }
+    for (int i = 0; i < decoding.warning_count; ++i)
+        last.warnings.emplace_back(decoding.warnings[i]);
+    last.stopped = decoding.stopped;
 }
 
 } // namespace
+
+namespace gx_png_host {
+
+const PngReading &last_reading()
+{
+    return last;
+}
+
+void forget_reading()
+{
+    last = PngReading{};
+}
+
+// The signature, then the IHDR chunk: length, type, 13 bytes of data (width
+// and height first), CRC of type and data.
+bool declared_size(const unsigned char *head, std::size_t size, std::uint32_t &width,
+                   std::uint32_t &height)
+{
+    if (size < kHeaderBytes || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0 ||
+        crc32(crc32(0, nullptr, 0), head + 12, 4 + 13) != png_get_uint_32(head + 29))
+        return false;
+    width = png_get_uint_32(head + 16);
+    height = png_get_uint_32(head + 20);
+    return true;
+}
+
+} // namespace gx_png_host
 
 extern "C" {
 
 gx_dc *gx_png_open(const char *path)
 {
+    last = gx_png_host::PngReading{};
     FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr) {
         gx_error_code = GX_ERR_FILE_OPEN;
         return nullptr;
     }
+    last.opened = true;
     if (declares_oversized_image(file)) {
         std::fclose(file);
+        last.oversized = true;
         gx_error_code = GX_ERR_NO_MEMORY;
         return nullptr;
     }
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     PngDecoding result;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &result, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr)
         result.code = GX_ERR_NO_MEMORY; // libpng could not make its records
     const bool ok = info != nullptr && decode_png(png, info, file, &result);
+    keep_reading(result);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
     if (ok)

@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * text_codec.h - multibyte text to 16-bit Unicode codes.
  *
  * On the device the text codec belongs to the application; the host
@@ -13,10 +14,10 @@
 extern "C" {
 #endif
 
-/* The code that stands for text that cannot be converted. */
+/** The code that stands for text that cannot be converted. */
 #define TEXT_CODEC_REPLACEMENT 0xFFFDu
 
-/*
+/**
  * Converts the first length bytes of the UTF-8 text into 16-bit codes in
  * out, at most limit of them, and ends them with a zero code; out must hold
  * limit + 1 codes. Conversion also ends at a zero byte.

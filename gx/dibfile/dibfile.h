@@ -1,10 +1,25 @@
-/*
+/**
+ * @file
  * dibfile.h - bitmap device contexts and the BMP file reader.
  *
  * A bitmap context (kind GX_KIND_BITMAP) has 1, 4, 8, 16, 24 or 32 bits per
  * pixel and the operations of its depth in its slots. On failure a creating
  * function stores a code in gx_error_code, releases everything it built and
  * returns null.
+ *
+ * What each depth's slots do
+ *   get_pixel reads a pixel at every depth. Drawing is complete at 16 bits
+ *   only; the other depths keep the device's unfinished operations, which
+ *   print a line `"<to be implemented>: dibfile -> NAME"` (the first part in
+ *   Korean, EUC-KR) on standard output and change nothing:
+ *   - 16 bits: clear, set_pixel, hline and vline all draw;
+ *   - 24 bits: set_pixel draws; clear, hline and vline are unfinished;
+ *   - 1 and 32 bits: set_pixel, clear, hline and vline are unfinished;
+ *   - 4 bits: set_pixel does nothing, silently; clear, hline and vline are
+ *     unfinished;
+ *   - 8 bits: set_pixel, clear, hline and vline are unfinished.
+ *   A program that draws (text, pictures copied with gx_bitblt) therefore
+ *   draws into a 16-bit context, or a 24-bit one that it fills pixel by pixel.
  *
  * What a caller may rely on
  *   - Sizes. Width and height are each 1 to GX_MAX_DIMENSION pixels and the
@@ -87,27 +102,31 @@
 extern "C" {
 #endif
 
-/* Largest width and largest height of a context, in pixels. */
+/** Largest width and largest height of a context, in pixels. */
 #define GX_MAX_DIMENSION 32767
-/* Largest pixel buffer (stride x height) of a context: 256 MiB. */
+/** Largest pixel buffer (stride x height) of a context: 256 MiB. */
 #define GX_MAX_PIXEL_BYTES (256u * 1024u * 1024u)
-/* Largest palette, in 4-byte entries. */
+/** Largest palette, in 4-byte entries. */
 #define GX_MAX_PALETTE_ENTRIES 65536
 
-/* A new empty bitmap; palette_count > 0 gives that many zeroed (black)
- * palette entries for the caller to fill. */
+/** A new empty bitmap; palette_count > 0 gives that many zeroed (black)
+ * palette entries for the caller to fill. Returns a context the caller owns
+ * and releases with gx_bmp_close, or null with gx_error_code set (sizes and
+ * depth as above). */
 gx_dc *gx_bmp_create(int32_t width, int32_t height, int32_t bpp, int32_t palette_count);
 
-/* The same in a record the caller allocated on the heap and zero-filled.
+/** The same in a record the caller allocated on the heap and zero-filled.
  * On failure the record has been freed: the caller must not touch it. A null
  * record fails with GX_ERR_NO_MEMORY. */
 gx_dc *gx_given_bmp_mastering(gx_dc *dc, int32_t width, int32_t height, int32_t bpp,
                               int32_t palette_count);
 
-/* Releases a context; null is ignored. */
+/** Releases a context; null is ignored. */
 void gx_bmp_close(gx_dc *dc);
 
-/* Reads a BMP file (uncompressed, bit fields or 8-bit run-length). */
+/** Reads a BMP file (uncompressed, bit fields or 8-bit run-length) into a new
+ * context, which the caller owns and releases with gx_bmp_close; null with
+ * gx_error_code set when the file is refused (see "The BMP reader" above). */
 gx_dc *gx_bmp_open(const char *path);
 
 #ifdef __cplusplus

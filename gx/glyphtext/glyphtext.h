@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * glyphtext.h - text output into device contexts with a bitmap font.
  *
  * gx_set_font makes a font file current; gx_text_out draws a string with it:
@@ -21,23 +22,23 @@
 extern "C" {
 #endif
 
-/* Bytes of a string gx_text_out draws; a longer string is cut in place. */
+/** Bytes of a string gx_text_out draws; a longer string is cut in place. */
 #define GX_TEXT_MAX_BYTES 1024
 
-/* The open current font file; null before the first successful gx_set_font
+/** The open current font file; null before the first successful gx_set_font
  * and after a failed one. */
 extern FILE *gx_fontfile;
 
-/* The glyph cache of the current font. */
+/** The glyph cache of the current font. */
 extern FontCache gx_fontcache;
 
-/* Closes the current font file, then opens path as the new one and loads it
+/** Closes the current font file, then opens path as the new one and loads it
  * into the glyph cache. Returns GX_OK (0), or GX_ERR_FONT_OPEN (11) when the
  * file cannot be opened (a null path included): then no font is current
  * and text draws nothing. The result is also stored in gx_error_code. */
 int gx_set_font(const char *path);
 
-/* Draws text (UTF-8) into dc with the pen starting at column x on baseline
+/** Draws text (UTF-8) into dc with the pen starting at column x on baseline
  * row y, rows counted from the top. Glyphs are drawn bottom row first,
  * growing upward from the baseline; a code without a glyph is skipped
  * without moving the pen. A string longer than GX_TEXT_MAX_BYTES is cut to

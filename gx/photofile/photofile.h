@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * photofile.h - JPEG files into 8-bit palette device contexts (libjpeg).
  *
  * gx_jpg_open decodes a JPEG file with libjpeg and keeps the picture in a
@@ -74,6 +75,7 @@
 
 #include "gx/gx_dc.h"
 
+/** Marks a function that never returns, in C11 and in C++. */
 #ifdef __cplusplus
 extern "C" {
 #define GX_PHOTOFILE_NORETURN [[noreturn]]
@@ -81,7 +83,7 @@ extern "C" {
 #define GX_PHOTOFILE_NORETURN _Noreturn
 #endif
 
-/* The most memory libjpeg may take for its buffers of a whole picture: 9
+/** The most memory libjpeg may take for its buffers of a whole picture: 9
  * bytes a pixel for a 50-megapixel progressive colour photo without chroma
  * subsampling (450 MB), with room to spare. A build may define it lower
  * when compiling photofile. */
@@ -89,20 +91,21 @@ extern "C" {
 #define GX_JPEG_MAX_DECODER_BYTES (448L * 1024 * 1024)
 #endif
 
-/* The most scans a file may have. */
+/** The most scans a file may have. */
 #define GX_JPEG_MAX_SCANS 256
 
-/* libjpeg's common decoder record (j_common_ptr points to one). */
+/** libjpeg's common decoder record (j_common_ptr points to one). */
 struct jpeg_common_struct;
 
-/* Loads the JPEG file at path into a new context; null with gx_error_code
- * set on failure. */
+/** Loads the JPEG file at path into a new context, which the caller owns and
+ * releases with gx_jpg_close; null on failure, with gx_error_code set as
+ * described above. */
 gx_dc *gx_jpg_open(const char *path);
 
-/* Releases a context from gx_jpg_open; null is ignored. */
+/** Releases a context from gx_jpg_open; null is ignored. */
 void gx_jpg_close(gx_dc *dc);
 
-/* The error exit gx_jpg_open installs in libjpeg's error manager: formats
+/** The error exit gx_jpg_open installs in libjpeg's error manager: formats
  * the pending message, drops it, and long-jumps back into gx_jpg_open, which
  * fails with GX_ERR_JPEG. Only meaningful for a decoder set up by
  * gx_jpg_open; it never returns. */

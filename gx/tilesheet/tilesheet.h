@@ -1,4 +1,5 @@
-/*
+/**
+ * @file
  * tilesheet.h - image lists cut from sprite sheets.
  *
  * A sprite sheet is an image file made of equally sized tiles. An image list
@@ -39,19 +40,23 @@
 extern "C" {
 #endif
 
+/** The tiles cut from a sprite sheet; owned by the caller, released with
+ * gx_imagelist_close. */
 typedef struct gx_imagelist {
-    int32_t count;  /* number of tiles */
-    gx_dc **images; /* the tiles, in row-major order */
+    int32_t count;  /**< number of tiles */
+    gx_dc **images; /**< the tiles, in row-major order */
 } gx_imagelist;
 
-/* Cuts the sheet in path into tiles of tile_width x tile_height pixels. */
+/** Cuts the sheet in path into tiles of tile_width x tile_height pixels.
+ * Returns a list that the caller owns, with its tiles, and releases with
+ * gx_imagelist_close; or null, in the cases listed above. */
 gx_imagelist *gx_imagelist_create(const char *path, int tile_width, int tile_height);
 
-/* The tile at index, or null when index is negative or not below count
+/** The tile at index, or null when index is negative or not below count
  * (or list is null). */
 gx_dc *gx_imagelist_get(gx_imagelist *list, int index);
 
-/* Releases every tile, the array and the list; null is ignored. */
+/** Releases every tile, the array and the list; null is ignored. */
 void gx_imagelist_close(gx_imagelist *list);
 
 #ifdef __cplusplus

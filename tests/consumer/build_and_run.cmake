@@ -3,7 +3,7 @@
 # build's own compiler or cross toolchain. Run by ctest (see
 # tests/CMakeLists.txt) as
 #   cmake -DPROJECT_BUILD_DIR=... -DWORK_DIR=... -DGENERATOR=... -DBUILD_TYPE=...
-#         -DLIBDIR=... -DC_COMPILER=... -DCXX_COMPILER=...
+#         -DLIBDIR=... -DC_COMPILER=... -DCXX_COMPILER=... -DSAMPLE_DATA=...
 #         [-DTOOLCHAIN_FILE=... -DFIND_ROOTS=... -DCROSS_COMPILER_PREFIX=...
 #          -DCROSS_SYSROOT=... -DCROSS_EMULATOR=...] -P build_and_run.cmake
 # Lists arrive with "|" for ";".
@@ -75,10 +75,11 @@ if(generic)
   message(FATAL_ERROR "installed under names that may clash: ${generic}")
 endif()
 
-# Configures, builds and runs (ctest) the consumer project in `source`.
+# Configures, builds and runs (ctest) the consumer project in `source`;
+# further arguments are passed to its configuration.
 function(build_and_test source build)
   set(args -S ${source} -B ${build} -G ${GENERATOR}
-    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${prefix})
+    -DCMAKE_BUILD_TYPE=${BUILD_TYPE} -DCMAKE_PREFIX_PATH=${prefix} ${ARGN})
   if(TOOLCHAIN_FILE)
     string(REPLACE ";" "\\;" roots "${consumer_roots}")
     string(REPLACE ";" "\\;" emulator "${CROSS_EMULATOR}")
@@ -101,3 +102,5 @@ endfunction()
 # package, the installed headers alone as C11, and gcc with pkg-config).
 build_and_test(${source_dir} ${build_dir})
 build_and_test(${source_dir}/c ${WORK_DIR}/build-c)
+# The examples of the README (examples/), run on the samples.
+build_and_test(${source_dir}/../../examples ${WORK_DIR}/build-examples -DSAMPLE_DATA=${SAMPLE_DATA})

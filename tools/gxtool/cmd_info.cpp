@@ -2,15 +2,19 @@
 // one block per file, blocks separated by an empty line. A block holds, in
 // this order: the lines scripts have always read (file, width, height,
 // bits_per_pixel, kind, compression, the masks, palette_size); what the
-// file is (format, file_size and its format's lines, file_facts.h); what
+// file is (format, file_size and its format's lines, picture_examination.h); what
 // the library made of it (context_bits_per_pixel, context_palette_size).
+// A file the reader refuses gets a block of what could be read of it (file,
+// the width and height its header declares, what the file is), and the
+// error with its cause on standard error.
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
-#include "tools/gxtool/file_facts.h"
+#include "tools/gxtool/examined_input.h"
 #include "tools/gxtool/input_file.h"
-#include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 #include "tools/terminal_text/terminal_text.h"
+
+#include "gx/core/gx_core.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,23 +70,29 @@ void print_facts(const char *name, const gx_dc *dc)
     std::printf("palette_size: %d\n", dc->palette_count);
 }
 
+// What the file is: format, file_size and its format's lines.
+void print_file_facts(const Examination &ex)
+{
+    for (const picture_examination::Fact &fact : ex.facts)
+        std::printf("%s: %s\n", fact.name.c_str(), terminal_text::escaped(fact.value).c_str());
+}
+
 // What the reader does not show as the file declares. The file's bytes,
 // of those its header declares when it does (BMP); the rows it fills; the
 // scan a JPEG of several ends in; the decoder's warnings.
-void print_damage_facts(const PictureCheck &check)
+void print_damage_facts(const Examination &ex)
 {
-    const picture_facts::PictureFacts &f = check.facts;
-    if (f.ended_early) {
-        std::printf("truncated: %llu", static_cast<unsigned long long>(f.file_bytes));
-        if (f.needed_bytes != 0)
-            std::printf(" of %llu", static_cast<unsigned long long>(f.needed_bytes));
+    if (ex.ended_early) {
+        std::printf("truncated: %llu", static_cast<unsigned long long>(ex.file_bytes));
+        if (ex.needed_bytes != 0)
+            std::printf(" of %llu", static_cast<unsigned long long>(ex.needed_bytes));
         std::printf(" bytes\n");
-        if (f.rows_missing > 0)
-            std::printf("rows_missing: %d of %d\n", f.rows_missing, f.rows);
-        if (f.ended_in_scan > 0)
-            std::printf("truncated_in_scan: %d\n", f.ended_in_scan);
+        if (ex.rows_missing > 0)
+            std::printf("rows_missing: %d of %d\n", ex.rows_missing, ex.rows);
+        if (ex.ended_in_scan > 0)
+            std::printf("truncated_in_scan: %d\n", ex.ended_in_scan);
     }
-    for (const std::string &warning : check.decoder_warnings)
+    for (const std::string &warning : ex.warnings)
         std::printf("decoder_warning: %s\n", terminal_text::escaped(warning).c_str());
 }
 
@@ -95,39 +105,51 @@ void print_context_facts(const gx_dc *dc)
                 dc->palette_count);
 }
 
+// A file the reader refused: what its header said, as far as it could be
+// read.
+void print_refused_facts(const char *name, const Examination &ex)
+{
+    std::printf("file: %s\n", terminal_text::escaped(name).c_str());
+    if (ex.has_size)
+        std::printf("width: %lld\nheight: %lld\n", static_cast<long long>(ex.width),
+                    static_cast<long long>(ex.height));
+    print_file_facts(ex);
+}
+
 } // namespace
 
 int run_info(int count, char **operands)
 {
     int status = kExitOk;
     bool first = true;
-    for (int i = 0; i < count; ++i) {
-        InputFile input;
-        if (!input.open(operands[i])) {
-            status = kExitFailure;
-            continue;
-        }
-        const image_loader::FileFormat format = image_loader::file_format(input.path());
-        gx_dc *dc = nullptr;
-        const PictureCheck check = load_and_check(input.path(), format, [&] {
-            errno = 0;
-            dc = image_loader::load_image(input.path(), image_loader::Readers::kDeviceAndPng);
-            return dc != nullptr;
-        });
-        if (dc == nullptr) {
-            report_picture_problems(input.name(), check.problems);
-            status = report_library_error(input.name());
-            continue;
-        }
+    const auto start_block = [&first] {
         if (!first)
             std::putchar('\n');
         first = false;
+    };
+    for (int i = 0; i < count; ++i) {
+        InputFile input;
+        if (!input.open(operands[i], GX_ERR_FILE_OPEN)) {
+            status = kExitFailure;
+            continue;
+        }
+        gx_dc *dc = nullptr;
+        const Examination ex = examine_picture(input, dc);
+        if (dc == nullptr) {
+            if (ex.error_code != GX_ERR_FILE_OPEN) {
+                start_block();
+                print_refused_facts(input.name(), ex);
+            }
+            status = report_refusal(input.name(), ex);
+            continue;
+        }
+        start_block();
         print_facts(input.name(), dc);
-        print_file_facts(input.path(), format);
-        print_damage_facts(check);
+        print_file_facts(ex);
+        print_damage_facts(ex);
         print_context_facts(dc);
         image_loader::close_image(dc);
-        if (report_picture_problems(input.name(), check.problems))
+        if (report_picture_problems(input.name(), ex.problems))
             status = kExitFailure;
     }
     return status; // main checks that standard output took it all
@@ -160,8 +182,11 @@ void help_info(FILE *out)
                "\"warning: FILE: what is wrong\", and makes the status 1.\n"
                "Last what the library made of it: context_bits_per_pixel and\n"
                "context_palette_size (a JPEG becomes 8-bit indexes into a palette, a PNG\n"
-               "a 24-bit context). A file that fails is reported and the others are\n"
-               "still printed (status 1).\n",
+               "a 24-bit context). A file the reader refuses gets a block of what could\n"
+               "be read of it (file, the width and height its header declares, format\n"
+               "- also GIF, TIFF, WebP, text, empty, unknown... - file_size and its\n"
+               "format's lines), then \"error N: FILE: TEXT: CAUSE\" on standard error\n"
+               "saying why and what to do; the others are still printed (status 1).\n",
                out);
 }
 

@@ -2,12 +2,15 @@
 // in black on a white 24-bit context (white reads back as 255, 255, 255),
 // written as a PNG. Without a size the context is just large enough for the
 // glyph boxes and the pen's travel; with one, the text keeps the same place
-// at the top left and what does not fit is cut off.
+// at the top left and what does not fit is cut off. What cannot be drawn as
+// given (text_losses.h) is told as warnings, status 1, the PNG still written.
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/examined_input.h"
 #include "tools/gxtool/output_png.h"
 #include "tools/gxtool/text_extent.h"
+#include "tools/gxtool/text_losses.h"
 
 #include "gx/core/font_cache.h"
 #include "gx/core/gx_core.h"
@@ -43,6 +46,10 @@ int draw_and_write(const InputFile &font, char *text, const char *out, int width
     const TextExtent extent = measure_text(text);
     if (!extent.has_glyphs)
         return report_tool_error("%s: no glyph for any character of the text", font.name());
+    const std::vector<std::string> font_warnings = character_warnings(find_text_losses(text));
+    std::string cut;
+    if (width != 0)
+        cut = cut_warning(extent, width, height);
     if (width == 0) {
         width = clamp_size(extent.right - extent.left);
         height = clamp_size(extent.bottom - extent.top);
@@ -54,7 +61,13 @@ int draw_and_write(const InputFile &font, char *text, const char *out, int width
     gx_text_out(dc, static_cast<int>(-extent.left), static_cast<int>(-extent.top), text);
     const int written = write_png_output(dc, out, font.identity());
     gx_bmp_close(dc);
-    return written;
+    if (written != kExitOk)
+        return written;
+    bool warned = report_picture_problems(font.name(), font_warnings);
+    if (!cut.empty())
+        warned = report_picture_problems(std::strcmp(out, "-") == 0 ? "standard output" : out,
+                                         {cut}) || warned;
+    return warned ? kExitFailure : kExitOk;
 }
 
 } // namespace
@@ -66,6 +79,8 @@ int run_text(int count, char **operands)
     int width = 0, height = 0;
     if (count == 4)
         return usage_error("text", "text: WIDTH needs HEIGHT after it");
+    if (const int status = check_png_output("text", out))
+        return status;
     static const char *const kSizeNames[2] = {"WIDTH", "HEIGHT"};
     if (count == 5) {
         if (const int status = parse_size("text", kSizeNames, operands + 3, width, height))
@@ -75,7 +90,7 @@ int run_text(int count, char **operands)
         return report_tool_error("the text is empty");
 
     InputFile font;
-    if (!font.open(operands[0]))
+    if (!font.open(operands[0], GX_ERR_FONT_OPEN))
         return kExitFailure;
     errno = 0;
     if (gx_set_font(font.path()) != GX_OK)
@@ -97,8 +112,15 @@ void help_text(FILE *out)
                  "gzip-compressed; TrueType or OpenType at 16 pixels) in black on white\n"
                  "and writes it as a PNG. Without a size the image just holds the glyphs\n"
                  "and the pen's travel; with one, the text keeps its place at the top left\n"
-                 "and what does not fit is cut off. Characters the font lacks are skipped.\n",
-                 GX_TEXT_MAX_BYTES);
+                 "and what does not fit is cut off. What cannot be drawn as given is told\n"
+                 "with \"warning: FONT: ...\" (characters the font has no glyph for, which\n"
+                 "and how many, left out; control characters such as a line break, drawn\n"
+                 "as the font's glyph for them or left out; characters above U+FFFF and\n"
+                 "bytes that are no UTF-8, which become U+FFFD; bytes past the first %d) or\n"
+                 "\"warning: OUT.png: ...\" (text cut off by the size given, by how much):\n"
+                 "the PNG is still written, and the status is 1. An OUT whose extension\n"
+                 "names another format (.bmp, .jpg, ...) is a wrong command line.\n",
+                 GX_TEXT_MAX_BYTES, GX_TEXT_MAX_BYTES);
 }
 
 } // namespace gxtool

@@ -7,17 +7,19 @@
 // tiles are flushed to the disk together at the end (one syncfs rather than
 // an fsync per tile), and a failure there is reported like a failed write.
 // A sheet libpng warns about is still cut, with a warning naming it, and
-// the status is 1 (a sheet that ends early is refused by the reader).
+// the status is 1 (a sheet that ends early is refused by the reader, with
+// the cause). The sheet is opened once and decoded once.
 #include "gx/tilesheet/tilesheet.h"
 #include "tools/gxtool/commands.h"
 #include "tools/gxtool/error_report.h"
 #include "tools/gxtool/input_file.h"
+#include "tools/gxtool/examined_input.h"
 #include "tools/gxtool/output_png.h"
-#include "tools/gxtool/picture_check.h"
 #include "tools/image_loader/image_loader.h"
 
+#include "gx/core/png_image_host.h"
+
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,54 +31,38 @@ namespace gxtool {
 
 namespace {
 
-// The sheet's size from its PNG header; false when libpng cannot read it
-// (the library then names the fault).
-bool sheet_size(const char *path, uint32_t &width, uint32_t &height)
+// Why a sheet is refused before it is cut: its first bytes say it is no
+// PNG, or its header's size yields no tile or too many (the list holds
+// every tile at once). "" when it may be cut (a header that cannot be read
+// is left to the reader, which names the fault).
+std::string sheet_refusal(const InputFile &sheet, image_loader::Format format, int width,
+                          int height)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path) == 0)
-        return false;
-    width = image.width;
-    height = image.height;
-    png_image_free(&image);
-    return true;
-}
-
-// Refuses a sheet that yields no tile or too many; true when it may be cut.
-bool check_tile_count(const InputFile &sheet, int width, int height)
-{
+    const std::string name = sheet.name();
+    if (format != image_loader::Format::kPng)
+        return name + " is " +
+               (format == image_loader::Format::kBmp || format == image_loader::Format::kJpeg
+                    ? std::string("a ") + image_loader::format_name(format) + " file"
+                    : std::string("no PNG file")) +
+               ": tiles cuts PNG sheets";
+    unsigned char head[gx_png_host::kHeaderBytes];
+    const ssize_t got = pread(sheet.fd(), head, sizeof head, 0);
     uint32_t sheet_width = 0, sheet_height = 0;
-    if (!sheet_size(sheet.path(), sheet_width, sheet_height))
-        return true;
+    if (got < 0 || !gx_png_host::declared_size(head, static_cast<size_t>(got), sheet_width,
+                                               sheet_height))
+        return "";
     const uint64_t count =
-        static_cast<uint64_t>(sheet_width / width) * (sheet_height / static_cast<uint32_t>(height));
-    if (count == 0) {
-        report_tool_error("%s: no whole %d x %d tile in the %u x %u sheet", sheet.name(), width,
-                          height, static_cast<unsigned>(sheet_width),
-                          static_cast<unsigned>(sheet_height));
-        return false;
-    }
-    if (count > static_cast<uint64_t>(kMaxTiles)) {
-        report_tool_error("%s: %llu tiles of %d x %d, more than the %ld gxtool cuts", sheet.name(),
-                          static_cast<unsigned long long>(count), width, height, kMaxTiles);
-        return false;
-    }
-    return true;
-}
-
-// Refuses a sheet whose first bytes say it is something else.
-bool check_is_png(const InputFile &sheet)
-{
-    const image_loader::FileFormat format = image_loader::file_format(sheet.path());
-    if (format == image_loader::FileFormat::kPng || format == image_loader::FileFormat::kUnreadable)
-        return true; // the library reads it or names why it cannot
-    if (format == image_loader::FileFormat::kOther)
-        report_tool_error("%s is no PNG file: tiles cuts PNG sheets", sheet.name());
-    else
-        report_tool_error("%s is a %s file: tiles cuts PNG sheets", sheet.name(),
-                          image_loader::format_name(format));
-    return false;
+        static_cast<uint64_t>(sheet_width / static_cast<uint32_t>(width)) *
+        (sheet_height / static_cast<uint32_t>(height));
+    if (count == 0)
+        return name + ": no whole " + std::to_string(width) + " x " + std::to_string(height) +
+               " tile in the " + std::to_string(sheet_width) + " x " +
+               std::to_string(sheet_height) + " sheet";
+    if (count > static_cast<uint64_t>(kMaxTiles))
+        return name + ": " + std::to_string(count) + " tiles of " + std::to_string(width) +
+               " x " + std::to_string(height) + ", more than the " + std::to_string(kMaxTiles) +
+               " gxtool cuts";
+    return "";
 }
 
 int write_tiles(gx_imagelist *list, const std::string &folder, const output_file::Inputs &inputs)
@@ -111,19 +97,25 @@ int run_tiles(int, char **operands)
         return usage_error("tiles", "tiles: OUTDIR \"-\" would be standard output, which holds "
                                     "no files; ./- names a folder called -");
     InputFile sheet;
-    if (!sheet.open(operands[0]))
-        return kExitFailure;
-    if (!check_is_png(sheet) || !check_tile_count(sheet, width, height))
+    if (!sheet.open(operands[0], GX_ERR_FILE_OPEN))
         return kExitFailure;
     gx_imagelist *list = nullptr;
-    const PictureCheck check = load_and_check(sheet.path(), image_loader::FileFormat::kPng, [&] {
+    std::string refused;
+    // The list is cut by the reader's own pass over the sheet, which the
+    // examination reads its facts and warnings from.
+    const Examination ex = examine_input(sheet, [&](const Examination &so_far, const char *path) {
+        refused = sheet_refusal(sheet, so_far.format, width, height);
+        if (!refused.empty())
+            return false;
         errno = 0;
-        list = gx_imagelist_create(sheet.path(), width, height);
+        list = gx_imagelist_create(path, width, height);
         return list != nullptr;
     });
-    const bool damaged = report_picture_problems(sheet.name(), check.problems);
+    if (!refused.empty())
+        return report_tool_error("%s", refused.c_str());
     if (list == nullptr)
-        return report_library_error(sheet.name());
+        return report_refusal(sheet.name(), ex);
+    const bool damaged = report_picture_problems(sheet.name(), ex.problems);
     if (list->count == 0) {
         gx_imagelist_close(list);
         return report_tool_error("%s: no whole %d x %d tile in the sheet", sheet.name(), width,

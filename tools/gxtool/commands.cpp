@@ -3,6 +3,7 @@
 #include "tools/gxtool/commands.h"
 
 #include "tools/gxtool/input_file.h"
+#include "tools/image_loader/image_loader.h"
 #include "tools/terminal_text/terminal_text.h"
 
 #include <cctype>
@@ -47,8 +48,19 @@ void print_usage(FILE *out)
         std::fprintf(out, "  gxtool %s %s\n", c.name, c.operands);
     std::fputs("  gxtool help [COMMAND] | --help | --version\n"
                "FILE, SHEET or FONT \"-\" reads standard input; OUT.png \"-\" writes standard\n"
-               "output. Failures print \"error N: TEXT\" (N the library's error code) or\n"
-               "\"error: TEXT\" and exit with 1; a wrong command line exits with 2.\n",
+               "output. The commands take no options: \"--\" ends the options, and a word\n"
+               "before it that starts with \"-\" (but \"-\" itself and negative numbers) is a\n"
+               "wrong command line; a file so named goes after \"--\" or as ./-NAME.\n"
+               "Statuses: 0 done; 1 a failure or a warning (the output is still written\n"
+               "when only warned); 2 a wrong command line (usage on standard error).\n"
+               "Failures print \"error N: FILE: TEXT[: CAUSE]\" (N the library's error code;\n"
+               "CAUSE says why and what to do: a format other than BMP, JPEG and PNG named\n"
+               "from its first bytes, an empty or text file, a file that ends early, an\n"
+               "OS/2 1.x BMP header, a compression or bit count the reader does not take,\n"
+               "a CMYK or YCCK JPEG, more than 256 scans, a picture over the size or\n"
+               "memory limit with what it needs) or \"error: TEXT\"; warnings print\n"
+               "\"warning: FILE: TEXT\" (a picture the reader shows incomplete, characters\n"
+               "text cannot draw as given).\n",
                out);
     std::fprintf(out,
                  "Standard input and pipes are copied for the readers up to %llu bytes (the\n"
@@ -82,6 +94,17 @@ int usage_error(const char *command, const char *format, ...)
     else
         print_usage(stderr);
     return kExitUsage;
+}
+
+int check_png_output(const char *command, const char *out)
+{
+    const image_loader::Format named = image_loader::format_named_by(out);
+    if (named == image_loader::Format::kPng || named == image_loader::Format::kOther)
+        return kExitOk;
+    return usage_error(command,
+                       "%s: \"%s\" names a %s file, but %s writes PNG: give OUT a .png name "
+                       "(gxtool writes PNG files only: topng, text and tiles)",
+                       command, out, image_loader::format_name(named), command);
 }
 
 namespace {

@@ -47,6 +47,11 @@ int usage_error(const char *command, const char *format, ...) __attribute__((for
 int parse_size(const char *command, const char *const names[2], char *const texts[2], int &width,
                int &height);
 
+// Refuses an output name whose extension names a format other than PNG
+// (".bmp", ".jpg", ...): gxtool writes PNG only. Returns kExitOk, or the
+// usage_error saying so.
+int check_png_output(const char *command, const char *out);
+
 int run_info(int count, char **operands);
 int run_topng(int count, char **operands);
 int run_text(int count, char **operands);

@@ -44,7 +44,7 @@ std::string formatted(const char *format, va_list args)
 
 } // namespace
 
-int report_library_error(const char *file)
+int report_library_error(const char *file, const std::string &cause)
 {
     const int reason = errno;
     const int code = gx_error_code;
@@ -53,7 +53,7 @@ int report_library_error(const char *file)
         print_line(prefix + "cannot open " + file + ": " +
                    (reason != 0 ? std::strerror(reason) : "unknown reason"));
     else
-        print_line(prefix + file + ": " + error_text(code));
+        print_line(prefix + file + ": " + error_text(code) + (cause.empty() ? "" : ": " + cause));
     return kExitFailure;
 }
 

@@ -6,18 +6,35 @@
 // This is the one place that reads the command line: it answers the help
 // and version requests on standard output, finds the command in the table,
 // checks the number of operands and hands them over (sizes among them are
-// read with parse_size of commands.cpp). Anything else is a wrong command
-// line: one line on standard error naming the problem, then the usage of
-// the command concerned (of every command when there is none), status 2.
+// read with parse_size of commands.cpp). The first "--" after the command
+// ends the options and is dropped: every word after it is an operand as
+// written. Before it, a word that looks like an option ("-v", "--x"; not
+// "-" alone, which means standard input or output, nor a negative number,
+// which the size readers refuse by name) is a wrong command line: gxtool's
+// commands take no options. Anything else wrong is too: one line on
+// standard error naming the problem, then the usage of the command
+// concerned (of every command when there is none), status 2.
 #include "tools/gxtool/commands.h"
 #include "tools/output_file/standard_streams.h"
 #include "tools/terminal_text/terminal_text.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// "-" followed by anything but digits alone.
+bool looks_like_option(const char *word)
+{
+    if (word[0] != '-' || word[1] == '\0')
+        return false;
+    for (const char *c = word + 1; *c != '\0'; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)))
+            return true;
+    return false;
+}
 
 bool is_help(const char *word)
 {
@@ -59,10 +76,24 @@ int run(int argc, char **argv)
     if (c == nullptr)
         return usage_error(nullptr, "unknown %s %s", word[0] == '-' ? "option" : "command",
                            in_quotes(word).c_str());
-    const int operands = argc - 2;
+    int operands = argc - 2;
     if (operands == 1 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
         print_command_help(stdout, *c);
         return kExitOk;
+    }
+    // The operands up to "--" are checked, and the "--" taken out (argv
+    // ends with a null pointer, which moves down with the rest).
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            std::memmove(argv + i, argv + i + 1, sizeof *argv * static_cast<size_t>(argc - i));
+            --operands;
+            break;
+        }
+        if (looks_like_option(argv[i]))
+            return usage_error(c->name,
+                               "%s takes no options, and %s looks like one (a file of that "
+                               "name: ./%s, or put -- before it)",
+                               c->name, in_quotes(argv[i]).c_str(), argv[i]);
     }
     if (operands < c->min_operands)
         return usage_error(c->name, "%s needs %s", c->name, c->needs);

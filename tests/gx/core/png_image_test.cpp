@@ -219,6 +219,52 @@ TEST_F(PngOpen, RowsAreStoredBottomUpAsBlueGreenRed)
     gx_png_close(dc);
 }
 
+// The gamma and colour space chunks an image editor writes by default
+// (gAMA 1/2.2 with the sRGB primaries in cHRM, or an sRGB chunk) do not
+// change the composition: value x alpha / 255 over black, as documented.
+// libpng writes the file here, pixel by pixel.
+void write_rgba_with_colour_chunks(const std::string &path, const Bytes &rgba, bool srgb)
+{
+    FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+    png_init_io(png, file);
+    const auto width = static_cast<png_uint_32>(rgba.size() / 4);
+    png_set_IHDR(png, info, width, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_gAMA(png, info, 0.45455);
+    png_set_cHRM(png, info, 0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06);
+    if (srgb)
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    Bytes row = rgba;
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+TEST_F(PngOpen, GammaAndColourSpaceChunksDoNotChangeTheComposition)
+{
+    const Bytes rgba = {255, 0, 0, 128, 200, 100, 50, 100, 10, 250, 90, 255, 255, 255, 255, 0};
+    for (bool srgb : {false, true}) {
+        SCOPED_TRACE(srgb ? "gAMA, cHRM and sRGB" : "gAMA and cHRM");
+        const std::string file = path("colour_chunks.png");
+        write_rgba_with_colour_chunks(file, rgba, srgb);
+        gx_dc *dc = gx_png_open(file.c_str());
+        ASSERT_NE(dc, nullptr) << "error " << gx_error_code;
+        for (uint32_t x = 0; x < 4; ++x) {
+            const uint8_t *p = rgba.data() + 4 * x;
+            EXPECT_EQ(pixel_at(dc, x, 0), (Rgb{over_black(p[0], p[3]), over_black(p[1], p[3]),
+                                               over_black(p[2], p[3])}))
+                << "at " << x;
+        }
+        gx_png_close(dc);
+    }
+}
+
 struct FailingFile {
     const char *what;
     Bytes contents;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,39 @@ TEST(GxtoolUsage, WrongCommandLinesSayWhyAndExitTwo)
         {{"--help", "info"},
          "--help takes no operands (a command's help: gxtool help COMMAND)",
          all},
+        // The commands take no options: a word that looks like one, before
+        // "--", is a wrong command line.
+        {{"info", "-v", "x.bmp"},
+         "info takes no options, and \"-v\" looks like one (a file of that name: ./-v, or put -- "
+         "before it)",
+         "info"},
+        {{"info", "x.bmp", "--all"},
+         "info takes no options, and \"--all\" looks like one (a file of that name: ./--all, or "
+         "put -- before it)",
+         "info"},
+        {{"topng", "-q", "a", "b.png"},
+         "topng takes no options, and \"-q\" looks like one (a file of that name: ./-q, or put -- "
+         "before it)",
+         "topng"},
+        {{"info", "-\x1b[31m"},
+         "info takes no options, and \"-\\x1b[31m\" looks like one (a file of that name: "
+         "./-\\x1b[31m, or put -- before it)",
+         "info"},
+        {{"info", "--"}, "info needs FILE", "info"},
+        {{"topng", "a", "--", "b", "c"}, "topng: too many operands, from \"c\" on", "topng"},
+        // topng writes PNG only: an output named for another format.
+        {{"topng", "in.bmp", "out.bmp"},
+         "topng: \"out.bmp\" names a BMP file, but topng writes PNG: give OUT a .png name "
+         "(gxtool writes PNG files only: topng, text and tiles)",
+         "topng"},
+        {{"topng", "in.png", "dir.png/Photo.JPG"},
+         "topng: \"dir.png/Photo.JPG\" names a JPEG file, but topng writes PNG: give OUT a .png "
+         "name (gxtool writes PNG files only: topng, text and tiles)",
+         "topng"},
+        {{"text", "f.bdf", "A", "o.gif"},
+         "text: \"o.gif\" names a GIF file, but text writes PNG: give OUT a .png name (gxtool "
+         "writes PNG files only: topng, text and tiles)",
+         "text"},
         {{"text", "f.bdf", "A"}, "text needs FONT, TEXT and OUT.png", "text"},
         {{"text", "f.bdf", "A", "o.png", "5"}, "text: WIDTH needs HEIGHT after it", "text"},
         {{"text", "f.bdf", "A", "o.png", "5", "0"},
@@ -113,6 +149,28 @@ TEST(GxtoolUsage, WrongCommandLinesSayWhyAndExitTwo)
     }
 }
 
+// After "--" every word is an operand as written, a name like an option
+// included.
+TEST_F(Gxtool, DoubleDashEndsTheOptions)
+{
+    fixture("-v", rgb_fixture());
+    // gxtool starts in the test's folder, where "-v" is.
+    char *const here = getcwd(nullptr, 0);
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(chdir(dir_path().c_str()), 0);
+    const ProgramRun r = run_gxtool({"info", "--", "-v"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("file: -v\nwidth: 3\n", 0), 0u) << r.out;
+    const ProgramRun missing = run_gxtool({"info", "--", "--"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "error 6: cannot open --: No such file or directory\n");
+    const ProgramRun dot = run_gxtool({"topng", "./-v", "--", "-out.png"});
+    EXPECT_EQ(dot.status, 0) << dot.err;
+    EXPECT_EQ(chdir(here), 0);
+    std::free(here);
+    EXPECT_EQ(read_png(file("-out.png")).width, 3u);
+}
+
 TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
 {
     for (const char *help : {"--help", "-h", "help"}) {
@@ -120,7 +178,7 @@ TEST(GxtoolUsage, HelpAndVersionGoToStandardOutput)
         const ProgramRun r = run_gxtool({help});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind(kUsageStart, 0), 0u) << r.out;
-        EXPECT_NE(r.out.find("\"error N: TEXT\""), std::string::npos);
+        EXPECT_NE(r.out.find("\"error N: FILE: TEXT[: CAUSE]\""), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
     const ProgramRun version = run_gxtool({"--version"});

@@ -3,6 +3,11 @@
 // symbolic links and devices as inputs and outputs, and failed writes that
 // leave what was there.
 #include "tests/tools/gxtool/gxtool_run.h"
+#include "tests/gx/tile_sheets.h"
+#include "tools/image_writers/jpeg_writer.h"
+#include "tools/image_writers/png_writer.h"
+
+#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
@@ -25,46 +30,109 @@ using namespace image_writers;
 
 namespace {
 
-TEST_F(Gxtool, LibraryFailuresPrintTheirCodeAndExitOne)
+// Every refusal: the error line keeps its code and its text, and says after
+// them why and what to do; info first prints what it could read of the file.
+TEST_F(Gxtool, RefusalsNameTheirCauseAndExitOne)
 {
     Bytes not_bmp = rgb_fixture();
     not_bmp[1] = 'A';
     Bytes compression2 = rgb_fixture();
     compression2[30] = 2;
-    const std::string not_bmp_path = fixture("ba.bmp", not_bmp);
+    Bytes os2 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0x1A, 0x03, 0, 0, // data at 26 + 768
+                 12, 0, 0, 0, 4, 0, 4, 0, 1, 0, 8, 0};
+    for (int i = 0; i < 256; ++i)
+        os2.insert(os2.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+    os2.resize(os2.size() + 16, 0x05);
+    const Bytes cmyk = jpeg_file(pattern_image(8, 6, 4), JCS_CMYK, {});
+    JpegForm many;
+    many.progressive = true;
+    many.scans = 300;
+    const Bytes scans = jpeg_file(pattern_image(8, 6, 3), JCS_RGB, many);
+    write_png(file("p.png"), sheet_picture(4, 4, 1, 1));
+    Bytes cut_png = read_file(file("p.png"));
+    cut_png.resize(cut_png.size() - 20);
+
     const std::string missing = file("missing.bmp");
-    const std::string compression2_path = fixture("c2.bmp", compression2);
-    const std::string jpeg = fixture("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9});
+    const auto bmp_lines = [](const std::string &size) {
+        return "width: 3\nheight: 2\nformat: BMP\nfile_size: " + size +
+               "\nbmp_header: 40 (info)\nbmp_palette_size: 0\n";
+    };
     const struct {
-        const char *what;
-        std::string input;
-        std::string err;
+        const char *name;
+        Bytes contents;
+        std::string facts; // info's lines after "file: NAME"
+        std::string error; // after "error N: NAME: "
     } cases[] = {
-        {"not_bmp", not_bmp_path, "error 7: " + not_bmp_path + ": not a BMP file\n"},
-        {"missing", missing, "error 6: cannot open " + missing + ": No such file or directory\n"},
-        {"compression", compression2_path,
-         "error 8: " + compression2_path + ": unsupported compression or image format\n"},
-        // A JPEG stream with no image: start and end of image only.
-        {"jpeg", jpeg, "error 14: " + jpeg + ": JPEG decoding failed\n"},
+        {"ba.bmp", not_bmp, "format: unknown\nfile_size: 78\n",
+         "7: NAME: not a BMP file: its first bytes are those of no picture format known here "
+         "(a BMP starts with \"BM\", a JPEG with FF D8, a PNG with 89 \"PNG\")"},
+        {"empty.bmp", {}, "format: empty\nfile_size: 0\n", "7: NAME: not a BMP file: the file is empty"},
+        {"notes.txt", {'h', 'i', '\n'}, "format: text\nfile_size: 3\n",
+         "7: NAME: not a BMP file: it holds text, not a picture"},
+        {"a.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "format: GIF\nfile_size: 10\n",
+         "7: NAME: not a BMP file: it is a GIF file; the readers take BMP, JPEG and PNG: "
+         "convert it to PNG, JPEG or BMP first"},
+        {"a.tif", {'M', 'M', 0, 42, 0, 0, 0, 8}, "format: TIFF\nfile_size: 8\n",
+         "7: NAME: not a BMP file: it is a TIFF file; the readers take BMP, JPEG and PNG: "
+         "convert it to PNG, JPEG or BMP first"},
+        {"a.webp", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'},
+         "format: WebP\nfile_size: 12\n",
+         "7: NAME: not a BMP file: it is a WebP file; the readers take BMP, JPEG and PNG: "
+         "convert it to PNG, JPEG or BMP first"},
+        {"c2.bmp", compression2, bmp_lines("78"),
+         "8: NAME: unsupported compression or image format: its compression 2 (4-bit "
+         "run-length) is not one the reader takes (none, 8-bit run-length, bit fields): save it "
+         "uncompressed"},
+        {"os2.bmp", os2, "width: 4\nheight: 4\nformat: BMP\nfile_size: 810\nbmp_header: 12 (core)\n",
+         "8: NAME: unsupported compression or image format: it has an OS/2 1.x header (12 "
+         "bytes, 16-bit sizes), which the reader does not take: save it as a Windows BMP "
+         "(40-byte header)"},
+        {"photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9}, "format: JPEG\nfile_size: 4\n",
+         "14: NAME: JPEG decoding failed: libjpeg says \"JPEG datastream contains no image\""},
+        {"cmyk.jpg", cmyk,
+         "width: 8\nheight: 6\nformat: JPEG\nfile_size: " + std::to_string(cmyk.size()) +
+             "\njpeg_process: baseline\njpeg_components: 4\njpeg_colour_space: CMYK\n",
+         "14: NAME: JPEG decoding failed: its colour space is CMYK, which the reader does not "
+         "take: save it as RGB (YCbCr) or gray"},
+        {"scans.jpg", scans,
+         "width: 8\nheight: 6\nformat: JPEG\nfile_size: " + std::to_string(scans.size()) +
+             "\njpeg_process: progressive\njpeg_components: 3\njpeg_colour_space: YCbCr\n",
+         "14: NAME: JPEG decoding failed: it has more than 256 scans, the most the reader takes: "
+         "save it as baseline, or progressive with the encoder's usual scans"},
+        {"cut.png", cut_png,
+         "width: 4\nheight: 4\nformat: PNG\nfile_size: " + std::to_string(cut_png.size()) +
+             "\npng_bit_depth: 8\npng_colour_type: 2 (RGB)\npng_interlace: none\n",
+         "8: NAME: unsupported compression or image format: the file ends after " +
+             std::to_string(cut_png.size()) + " bytes, before its end chunk (libpng: \"Read Error\")"},
+    };
+    const auto replaced = [](std::string text, const std::string &name) {
+        return text.replace(text.find("NAME"), 4, name);
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const ProgramRun info = run_gxtool({"info", c.input});
+        SCOPED_TRACE(c.name);
+        const std::string input = fixture(c.name, c.contents);
+        const std::string err = "error " + replaced(c.error, input) + "\n";
+        const ProgramRun info = run_gxtool({"info", input});
         EXPECT_EQ(info.status, 1);
-        EXPECT_EQ(info.out, "");
-        EXPECT_EQ(info.err, c.err);
+        EXPECT_EQ(info.out, "file: " + input + "\n" + c.facts);
+        EXPECT_EQ(info.err, err);
 
-        const std::string png = file(std::string(c.what) + ".png");
-        const ProgramRun topng = run_gxtool({"topng", c.input, png});
+        const std::string png = file(std::string(c.name) + ".png");
+        const ProgramRun topng = run_gxtool({"topng", input, png});
         EXPECT_EQ(topng.status, 1);
-        EXPECT_EQ(topng.err, c.err);
+        EXPECT_EQ(topng.err, err);
         EXPECT_FALSE(file_exists(png));
 
         // An output that existed keeps what it held.
         write_file(png, {'k', 'e', 'p', 't'});
-        EXPECT_EQ(run_gxtool({"topng", c.input, png}).status, 1);
+        EXPECT_EQ(run_gxtool({"topng", input, png}).status, 1);
         EXPECT_EQ(read_file(png), (Bytes{'k', 'e', 'p', 't'}));
     }
+    // A name that opens nothing: no block, the reason from the system.
+    const ProgramRun info = run_gxtool({"info", missing});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.out, "");
+    EXPECT_EQ(info.err, "error 6: cannot open " + missing + ": No such file or directory\n");
 }
 
 // A file the process may not read: the message says why it failed.
@@ -112,7 +180,7 @@ TEST_F(Gxtool, DashIsStandardInputAndOutput)
     RunOptions empty; // standard input is /dev/null
     const ProgramRun nothing = run_gxtool({"topng", "-", file("out.png")}, empty);
     EXPECT_EQ(nothing.status, 1);
-    EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file\n");
+    EXPECT_EQ(nothing.err, "error 7: standard input: not a BMP file: the file is empty\n");
 }
 
 // Standard output closed by its reader, or the copy of standard input cut
@@ -164,6 +232,25 @@ TEST_F(Gxtool, FifoInputIsReadWhole)
     writer.join();
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(info.out.rfind("file: " + fifo + "\nwidth: 3\n", 0), 0u) << info.out;
+}
+
+// An input is opened once and judged by what was opened: a folder or a
+// device is refused unread, as the readers refuse it, and gets no block.
+TEST_F(Gxtool, FoldersAndDevicesAreRefusedUnread)
+{
+    const struct {
+        std::string input, err;
+    } cases[] = {
+        {dir_path(), "error 6: cannot open " + dir_path() + ": Is a directory\n"},
+        {"/dev/zero", "error 6: cannot open /dev/zero: Operation not supported\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        const ProgramRun r = run_gxtool({"info", c.input});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 // A FIFO as the output is written in place and stays a FIFO, also when the

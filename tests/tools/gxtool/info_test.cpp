@@ -248,7 +248,7 @@ TEST_F(Gxtool, InfoWarnsAboutDamagedPictures)
 
 // Several files: each warning names its own, nothing of libjpeg's is
 // printed bare, and every block is still printed. A JPEG cut inside its
-// headers fails, and what libjpeg said on the way is named too.
+// headers fails, its error saying so.
 TEST_F(Gxtool, InfoWarningsNameTheirFile)
 {
     TempDir dir;
@@ -267,11 +267,9 @@ TEST_F(Gxtool, InfoWarningsNameTheirFile)
                            "warning: " +
                            stray + ": libjpeg warns \"" + kStrayWarning +
                            "\": [^\n]*\n"
-                           "warning: " +
-                           headers_only +
-                           ": libjpeg warns \"Premature end of JPEG file\"\n"
                            "error 14: " +
-                           headers_only + ": JPEG decoding failed\n");
+                           headers_only + ": JPEG decoding failed: the file ends after [0-9]+ "
+                           "bytes, before its picture data \\(libjpeg: \"[^\n]*\"\\)\n");
     EXPECT_TRUE(std::regex_match(r.err, lines)) << r.err;
 }
 

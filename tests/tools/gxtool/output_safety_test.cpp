@@ -161,8 +161,8 @@ TEST_F(OutputSafety, PipeBeyondTheLargestInputIsRefused)
 // An output that is its own input, by any name, is refused and untouched.
 TEST_F(OutputSafety, OutputThatIsAnInputIsRefused)
 {
-    const std::string bmp = dir_.put("a.bmp", small_bmp());
-    ASSERT_EQ(symlink("a.bmp", dir_.file("link.png").c_str()), 0);
+    const std::string bmp = dir_.put("a.img", small_bmp());
+    ASSERT_EQ(symlink("a.img", dir_.file("link.png").c_str()), 0);
     for (const std::string &out : {bmp, dir_.file("link.png")}) {
         SCOPED_TRACE(out);
         const ProgramRun r = run_captured(gxtool_setup({"topng", bmp, out}));
@@ -171,7 +171,7 @@ TEST_F(OutputSafety, OutputThatIsAnInputIsRefused)
                              bmp + "\n");
         EXPECT_EQ(read_file(bmp), small_bmp());
     }
-    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"a.bmp", "link.png"}));
+    EXPECT_EQ(names_in(dir_.path()), (std::vector<std::string>{"a.img", "link.png"}));
 }
 
 // Standard error named any way, here open for appending (2>>log): the PNG

@@ -55,8 +55,47 @@ TEST_F(Gxtool, TextDrawsBlackOnWhiteInAJustLargeEnoughImage)
                                                         "...........#.........\n"
                                                         ".........###.........\n"
                                                         ".....................\n");
-    ASSERT_EQ(run_gxtool({"text", font, "AgC", file("small.png"), "8", "2"}).status, 0);
+    // A size that cuts the text off: the picture is still written, with a
+    // warning saying by how much, and the status is 1.
+    const ProgramRun small = run_gxtool({"text", font, "AgC", file("small.png"), "8", "2"});
+    EXPECT_EQ(small.status, 1);
+    EXPECT_EQ(small.err, "warning: " + file("small.png") +
+                             ": the text needs 19 x 5 pixels, and the size given, 8 x 2, cuts "
+                             "off 11 columns at the right and 3 rows at the bottom\n");
     EXPECT_EQ(text_picture(read_png(file("small.png"))), "####....\n#......#\n");
+}
+
+// Nothing is lost without a word: characters the font lacks, controls,
+// bytes past the limit. The picture is still written; the status is 1.
+TEST_F(Gxtool, TextWarnsOfWhatItCannotDrawAsGiven)
+{
+    const std::string font = tiny_font();
+    const std::string many(1030, 'A');
+    const struct {
+        const char *what;
+        std::string text;
+        std::string err; // after "warning: FONT: "
+    } cases[] = {
+        {"missing glyphs", "AZ\xED\x95\x9C" "gZ",
+         "the font has no glyph for 3 characters of the text, which are left out: U+005A Z, "
+         "U+D55C \xED\x95\x9C"},
+        {"a line break", "A\nC",
+         "the text holds 1 character of control (U+000A), which text draws no line break or "
+         "tab for: it is left out"},
+        {"beyond U+FFFF and no UTF-8", "A\xF0\x9F\x98\x80" "C\xFF",
+         "2 characters of the text (above U+FFFF, or bytes that are no UTF-8) become U+FFFD, the "
+         "replacement character, as the device's text codec makes them"},
+        {"past the limit", many,
+         "only the first 1024 bytes of the text are drawn; the 6 after them are left out"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = file("warned.png");
+        const ProgramRun r = run_gxtool({"text", font, c.text, out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "warning: " + font + ": " + c.err + "\n");
+        EXPECT_GT(read_png(out).width, 0u);
+    }
 }
 
 TEST_F(Gxtool, TextFailuresExitOneAndWriteNothing)

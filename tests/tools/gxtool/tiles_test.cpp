@@ -81,16 +81,15 @@ TEST_F(Gxtool, TilesFailuresExitOne)
          "error: " + other + " is no PNG file: tiles cuts PNG sheets\n"},
         {"cut_png",
          {"tiles", cut, "1", "1", file("b")},
-         "warning: " + cut +
-             ": libpng stops reading it: \"Read Error\"\n"
-             "error 8: " +
-             cut + ": unsupported compression or image format\n"},
+         "error 8: " + cut + ": unsupported compression or image format: the file ends after " +
+             std::to_string(read_file(cut).size()) +
+             " bytes, before its end chunk (libpng: \"Read Error\")\n"},
         {"cut_data",
          {"tiles", cut_data, "1", "1", file("b")},
-         "warning: " + cut_data +
-             ": libpng stops reading it: \"Read Error\"\n"
-             "error 8: " +
-             cut_data + ": unsupported compression or image format\n"},
+         "error 8: " + cut_data +
+             ": unsupported compression or image format: the file ends after " +
+             std::to_string(short_sheet.size()) +
+             " bytes, before its end chunk (libpng: \"Read Error\")\n"},
         {"no_tile",
          {"tiles", sheet, "65", "1", file("c")},
          "error: " + sheet + ": no whole 65 x 1 tile in the 64 x 32 sheet\n"},

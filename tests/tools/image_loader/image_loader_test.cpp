@@ -42,27 +42,32 @@ protected:
 
 TEST_F(ImageLoader, TheFirstBytesChooseTheReaderWhateverTheName)
 {
+    using image_loader::Format;
     const Bytes jpeg = jpeg_picture();
     const struct {
         const char *name;
         Bytes contents;
-        image_loader::ImageKind kind;
+        Format reader;
     } cases[] = {
-        {"photo.bmp", jpeg, image_loader::ImageKind::kJpeg},
-        {"picture.jpg", bmp_picture(), image_loader::ImageKind::kBmp},
-        {"no_name_hint", jpeg, image_loader::ImageKind::kJpeg},
-        {"empty.jpg", {}, image_loader::ImageKind::kBmp},
-        {"one_byte.jpg", {0xFF}, image_loader::ImageKind::kBmp},
-        {"d8_first.jpg", {0xD8, 0xFF}, image_loader::ImageKind::kBmp},
+        {"photo.bmp", jpeg, Format::kJpeg},
+        {"picture.jpg", bmp_picture(), Format::kBmp},
+        {"no_name_hint", jpeg, Format::kJpeg},
+        {"empty.jpg", {}, Format::kBmp},
+        {"one_byte.jpg", {0xFF}, Format::kBmp},
+        {"d8_first.jpg", {0xD8, 0xFF}, Format::kBmp},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(image_loader::image_kind(dir.put(c.name, c.contents).c_str()), c.kind);
+        const Format format = image_loader::sniff(c.contents.data(), c.contents.size());
+        EXPECT_EQ(image_loader::reader_for(format, image_loader::Readers::kDevice), c.reader);
+        // The name says nothing of the reader; it does say a format.
+        EXPECT_EQ(image_loader::format_named_by(c.name) == Format::kOther,
+                  std::string(c.name) == "no_name_hint");
     }
-    // A file that cannot be read is left to the BMP reader, which names it.
-    EXPECT_EQ(image_loader::image_kind(dir.file("missing").c_str()), image_loader::ImageKind::kBmp);
-    EXPECT_STREQ(image_loader::reader_name(image_loader::ImageKind::kBmp), "BMP");
-    EXPECT_STREQ(image_loader::reader_name(image_loader::ImageKind::kJpeg), "JPEG");
+    EXPECT_STREQ(image_loader::reader_name(Format::kBmp), "BMP");
+    EXPECT_STREQ(image_loader::reader_name(Format::kJpeg), "JPEG");
+    EXPECT_EQ(image_loader::format_named_by("dir.png/Photo.JPEG"), Format::kJpeg);
+    EXPECT_EQ(image_loader::format_named_by("dir.png/.bmp"), Format::kOther);
 }
 
 TEST_F(ImageLoader, LoadsEachKindUnderAnyName)

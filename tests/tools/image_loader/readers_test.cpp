@@ -13,8 +13,7 @@
 
 using namespace gxtest;
 using namespace image_writers;
-using image_loader::FileFormat;
-using image_loader::ImageKind;
+using image_loader::Format;
 using image_loader::Readers;
 
 namespace {
@@ -28,25 +27,30 @@ TEST(ImageLoader, FirstBytesNameTheFormat)
     write_png(png, one_pixel);
     const struct {
         const char *what;
-        std::string path;
-        FileFormat format;
-        ImageKind device, with_png;
+        Bytes bytes;
+        Format format, device, with_png;
     } cases[] = {
-        {"BMP", dir.put("b.png", bmp_file(BmpParts{})), FileFormat::kBmp, ImageKind::kBmp,
-         ImageKind::kBmp},
-        {"JPEG", dir.put("j.bmp", {0xFF, 0xD8, 0xFF}), FileFormat::kJpeg, ImageKind::kJpeg,
-         ImageKind::kJpeg},
-        {"PNG", png, FileFormat::kPng, ImageKind::kBmp, ImageKind::kPng},
-        {"PNG signature cut short", dir.put("cut.png", {0x89, 'P', 'N', 'G'}), FileFormat::kOther,
-         ImageKind::kBmp, ImageKind::kBmp},
-        {"empty", dir.put("empty", {}), FileFormat::kOther, ImageKind::kBmp, ImageKind::kBmp},
-        {"missing", dir.file("missing"), FileFormat::kUnreadable, ImageKind::kBmp, ImageKind::kBmp},
+        {"BMP", bmp_file(BmpParts{}), Format::kBmp, Format::kBmp, Format::kBmp},
+        {"JPEG", {0xFF, 0xD8, 0xFF}, Format::kJpeg, Format::kJpeg, Format::kJpeg},
+        {"PNG", read_file(png), Format::kPng, Format::kBmp, Format::kPng},
+        {"PNG signature cut short", {0x89, 'P', 'N', 'G'}, Format::kOther, Format::kBmp,
+         Format::kBmp},
+        {"GIF", {'G', 'I', 'F', '8', '7', 'a'}, Format::kGif, Format::kBmp, Format::kBmp},
+        {"TIFF", {'I', 'I', 42, 0}, Format::kTiff, Format::kBmp, Format::kBmp},
+        {"WebP", {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P'}, Format::kWebp, Format::kBmp,
+         Format::kBmp},
+        {"RIFF of another kind", {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E'},
+         Format::kOther, Format::kBmp, Format::kBmp},
+        {"text", {'a', 'b', '\n'}, Format::kText, Format::kBmp, Format::kBmp},
+        {"UTF-8 text cut in a character", {0xC3, 0xA9, 't', 0xC3}, Format::kText,
+         Format::kBmp, Format::kBmp},
+        {"empty", {}, Format::kEmpty, Format::kBmp, Format::kBmp},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(image_loader::file_format(c.path.c_str()), c.format);
-        EXPECT_EQ(image_loader::image_kind(c.path.c_str()), c.device);
-        EXPECT_EQ(image_loader::image_kind(c.path.c_str(), Readers::kDeviceAndPng), c.with_png);
+        EXPECT_EQ(image_loader::sniff(c.bytes.data(), c.bytes.size()), c.format);
+        EXPECT_EQ(image_loader::reader_for(c.format, Readers::kDevice), c.device);
+        EXPECT_EQ(image_loader::reader_for(c.format, Readers::kDeviceAndPng), c.with_png);
     }
 }
 

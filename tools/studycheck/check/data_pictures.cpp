@@ -4,7 +4,7 @@
 #include "gx/core/gx_core.h"
 #include "tools/image_loader/image_loader.h"
 #include "tools/page_renderer/icon_sheet.h"
-#include "tools/picture_facts/picture_facts.h"
+#include "tools/picture_examination/picture_examination.h"
 #include "tools/studycheck/check/picture_checks.h"
 
 #include <unistd.h>
@@ -22,7 +22,7 @@ gx_dc *load_data_picture(const DataFolder &folder, const std::string &picture)
     {
         // What the decoder says of a damaged picture was reported with the
         // picture by its checks.
-        picture_facts::CapturedStderr quiet;
+        picture_examination::CapturedStderr quiet;
         dc = image_loader::load_image(("/proc/self/fd/" + std::to_string(copy)).c_str());
         quiet.text();
     }

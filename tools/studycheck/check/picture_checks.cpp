@@ -2,8 +2,7 @@
 #include "tools/studycheck/check/picture_checks.h"
 
 #include "tools/page_renderer/page_renderer.h"
-#include "tools/picture_facts/picture_facts.h"
-#include "tools/studycheck/check/jpeg_colour.h"
+#include "tools/picture_examination/picture_examination.h"
 #include "tools/studycheck/check/name_hints.h"
 #include "tools/studycheck/check/visible_text.h"
 #include "gx/core/gx_core.h"
@@ -27,22 +26,6 @@ std::string lower_extension(const std::string &name)
     for (char &c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
-}
-
-// The distinct lines of text, without their line ends.
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
-            lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 // What a picture drawn in place slot covers besides its own place: the
@@ -74,6 +57,15 @@ std::string covered(int slot, int width, int height)
     return text;
 }
 
+// Whether the examination found a JPEG of the colours of print.
+bool cmyk(const picture_examination::Examination &examined)
+{
+    for (const picture_examination::Fact &fact : examined.facts)
+        if (fact.name == "jpeg_colour_space" && (fact.value == "CMYK" || fact.value == "YCCK"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 PictureChecks::Examined PictureChecks::examine(const std::string &picture, const DataFile &file)
@@ -101,25 +93,16 @@ PictureChecks::Examined PictureChecks::examine(const std::string &picture, const
         return e;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
-    const image_loader::ImageKind kind = image_loader::image_kind(path.c_str());
-    const JpegColour colour =
-        kind == image_loader::ImageKind::kJpeg ? jpeg_colour(copy) : JpegColour::kUnknown;
-    // What the device's reader prints (libjpeg's warnings) is held
-    // back: the examination below reports each with its picture.
-    picture_facts::CapturedStderr quiet;
-    gx_dc *dc = image_loader::load_image(path.c_str());
+    // The device's reader, with what it prints held back, and the file
+    // examined: each problem is reported with its picture.
+    gx_dc *dc = nullptr;
+    const picture_examination::Examination examined = picture_examination::examine(
+        copy, image_loader::Readers::kDevice, picture_examination::context_loader(path, dc));
+    const image_loader::Format kind = examined.reader;
     const int code = gx_error_code;
-    const std::string said = quiet.text();
-    std::vector<std::string> damage =
-        picture_facts::picture_problems(picture_facts::examine_picture(path.c_str()));
+    std::vector<std::string> damage = examined.problems;
     close(copy);
-    // Should the reader have been warned of what the examination was
-    // not, its words are still told, never dropped.
-    if (damage.empty())
-        for (const std::string &line : lines_of(said))
-            damage.push_back("the reader's decoder warns \"" + line +
-                             "\": the device shows what it makes of the damaged data");
-    if (dc == nullptr && colour == JpegColour::kCmyk) {
+    if (dc == nullptr && cmyk(examined)) {
         findings.push_back({true,
                             shown + " is a CMYK JPEG (colours for print), which the device's "
                                     "JPEG reader refuses: error " +
@@ -149,11 +132,11 @@ PictureChecks::Examined PictureChecks::examine(const std::string &picture, const
         image_loader::close_image(dc);
     const std::string extension = lower_extension(picture);
     const bool named_jpeg = extension == "jpg" || extension == "jpeg";
-    if ((extension == "bmp" && kind == image_loader::ImageKind::kJpeg) ||
-        (named_jpeg && kind == image_loader::ImageKind::kBmp))
+    if ((extension == "bmp" && kind == image_loader::Format::kJpeg) ||
+        (named_jpeg && kind == image_loader::Format::kBmp))
         findings.push_back({false,
                             shown + " holds " +
-                                (kind == image_loader::ImageKind::kJpeg ? "a JPEG" : "no JPEG") +
+                                (kind == image_loader::Format::kJpeg ? "a JPEG" : "no JPEG") +
                                 " file under a ." + extension + " name",
                             true});
     return e;

@@ -1,6 +1,6 @@
 // picture_checks.h - the pictures word pages name, loaded once each with
 // the device's readers (chosen by the file's first bytes, as the demo and
-// gxtool do), read to their end (picture_facts) and checked against their
+// gxtool do), examined (picture_examination) and checked against their
 // place on the page. A name not found gets a "did you mean" when its folder
 // holds a name close to it.
 //
