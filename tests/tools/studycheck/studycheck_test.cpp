@@ -560,6 +560,12 @@ const OneProblem kOneProblem[] = {
       "pages are lost",
       "pages.wp:13: error: picture pics/gone.bmp not found"},
      "1 chapter, 0 word pages, 5 pictures: 3 errors, 0 warnings"},
+    {"tab-separated list with LF alone and a line without a TAB",
+     [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\n2 Two\n"); },
+     {"chapters.tsv:1: error: the file ends its lines with LF alone; the device needs CR LF: 1 "
+      "chapter is lost",
+      "chapters.tsv:2: error: line has no TAB between index and title: the reader drops it"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"byte order mark in chapters.idx: the chapters after the first are still shown",
      [](const std::string &d) {
          write_text(d + "/chapters.idx",

@@ -203,8 +203,9 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
             indexes.size() > read.chapters.size() ? indexes.size() - read.chapters.size() : 0;
         report.error(kChapterTable, layout.line, layout_error(layout, lost, "chapter", "chapters"));
         // A byte order mark alone changes the first entry only: the rest is
-        // checked as the device reads it.
-        if (layout.utf16 || layout.line_ends)
+        // checked as the device reads it; with wrong line ends, as written
+        // (its line ends mended), so that its other problems show too.
+        if (layout.utf16)
             return seen;
     }
     told = layout.found;
@@ -212,8 +213,7 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         report.error(kChapterTable, encoding.line, encoding_error(encoding));
     const std::size_t kTitleBytes = quizdeck::kTsvTitleBytes;
     const std::size_t kIndexTextBytes = quizdeck::kIndexTextBytes;
-    FileBytes bytes(file.fd());
-    scan_tsv(bytes, [&](const TsvEntry &entry) {
+    const auto take = [&](const TsvEntry &entry) {
         if (entry.kind == TsvEntry::kNoTab) {
             report.error(kChapterTable, entry.line,
                          "line has no TAB between index and title: the reader drops it");
@@ -270,7 +270,14 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
             return;
         }
         seen[index] = {title, entry.line};
-    });
+    };
+    FileBytes bytes(file.fd());
+    if (layout.line_ends) {
+        RepairedBytes<FileBytes> repaired(bytes);
+        scan_tsv(repaired, take);
+        return seen; // not what the device reads: nothing to hold against it
+    }
+    scan_tsv(bytes, take);
     bool agree = seen.size() == read.chapters.size();
     for (const wp_chapter &chapter : read.chapters)
         agree = agree && seen.count(chapter.index) == 1 &&
