@@ -59,6 +59,8 @@ sample_seeds() {
     chapter_create) find "$data" -maxdepth 1 -type f -name '*.idx' ;;
     chapter_create2) find "$data" -maxdepth 1 -type f -name '*.tsv' ;;
     fread_chapter) find "$data" -maxdepth 1 -type f ;;
+    studycheck_lines) find "$data" -maxdepth 1 -type f \( -name '*.wp' -o -name '*.tsv' \) ;;
+    studycheck_chapters) find "$data" -maxdepth 1 -type f \( -name '*.idx' -o -name '*.tsv' \) ;;
   esac 2>/dev/null
 }
 

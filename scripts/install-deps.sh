@@ -18,7 +18,7 @@ packages=(
   cmake make g++ pkgconf
   googletest libgtest-dev libgmock-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev libicu-dev
   libfreetype-dev xfonts-unifont
   # toml++ (the page layout file) and stb_image_resize (gxtool fit) are
   # header-only and serve the cross-builds too; libexif reads a photo's

@@ -33,6 +33,11 @@ int fuzz_fread_chapter(const uint8_t *data, size_t size);
 // page_layout::parse_layout on the input as a page layout file; an accepted
 // layout keeps every place on its screen, a refusal names its place.
 int fuzz_page_layout(const uint8_t *data, size_t size);
+// studycheck's line scan (causes of a whole file, lines, records, line
+// checks, tab-separated entries) on the input as bytes.
+int fuzz_studycheck_lines(const uint8_t *data, size_t size);
+// studycheck's chapter checks on the input as chapters.idx and chapters.tsv.
+int fuzz_studycheck_chapters(const uint8_t *data, size_t size);
 
 namespace fuzz {
 

@@ -32,7 +32,7 @@ PictureCache::~PictureCache()
 {
     for (auto &entry : entries_)
         image_loader::close_image(entry.second.dc);
-    image_loader::close_image(passing_);
+    image_loader::close_image(large_.dc);
 }
 
 void PictureCache::drop_oldest()
@@ -47,8 +47,12 @@ void PictureCache::drop_oldest()
 bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
 {
     const std::size_t bytes = bytes_of(dc);
-    if (bytes > budget_)
-        return false;
+    if (bytes > budget_) { // kept beside the others, in place of the last such one
+        image_loader::close_image(large_.dc);
+        large_path_ = path;
+        large_ = Entry{dc, error, bytes, uses_.end()};
+        return true;
+    }
     while (kept_ + bytes > budget_ && !uses_.empty())
         drop_oldest();
     uses_.push_front(path);
@@ -57,10 +61,18 @@ bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
     return true;
 }
 
-gx_dc *PictureCache::get(const std::string &path)
+void PictureCache::alias(const std::string &path, const std::string &same_as)
 {
-    image_loader::close_image(passing_);
-    passing_ = nullptr;
+    if (path != same_as)
+        aliases_.emplace(path, same_as);
+}
+
+gx_dc *PictureCache::get(const std::string &named)
+{
+    const auto alias = aliases_.find(named);
+    const std::string &path = alias == aliases_.end() ? named : alias->second;
+    if (large_.bytes != 0 && large_path_ == path)
+        return large_.dc;
     auto found = entries_.find(path);
     if (found != entries_.end()) {
         uses_.splice(uses_.begin(), uses_, found->second.use);
@@ -71,8 +83,7 @@ gx_dc *PictureCache::get(const std::string &path)
     ++loads_;
     gx_dc *dc = load_ ? load_(path) : load_picture(path);
     const int error = gx_error_code;
-    if (!hold(path, dc, error))
-        passing_ = dc;
+    hold(path, dc, error);
     if (dc == nullptr)
         gx_error_code = error;
     return dc;
@@ -80,9 +91,8 @@ gx_dc *PictureCache::get(const std::string &path)
 
 void PictureCache::keep(const std::string &path, gx_dc *dc, int error)
 {
-    image_loader::close_image(passing_);
-    passing_ = nullptr;
-    if (entries_.count(path) != 0 || !hold(path, dc, error))
+    if (entries_.count(path) != 0 || (large_.bytes != 0 && large_path_ == path) ||
+        !hold(path, dc, error))
         image_loader::close_image(dc);
 }
 

@@ -11,9 +11,12 @@
 // Memory budget: the decoded pixels kept stay within the budget given (by
 // default 64 MiB, some 900 pictures of 160 x 160 at 24 bits); past it the
 // picture used longest ago is dropped and loaded again when next named. A
-// picture larger than the whole budget is decoded for its page and not
-// kept. Failures are kept too (with their error code), so a missing
-// picture is looked for once.
+// picture larger than the whole budget is kept beside the others, in place
+// of the last such picture, so that the pages that name it decode it once
+// (a data set that alternates two such pictures decodes them again);
+// memory stays within the budget and the largest picture.
+// Failures are kept too (with their error code), so a missing picture is
+// looked for once.
 #ifndef TOOLS_PAGE_RENDERER_PICTURE_CACHE_H
 #define TOOLS_PAGE_RENDERER_PICTURE_CACHE_H
 
@@ -60,9 +63,13 @@ public:
 
     // Takes dc (null: a picture that failed with error), loaded for path
     // as the loader would load it, so that get does not load it again.
-    // Kept within the budget like a loaded picture; one larger than the
-    // whole budget is released at once, as is dc when path is held already.
+    // Kept like a loaded picture; dc is released at once when path is held
+    // already.
     void keep(const std::string &path, gx_dc *dc, int error);
+
+    // Makes path another name of the picture held (or to be loaded) for
+    // same_as: the same file under another spelling, decoded once.
+    void alias(const std::string &path, const std::string &same_as);
 
     // How many times the loader was called.
     int loads() const { return loads_; }
@@ -76,7 +83,8 @@ private:
         std::list<std::string>::iterator use; // place in uses_
     };
     void drop_oldest();
-    // Holds dc for path when it fits the budget; returns whether it does.
+    // Holds dc for path, dropping the pictures used longest ago until it
+    // fits the budget; one larger than the budget takes the large place.
     bool hold(const std::string &path, gx_dc *dc, int error);
 
     PictureLoader load_;
@@ -85,7 +93,10 @@ private:
     int loads_ = 0;
     std::map<std::string, Entry> entries_;
     std::list<std::string> uses_; // most recently used first
-    gx_dc *passing_ = nullptr;    // a picture too large to keep, until the next get
+    std::map<std::string, std::string> aliases_; // another name -> the name held
+    // The last picture larger than the whole budget (bytes 0: none).
+    std::string large_path_;
+    Entry large_{nullptr, 0, 0, {}};
 };
 
 } // namespace pages

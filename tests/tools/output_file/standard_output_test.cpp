@@ -62,7 +62,9 @@ TEST(StandardOutput, UnwritableReportIsAFailure)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
     }
-    EXPECT_EQ(run_captured(tool({STUDYCHECK_PATH, data.path()})).status, 0);
+    // Written, the same report gives the data set's own status: a folder
+    // without chapters.idx is an error of the data, 1, not 2.
+    EXPECT_EQ(run_captured(tool({STUDYCHECK_PATH, data.path()})).status, 1);
 }
 
 } // namespace

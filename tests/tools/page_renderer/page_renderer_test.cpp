@@ -290,9 +290,10 @@ TEST_F(PageRenderer, PicturesKeptByTheCallerAreDrawnWithoutLoading)
                            "pics/gone.bmp: error 6 (cannot open the file for reading)"}));
 }
 
-// Within a budget smaller than a picture, the picture is loaded for each
-// page that names it and never kept; smaller ones are kept within it.
-TEST_F(PageRenderer, APictureLargerThanTheBudgetIsLoadedEachTime)
+// Within a budget smaller than a picture, the picture is kept beside the
+// others (the last such one), so that it is decoded once however many
+// pages name it; smaller ones are kept within the budget.
+TEST_F(PageRenderer, APictureLargerThanTheBudgetIsDecodedOnce)
 {
     std::vector<std::string> asked;
     // three.bmp (260 x 260 at 24 bits) does not fit; one.bmp and the failure do.
@@ -308,8 +309,8 @@ TEST_F(PageRenderer, APictureLargerThanTheBudgetIsLoadedEachTime)
         EXPECT_LE(cache.kept_bytes(), 100u * 1024);
     }
     const std::string dir = data_.path() + "/pics/";
-    EXPECT_EQ(asked, (std::vector<std::string>{dir + "one.bmp", dir + "three.bmp", dir + "gone.bmp",
-                                               dir + "three.bmp"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{dir + "one.bmp", dir + "three.bmp", dir + "gone.bmp"}));
 }
 
 TEST(PictureName, ThePagesPathComesFirstWhenItHasOne)

@@ -130,7 +130,8 @@ const EscapingCase kEscaping[] = {
                     crlf(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"})) + "#\r\n");
          d.index("../outside.wp");
      },
-     {"chapters.idx:5: error: word page file ../outside.wp " + kLeaves}},
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file ../outside.wp " + kLeaves}},
     {"a link inside, through a folder and back up",
      [](const DataSet &d) {
          std::filesystem::create_symlink("pics/ok.bmp", d.data + "/same.bmp");
@@ -306,7 +307,7 @@ bool near(ScreenPixel shown, image_writers::Rgb meant)
 }
 
 // What the first picture cell of the page shows.
-enum class Cell { CrossedOut, CheckedPicture };
+enum class Cell { CrossedOut, CheckedPicture, CheckedHuge };
 
 struct SwapCase {
     const char *what;
@@ -332,19 +333,19 @@ void swap_for_fifo(const DataSet &d)
 } // namespace
 
 // A picture swapped after the check, before the preview draws it: a
-// picture the check decoded is drawn as checked; one the preview loads
-// again (larger than its budget) is loaded through the data folder, so a
-// link out is not followed and a FIFO not waited on. The file outside is
-// green: a green cell would show it was read.
+// picture the check decoded is drawn as checked, one larger than the
+// preview's budget too (it is kept, decoded once), so a link out is not
+// followed and a FIFO not waited on. The file outside is green: a green
+// cell would show it was read.
 TEST(Swapped, ThePreviewReadsNoPictureByName)
 {
     const SwapCase cases[] = {
         {"a picture the check decoded, swapped for a link out", bmp_picture(), swap_for_link_out,
          Cell::CheckedPicture},
-        {"a picture too large to keep, swapped for a link out", huge_picture(), swap_for_link_out,
-         Cell::CrossedOut},
-        {"a picture too large to keep, swapped for a FIFO", huge_picture(), swap_for_fifo,
-         Cell::CrossedOut},
+        {"a picture larger than the budget, swapped for a link out", huge_picture(),
+         swap_for_link_out, Cell::CheckedHuge},
+        {"a picture larger than the budget, swapped for a FIFO", huge_picture(), swap_for_fifo,
+         Cell::CheckedHuge},
     };
     for (const SwapCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,13 +375,17 @@ TEST(Swapped, ThePreviewReadsNoPictureByName)
             EXPECT_GT(count(png.dc, cell, 40, red), 100) << "drawn as missing";
         } else {
             EXPECT_EQ(count(png.dc, cell, 40, red), 0) << "drawn as missing";
-            EXPECT_TRUE(near(middle, {0x40, 0x40, 0x40})) << "not the picture checked";
+            const image_writers::Rgb checked =
+                c.shown == Cell::CheckedHuge ? image_writers::Rgb{128, 128, 128}
+                                             : image_writers::Rgb{0x40, 0x40, 0x40};
+            EXPECT_TRUE(near(middle, checked)) << "not the picture checked";
         }
     }
 }
 
 // The icon sheet is opened through the data folder too: a sheet reached by
-// a link inside is cut, one by a link out is not read, a FIFO not waited on.
+// a link inside is cut, one by a link out is not read, a FIFO not waited on
+// (both reported).
 TEST(Confined, TheIconSheetStaysInside)
 {
     const struct {
@@ -410,7 +415,7 @@ TEST(Confined, TheIconSheetStaysInside)
         set.pages(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
         const std::string out = set.dir.file("out");
         const ProgramRun run = studycheck({set.data, "--render", out});
-        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_EQ(run.status, c.drawn ? 0 : 1) << run.out;
         Png png(out + "/page-1.png");
         ASSERT_NE(png.dc, nullptr);
         const image_writers::Rgb star = gxtest::tile_colour(0), white{255, 255, 255};
@@ -475,8 +480,9 @@ TEST(Swapped, AFifoInPlaceOfAPictureDoesNotBlock)
 }
 
 // Two names for one word page file (its name, the same through "./", a
-// hard link) in three chapters: its problem is reported once, and the
-// pages count for each chapter.
+// hard link) in three chapters: its problem is reported once, the pages
+// count for each chapter, and each chapter after the first is told that it
+// shows the pages of the first.
 TEST(SharedFile, CheckedOncePerFile)
 {
     DataSet set;
@@ -489,11 +495,19 @@ TEST(SharedFile, CheckedOncePerFile)
                      "title=Two", "path=pics", "file=./pages.wp", "#", "space=3", "title=Three",
                      "path=pics", "file=linked.wp", "#"}));
     const ProgramRun run = studycheck({set.data});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, set.data +
+                           "/chapters.idx:10: error: chapter 2 names the word page file of chapter "
+                           "1 (line 5): the device shows the same pages under both titles; give "
+                           "each chapter its own file\n" +
+                           set.data +
+                           "/chapters.idx:15: error: chapter 3 names the word page file of chapter "
+                           "1 (line 5): the device shows the same pages under both titles; give "
+                           "each chapter its own file\n" +
+                           set.data +
                            "/pages.wp:2: warning: the key \"QUERY=\" is written in other "
                            "letters than \"query=\": the device takes its value all the same\n"
-                           "3 chapters, 3 word pages, 1 picture: 0 errors, 1 warning\n");
+                           "3 chapters, 3 word pages, 1 picture: 2 errors, 1 warning\n");
 }
 
 namespace {
@@ -545,4 +559,92 @@ TEST(Bounded, MemoryDoesNotGrowWithTheFile)
     ASSERT_GT(peak, 0);
     EXPECT_LT(peak - base, size_kib / 4)
         << "base " << base << " KiB, with a " << size_kib << " KiB file " << peak;
+}
+
+// 20,000 chapters naming one word page file of 107,375 pages ask for more
+// pages than 32 bits count (the page count once overflowed): the sum is
+// counted in 64 bits, and the 19,999 repeated chapters are reported up to
+// the report's limit, the rest counted in one line.
+TEST(Counts, PagesOfManyChaptersDoNotOverflow)
+{
+    DataSet set;
+    constexpr int kChapters = 20000, kPages = 107375; // 2,147,500,000 pages: past 2^31
+    std::string pages;
+    const std::string one = crlf(page("pics", {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"}));
+    for (int i = 0; i < kPages; ++i)
+        pages += one;
+    write_text(set.data + "/pages.wp", pages + "#\r\n");
+    std::string index;
+    for (int i = 0; i < kChapters; ++i)
+        index += crlf({"#", "space=1", "title=One", "path=pics", "file=pages.wp"});
+    write_text(set.data + "/chapters.idx", index + "#\r\n");
+    const ProgramRun run = studycheck({set.data});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "20000 chapters, 2147500000 word pages, 1 picture: 19999 errors, 0 "
+                            "warnings");
+    // The first 1,000 problems of the file, the line that counts the rest,
+    // the summary.
+    EXPECT_EQ(lines.size(), 1000u + 2);
+    EXPECT_NE(run.out.find("18999 more errors in this file are not listed"), std::string::npos);
+}
+
+// One picture under several spellings of its name and its folder is one
+// file: examined once and counted once.
+TEST(Counts, OnePictureUnderManySpellingsIsOnePicture)
+{
+    DataSet set;
+    set.index("pages.wp");
+    std::vector<std::string> lines = page("pics", {"ok.bmp", "./ok.bmp", ".//ok.bmp", "ok.bmp"});
+    for (const char *folder : {"./pics", "pics/.", "pics//", "./pics/./"}) {
+        lines.push_back("#");
+        const std::vector<std::string> more = page(folder, {"ok.bmp", "ok.bmp", "ok.bmp", "ok.bmp"});
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    set.pages(lines);
+    const ProgramRun run = studycheck({set.data});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "1 chapter, 5 word pages, 1 picture: 0 errors, 0 warnings\n");
+}
+
+// "did you mean" lists a folder through the confined walk only: a picture
+// folder swapped back and forth for a link to a folder outside during the
+// runs never lends a name from outside to a hint.
+TEST(Confined, HintsNeverListAFolderOutside)
+{
+    DataSet set;
+    const std::string outside = set.dir.file("elsewhere");
+    std::filesystem::create_directories(outside);
+    write_file(outside + "/secret-name.bmp", bmp_picture());
+    set.index("pages.wp");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<std::string> one =
+            page("pics", {"secret-name.bmx", "secret-name.bmy", "ok.bmp", "ok.bmp"});
+        lines.insert(lines.end(), one.begin(), one.end());
+        lines.push_back("#");
+    }
+    lines.pop_back();
+    set.pages(lines);
+    const std::string pics = set.data + "/pics", kept = set.data + "/pics.kept";
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            std::rename(pics.c_str(), kept.c_str());
+            symlink(outside.c_str(), pics.c_str());
+            std::this_thread::yield();
+            unlink(pics.c_str());
+            std::rename(kept.c_str(), pics.c_str());
+            std::this_thread::yield();
+        }
+    });
+    for (int run = 0; run < 15; ++run) {
+        const ProgramRun result = studycheck({set.data});
+        EXPECT_EQ(result.out.find("did you mean secret-name.bmp"), std::string::npos)
+            << result.out;
+    }
+    done = true;
+    swapper.join();
 }

@@ -5,8 +5,12 @@
 // template, byte for byte.
 #include "tests/tools/studycheck/run_studycheck.h"
 #include "tools/image_writers/bmp_writer.h"
+#include "tools/image_writers/jpeg_writer.h"
+#include "tools/image_writers/png_writer.h"
+#include "tools/image_writers/sample_image.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <filesystem>
 #include <functional>
@@ -63,13 +67,18 @@ void cut(const std::string &path, size_t keep)
     write_file(path, bytes);
 }
 
-image_writers::Bytes wide_bmp()
+image_writers::Bytes bmp(int width, int height)
 {
     image_writers::BmpParts parts;
-    parts.width = 300;
-    parts.height = 10;
-    parts.data.assign(static_cast<size_t>(300 * 3) * 10, 0x80);
+    parts.width = width;
+    parts.height = height;
+    parts.data.assign(static_cast<size_t>((width * 3 + 3) / 4 * 4) * height, 0x80);
     return image_writers::bmp_file(parts);
+}
+
+image_writers::Bytes wide_bmp()
+{
+    return bmp(300, 10);
 }
 
 // One mistake, made in the template in folder d.
@@ -205,6 +214,54 @@ const std::vector<Mistake> &mistakes()
          }},
         {"control characters",
          [](auto d) { replace(d + "/" + kPages, "pic1=circle.bmp", "pic1=\x1b[8mcircle.bmp"); }},
+        {"UTF-16",
+         [](auto d) {
+             std::string wide = "\xFF\xFE";
+             for (char c : read_text(d + "/" + kPages))
+                 wide += std::string(1, c) + '\0';
+             write_text(d + "/" + kPages, wide);
+         }},
+        {"empty query",
+         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query="); }},
+        {"TAB in a query",
+         [](auto d) { replace(d + "/" + kPages, "query=Find the star.", "query=Find\tthe star."); }},
+        {"no chapters.idx", [](auto d) { std::filesystem::remove(d + "/chapters.idx"); }},
+        {"empty chapters.idx", [](auto d) { write_text(d + "/chapters.idx", ""); }},
+        {"chapter twice",
+         [](auto d) {
+             write_text(d + "/chapters.idx",
+                        read_text(d + "/chapters.idx") +
+                            "space=1\r\ntitle=Shapes\r\npath=shapes\r\nfile=shapes.wp\r\n#\r\n");
+         }},
+        {"two chapters, one file",
+         [](auto d) {
+             write_text(d + "/chapters.idx",
+                        read_text(d + "/chapters.idx") +
+                            "space=2\r\ntitle=Colours\r\npath=shapes\r\nfile=shapes.wp\r\n#\r\n");
+         }},
+        {"picture over the answers",
+         [](auto d) {
+             std::filesystem::remove(d + "/shapes/star.bmp");
+             write_file(d + "/shapes/star.bmp", bmp(8, 400));
+         }},
+        {"CMYK JPEG",
+         [](auto d) {
+             std::filesystem::remove(d + "/shapes/triangle.jpg");
+             write_file(d + "/shapes/triangle.jpg",
+                        image_writers::jpeg_file(image_writers::pattern_image(16, 16, 4), JCS_CMYK,
+                                                 image_writers::JpegForm{JCS_CMYK}));
+         }},
+        {"spaces after a picture name",
+         [](auto d) { replace(d + "/" + kPages, "pic1=circle.bmp", "pic1=circle.bmp   "); }},
+        {"icons of another size",
+         [](auto d) {
+             image_writers::PngPicture sheet;
+             sheet.width = 64;
+             sheet.height = 32;
+             sheet.samples = [](uint32_t, uint32_t) { return image_writers::PngSamples{9, 9, 9}; };
+             std::filesystem::remove(d + "/icons.png");
+             image_writers::write_png(d + "/icons.png", sheet);
+         }},
     };
     return all;
 }
@@ -280,6 +337,10 @@ TEST(Guide, QuotesWhatStudycheckSaysForEachMistake)
         mistake.make(data);
         const ProgramRun run = studycheck({data});
         EXPECT_EQ(run.err, "");
+        // The status follows the report: 1 with an error, 0 with warnings
+        // alone; and no mistake passes without a message.
+        EXPECT_EQ(run.status, run.out.find(": error: ") != std::string::npos ? 1 : 0) << run.out;
+        EXPECT_GT(lines_of(run.out).size(), 1u) << "no message for the mistake";
         bool quoted_here = false;
         for (const std::string &line : report_of(run, data)) {
             printed.emplace(line, mistake.name);
@@ -291,6 +352,18 @@ TEST(Guide, QuotesWhatStudycheckSaysForEachMistake)
         EXPECT_TRUE(printed.count(message) != 0)
             << "the guide quotes a message no mistake of this test prints:\n"
             << message;
+}
+
+// The template as --init writes it gives no message at all.
+TEST(Guide, TheTemplateGivesNoMessage)
+{
+    TempDir dir;
+    const std::string data = dir.file("my-data");
+    ASSERT_EQ(studycheck({"--init", data}).status, 0);
+    const ProgramRun run = studycheck({data});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1 chapter, 2 word pages, 4 pictures: 0 errors, 0 warnings\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // The indented block that follows the line "`name`" in the example.

@@ -105,10 +105,9 @@ TEST(Layout, RefusedCmykPictureGetsTheFitCommand)
     write_text(data + "/shapes/triangle.jpg", std::string(cmyk.begin(), cmyk.end()));
     const ProgramRun run = studycheck({data});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("picture shapes/triangle.jpg is refused by the JPEG reader"),
-              std::string::npos)
+    EXPECT_NE(run.out.find("picture shapes/triangle.jpg is a CMYK JPEG"), std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("; to make it a picture the device reads, run in the data folder: "
+    EXPECT_NE(run.out.find("; or, to have one made, run in the data folder: "
                            "gxtool fit --size 260x260 shapes/triangle.jpg shapes/triangle.jpg"),
               std::string::npos)
         << run.out;

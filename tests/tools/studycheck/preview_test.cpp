@@ -278,7 +278,9 @@ TEST(PreviewBounds, AFileNamedByManyChaptersIsDrawnOnce)
     write_text(data + "/chapters.idx", idx + "#\r\n");
     write_text(data + "/chapters.tsv", tsv);
     const ProgramRun run = studycheck({data, "--render", out});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Chapters sharing a word page file are an error of the data set; the
+    // preview is written all the same.
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("120 word pages"), std::string::npos) << run.out;
     int pngs = 0;
     for (const std::string &name : names_in(out))
@@ -306,8 +308,11 @@ TEST(PreviewBounds, TheIndexFoldsAProblemRepeated)
     const std::string index = text_of(out + "/index.html");
     EXPECT_LT(index.size(), 20000u);
     EXPECT_EQ(count_of(index, "<li id=\"cause-"), 1);
-    EXPECT_NE(index.find("5000 places: "), std::string::npos);
-    EXPECT_NE(index.find(" and 4980 more</li>"), std::string::npos);
+    // The report lists the first 1000 problems of a file and counts the
+    // rest; the summary counts them all.
+    EXPECT_NE(index.find("1000 places: "), std::string::npos);
+    EXPECT_NE(index.find(" and 980 more</li>"), std::string::npos);
+    EXPECT_NE(index.find("5000 errors"), std::string::npos);
 }
 
 // Every page's name held by a folder: the first one ends the run, with one

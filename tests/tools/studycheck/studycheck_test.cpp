@@ -5,6 +5,7 @@
 #include "tests/tools/studycheck/run_studycheck.h"
 #include "tools/image_writers/bmp_writer.h"
 #include "tools/image_writers/jpeg_writer.h"
+#include "tools/image_writers/png_writer.h"
 
 #include "tests/console_harness/child_process.h"
 #include "tests/console_harness/pty_pair.h"
@@ -151,6 +152,7 @@ void write_problem_data(const std::string &data)
 }
 
 const char *const kProblemReport[] = {
+    "chapters.idx:1: error: the device shows 3 of the 5 chapters written here: the errors below say why the others are dropped",
     "chapters.idx:2: error: 1 value line before the first record mark: the reader ignores it; put a \"#\" line above",
     "chapters.idx:12: error: word page file missing.wp cannot be read: the reader says \"missing.wp not found!!\"",
     "chapters.idx:13: error: record has 1 of the 2 value lines a chapter needs: the reader drops it",
@@ -178,7 +180,7 @@ const char *const kProblemReport[] = {
     "pages.wp:29: error: line is 141 bytes long: the reader takes 127 and skips the rest",
     "pages.wp:29: error: time-out 0 is not above 0",
     "pages.wp:31: error: query has characters beyond U+FFFF, which the device's 16-bit codes cannot hold (it shows U+FFFD): U+1F600 \U0001F600",
-    "pages.wp:31: error: query has characters the page font has no glyph for: U+E000 \ue000",
+    "pages.wp:31: error: query has characters the page font has no glyph for: U+E000 \ue000 (the first at column 13)",
     "pages.wp:32: warning: the key \"PATH=\" is written in other letters than \"path=\": the device takes its value all the same",
     "pages.wp:39: error: 1 value line beyond the 8 keys of a word page: the reader ignores it",
     "pages.wp:40: error: record has 2 of the 8 value lines a word page needs: the reader drops it",
@@ -200,7 +202,7 @@ TEST_F(ProblemData, ReportsEachProblemInFileOrder)
     std::vector<std::string> expected;
     for (const char *line : kProblemReport)
         expected.push_back(data_ + "/" + line);
-    expected.push_back("3 chapters, 4 word pages, 5 pictures: 25 errors, 7 warnings");
+    expected.push_back("3 chapters, 4 word pages, 5 pictures: 26 errors, 7 warnings");
     const std::vector<std::string> got = lines_of(run.out);
     for (size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "(none)", i < expected.size() ? expected[i] : "(none)")
@@ -287,17 +289,19 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
       "text: 1 word page is lost; save it without the mark"},
-     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 1 word page, 4 pictures: 1 error, 0 warnings"},
     {"CR alone",
      [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\r")); },
-     {"pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with CR alone; the device needs CR LF: 2 word "
       "pages are lost"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"LF alone",
      [](const std::string &d) { write_text(d + "/pages.wp", joined(clean_pages(), "\n")); },
-     {"pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
       "pages are lost"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"one record mark with LF alone",
      [](const std::string &d) {
          std::string text = crlf(clean_pages());
@@ -306,12 +310,14 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:10: error: the file mixes line ends (1 line ends in LF alone, the first here); the "
       "device needs CR LF: 1 word page is lost"},
-     "1 chapter, 1 word page, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 1 word page, 4 pictures: 1 error, 0 warnings"},
     {"chapter index with LF alone",
      [](const std::string &d) { write_text(d + "/chapters.idx", joined(clean_index(), "\n")); },
      {"chapters.idx:1: error: the file ends its lines with LF alone; the device needs CR LF: 1 "
-      "chapter is lost"},
-     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+      "chapter is lost",
+      "chapters.idx:1: error: the device shows no chapter: the file holds no chapter record it "
+      "takes (a \"#\" line, space=, title=, path=, file=, and a \"#\" line after them)"},
+     "0 chapters, 0 word pages, 4 pictures: 2 errors, 0 warnings"},
     {"EUC-KR text",
      [](const std::string &d) {
          write_text(d + "/pages.wp", pages_with(2, "query=\xBB\xE7\xB0\xFA"));
@@ -370,9 +376,10 @@ const OneProblem kOneProblem[] = {
      kCleanSummary + "1 error, 0 warnings"},
     {"chapter without a page",
      [](const std::string &d) { write_text(d + "/pages.wp", "// nothing yet\r\n"); },
-     {"chapters.idx:5: error: word page file pages.wp holds no complete word page: the chapter shows "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file pages.wp holds no complete word page: the chapter shows "
       "no page"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"chapter index a link to nothing",
      [](const std::string &d) {
          std::filesystem::remove(d + "/chapters.idx");
@@ -395,14 +402,16 @@ const OneProblem kOneProblem[] = {
          index[4] = "file=Pages.wp";
          write_text(d + "/chapters.idx", crlf(index));
      },
-     {"chapters.idx:5: error: word page file Pages.wp cannot be read: the reader says \"Pages.wp not "
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file Pages.wp cannot be read: the reader says \"Pages.wp not "
       "found!!\": did you mean pages.wp?"},
-     "1 chapter, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
     {"BMP cut short",
      [](const std::string &d) { write_file(d + "/pics/a.bmp", cut_file(bmp_picture(8, 8), 100)); },
      {"pages.wp:4: error: picture pics/a.bmp: the file ends after 100 of the 246 bytes its header "
-      "declares: the top 7 of its 8 rows are missing, and the device shows them black"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "declares: the top 7 of its 8 rows are missing, and the device shows them black",
+      "pages.wp:13: error: picture pics/a.bmp is shown here with the fault told at line 4"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"JPEG cut short",
      [](const std::string &d) {
          const Bytes whole = jpeg_picture();
@@ -410,8 +419,9 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:7: error: picture pics/d.jpg: the file ends before its picture data does (libjpeg: "
       "\"Premature end of JPEG file\"): the bottom 192 of its 256 rows are missing, and the device "
-      "shows them grey"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "shows them grey",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"JPEG with stray bytes",
      [](const std::string &d) {
          Bytes jpeg = jpeg_picture();
@@ -423,8 +433,9 @@ const OneProblem kOneProblem[] = {
          write_file(d + "/pics/d.jpg", jpeg);
      },
      {"pages.wp:7: error: picture pics/d.jpg: libjpeg warns \"Corrupt JPEG data: 3 extraneous bytes "
-      "before marker 0xda\": the device shows what libjpeg makes of the damaged data"},
-     kCleanSummary + "1 error, 0 warnings"},
+      "before marker 0xda\": the device shows what libjpeg makes of the damaged data",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
     {"tab-separated line without its CR",
      [](const std::string &d) {
          write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tTwo\n3\tThree\r\n");
@@ -441,12 +452,206 @@ const OneProblem kOneProblem[] = {
      },
      {"pages.wp:2: error: query is 80 bytes long, its field holds 79: 1 byte is lost"},
      "1 chapter, 2 word pages, 4 pictures: 1 error, 0 warnings"},
-    {"picture too large, named by both pages: told once, where it is first named",
+    {"picture too large, named by both pages: told where it is first named, referred to on the "
+     "other page",
      [](const std::string &d) { write_file(d + "/pics/b.bmp", bmp_picture(300, 8)); },
      {"pages.wp:5: warning: picture pics/b.bmp is 300 x 8 pixels, larger than its place on the "
       "page (260 x 260 in the built-in page layout); to scale it into its place, run in the data "
-      "folder: gxtool fit --size 260x260 pics/b.bmp pics/b.bmp"},
+      "folder: gxtool fit --size 260x260 pics/b.bmp pics/b.bmp",
+      "pages.wp:14: warning: picture pics/b.bmp is shown here too, larger than its place: see line "
+      "5"},
+     kCleanSummary + "0 errors, 2 warnings"},
+    // The data set as a whole against what the device shows of it.
+    {"no chapters.idx",
+     [](const std::string &d) { std::filesystem::remove(d + "/chapters.idx"); },
+     {"chapters.tsv:1: error: the data folder holds no chapters.idx: the device finds its chapters "
+      "and their word pages through chapters.idx alone, and shows no chapter; write chapters.idx "
+      "beside chapters.tsv"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 0 warnings"},
+    {"empty chapters.idx",
+     [](const std::string &d) { write_text(d + "/chapters.idx", ""); },
+     {"chapters.idx:1: error: the device shows no chapter: the file holds no chapter record it "
+      "takes (a \"#\" line, space=, title=, path=, file=, and a \"#\" line after them)",
+      "chapters.tsv:1: warning: chapter 1 is not in chapters.idx"},
+     "0 chapters, 0 word pages, 0 pictures: 1 error, 1 warning"},
+    {"the same chapter twice",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    crlf({"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#",
+                          "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#"}));
+         write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tFruit\r\n");
+     },
+     {"chapters.idx:10: error: chapter 2 repeats chapter 1 (line 5), with the same title and word "
+      "page file: the device lists the chapter twice; delete one of them"},
+     "2 chapters, 4 word pages, 4 pictures: 1 error, 0 warnings"},
+    {"two chapters, one word page file",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    crlf({"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#",
+                          "space=2", "title=Vegetables", "path=pics", "file=pages.wp", "#"}));
+         write_text(d + "/chapters.tsv", "1\tFruit\r\n2\tVegetables\r\n");
+     },
+     {"chapters.idx:10: error: chapter 2 names the word page file of chapter 1 (line 5): the "
+      "device shows the same pages under both titles; give each chapter its own file"},
+     "2 chapters, 4 word pages, 4 pictures: 1 error, 0 warnings"},
+    {"empty query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=")); },
+     {"pages.wp:2: warning: query is empty: the device shows none; write one"},
      kCleanSummary + "0 errors, 1 warning"},
+    // Characters the device draws as boxes, at their line and column.
+    {"TAB in a query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\tthe apple")); },
+     {"pages.wp:2: error: query has characters the device draws as boxes: TAB (the first at column "
+      "11); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"ESC in a query",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\x1b the apple")); },
+     {"pages.wp:2: error: query has characters the device draws as boxes: ESC (the first at column "
+      "11); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"zero-width space in a title",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[2] = "title=Fr\u200Buit";
+         write_text(d + "/chapters.idx", crlf(index));
+         write_text(d + "/chapters.tsv", "1\tFr\u200Buit\r\n");
+     },
+     {"chapters.idx:3: error: title has characters the device draws as boxes: U+200B (zero-width "
+      "space) (the first at column 9); delete them (type a plain space where one is meant)",
+      "chapters.tsv:1: error: title has characters the device draws as boxes: U+200B (zero-width "
+      "space) (the first at column 5); delete them (type a plain space where one is meant)"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"NUL byte in a query",
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, std::string("query=Find\0 the apple", 21)));
+     },
+     {"pages.wp:2: error: line holds a NUL byte at column 11: the device's query ends there; "
+      "delete it (the file may not be text)"},
+     kCleanSummary + "1 error, 0 warnings"},
+    // A fault of a whole file is told once, and the rest is still checked.
+    {"byte order mark and a missing picture",
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", "\xEF\xBB\xBF" + pages_with(13, "pic1=gone.bmp"));
+     },
+     {"pages.wp:1: error: the file begins with a UTF-8 byte order mark, which the device reads as "
+      "text: 1 word page is lost; save it without the mark",
+      "pages.wp:13: error: picture pics/gone.bmp not found"},
+     "1 chapter, 1 word page, 4 pictures: 2 errors, 0 warnings"},
+    {"UTF-16 text",
+     [](const std::string &d) {
+         const std::string text = crlf(clean_pages());
+         std::string wide = "\xFF\xFE";
+         for (char c : text)
+             wide += std::string(1, c) + '\0';
+         write_text(d + "/pages.wp", wide);
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file is UTF-16 text (it begins with the UTF-16 byte order mark FF "
+      "FE); the device reads UTF-8 only: the device does not read its lines as written; save it "
+      "as UTF-8 (without byte order mark) with CR LF line ends"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
+    {"LF alone and a missing picture",
+     [](const std::string &d) {
+         std::vector<std::string> lines = clean_pages();
+         lines[12] = "pic1=gone.bmp";
+         write_text(d + "/pages.wp", joined(lines, "\n"));
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "pages.wp:1: error: the file ends its lines with LF alone; the device needs CR LF: 2 word "
+      "pages are lost",
+      "pages.wp:13: error: picture pics/gone.bmp not found"},
+     "1 chapter, 0 word pages, 5 pictures: 3 errors, 0 warnings"},
+    {"tab-separated list with LF alone and a line without a TAB",
+     [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\n2 Two\n"); },
+     {"chapters.tsv:1: error: the file ends its lines with LF alone; the device needs CR LF: 1 "
+      "chapter is lost",
+      "chapters.tsv:2: error: line has no TAB between index and title: the reader drops it"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"byte order mark in chapters.idx: the chapters after the first are still shown",
+     [](const std::string &d) {
+         write_text(d + "/chapters.idx",
+                    "\xEF\xBB\xBF" + crlf({"#", "space=1", "title=Fruit", "path=pics",
+                                            "file=pages.wp", "#", "space=2", "title=More",
+                                            "path=pics", "file=more.wp", "#"}));
+         write_text(d + "/more.wp", crlf(clean_pages()));
+         write_text(d + "/chapters.tsv", "1\tMore\r\n");
+     },
+     {"chapters.idx:1: error: the file begins with a UTF-8 byte order mark, which the device reads "
+      "as text: 1 chapter is lost; save it without the mark",
+      "chapters.idx:1: error: the device shows 1 of the 2 chapters written here: the errors below "
+      "say why the others are dropped"},
+     "1 chapter, 2 word pages, 4 pictures: 2 errors, 0 warnings"},
+    // Every page that shows a faulty picture says so; a picture over the
+    // page's texts is an error.
+    {"picture over the title and the query",
+     [](const std::string &d) { write_file(d + "/pics/a.bmp", bmp_picture(8, 400)); },
+     {"pages.wp:4: error: picture pics/a.bmp is 8 x 400 pixels, larger than its place on the page "
+      "(260 x 260 in the built-in page layout): as pic1 it covers the title and the query; make it "
+      "260 x 260 or smaller; to scale it into its place, run in the data folder: gxtool fit --size "
+      "260x260 pics/a.bmp pics/a.bmp",
+      "pages.wp:13: error: picture pics/a.bmp is shown here with the fault told at line 4"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"CMYK JPEG",
+     [](const std::string &d) {
+         write_file(d + "/pics/d.jpg",
+                    image_writers::jpeg_file(image_writers::pattern_image(16, 16, 4), JCS_CMYK,
+                                             JpegForm{JCS_CMYK}));
+     },
+     {"pages.wp:7: error: picture pics/d.jpg is a CMYK JPEG (colours for print), which the "
+      "device's JPEG reader refuses: error 14 (JPEG decoding failed); save it as an RGB JPEG; or, "
+      "to have one made, run in the data folder: gxtool fit --size 260x260 pics/d.jpg pics/d.jpg",
+      "pages.wp:16: error: picture pics/d.jpg is shown here with the fault told at line 7"},
+     kCleanSummary + "2 errors, 0 warnings"},
+    {"blanks at the end of a picture name",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(4, "pic1=a.bmp   ")); },
+     {"pages.wp:4: error: picture \"pics/a.bmp   \" not found (the name ends in 3 spaces, which "
+      "the device keeps as part of it): did you mean a.bmp?"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+#if STUDYCHECK_UNICODE_FORMS
+    {"a name in another Unicode form",
+     [](const std::string &d) {
+         write_file(d + "/pics/caf\u00e9.bmp", bmp_picture(8, 8)); // composed
+         write_text(d + "/pages.wp", pages_with(4, "pic1=cafe\u0301.bmp")); // decomposed
+     },
+     {"pages.wp:4: error: picture pics/cafe\u0301.bmp not found: the folder holds caf\u00e9.bmp, "
+      "the same name with its accents in another Unicode form (composed or decomposed), which "
+      "the device takes for another name; type the name again, or rename the file"},
+     "1 chapter, 2 word pages, 5 pictures: 1 error, 0 warnings"},
+#endif
+    {"a TAB in a word page file name",
+     [](const std::string &d) {
+         std::vector<std::string> index = clean_index();
+         index[4] = "file=pages\t.wp";
+         write_text(d + "/chapters.idx", crlf(index));
+     },
+     {"chapters.idx:1: error: the device shows no word page in any chapter: every chapter is empty",
+      "chapters.idx:5: error: word page file \"pages\t.wp\" cannot be read: the reader says "
+      "\"pages\t.wp not found!!\" (the name holds a TAB, which the device keeps as part of it): "
+      "did you mean pages.wp?"},
+     "1 chapter, 0 word pages, 0 pictures: 2 errors, 0 warnings"},
+    {"one picture under two spellings",
+     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(12, "path=./pics/")); },
+     {},
+     kCleanSummary + "0 errors, 0 warnings"},
+    // What the page needs besides the data.
+    {"icon sheet of another size",
+     [](const std::string &d) {
+         image_writers::PngPicture sheet;
+         sheet.width = 64;
+         sheet.height = 32;
+         sheet.samples = [](uint32_t, uint32_t) { return image_writers::PngSamples{9, 9, 9}; };
+         image_writers::write_png(d + "/icons.png", sheet);
+     },
+     {"icons.png:1: error: the icon sheet is 64 x 32 pixels: the page cuts four 32 x 32 icons from "
+      "its top row, left to right (star, heart, clock, check mark), so the device shows other "
+      "icons or none; make it 128 x 32 pixels"},
+     kCleanSummary + "1 error, 0 warnings"},
+    {"icon sheet that is no PNG",
+     [](const std::string &d) { write_file(d + "/icons.png", bmp_picture(128, 32)); },
+     {"icons.png:1: error: the icon sheet is refused by the PNG reader: error 8 (unsupported "
+      "compression or image format): "
+      "the device shows the pages without icons; save it as a PNG picture of 128 x 32 pixels"},
+     kCleanSummary + "1 error, 0 warnings"},
     {"tab-separated index text without a number",
      [](const std::string &d) { write_text(d + "/chapters.tsv", "1\tFruit\r\nx\tNone\r\n"); },
      {"chapters.tsv:2: error: index text holds no number: the reader takes 0",
@@ -683,3 +888,48 @@ TEST(CommandLine, WrongOnesGetTheUsage)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of the run's report that hold part.
+std::vector<std::string> lines_with(const std::string &out, const std::string &part)
+{
+    std::vector<std::string> found;
+    for (const std::string &line : lines_of(out))
+        if (line.find(part) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+} // namespace
+
+// A damaged picture on 43 pages: told in full on the first, referred to on
+// each of the 42 others, in the report and beside each page of the
+// preview, none of which says "No problems.".
+TEST(FaultyPicture, EveryPageThatShowsItSaysSo)
+{
+    TempDir dir;
+    const std::string data = dir.file("data"), out = dir.file("out");
+    template_with_pages(data, 43);
+    std::filesystem::remove(data + "/shapes/circle.bmp");
+    write_file(data + "/shapes/circle.bmp", cut_file(bmp_picture(120, 120), 20000));
+    const ProgramRun run = studycheck({data, "--render", out});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> named = lines_with(run.out, "shapes/circle.bmp");
+    ASSERT_EQ(named.size(), 43u) << run.out;
+    EXPECT_NE(named[0].find("the file ends after 20000"), std::string::npos) << named[0];
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(named[0], first, std::regex(":([0-9]+): error")));
+    for (size_t i = 1; i < named.size(); ++i)
+        EXPECT_NE(named[i].find("is shown here with the fault told at line " + first[1].str()),
+                  std::string::npos)
+            << named[i];
+    int parts = 0;
+    for (const std::string &name : names_in(out)) {
+        if (name.rfind("chapter-", 0) != 0 || name.find(".html") == std::string::npos)
+            continue;
+        ++parts;
+        EXPECT_EQ(text_of(out + "/" + name).find("No problems."), std::string::npos) << name;
+    }
+    EXPECT_GT(parts, 0);
+}

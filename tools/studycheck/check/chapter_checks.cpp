@@ -8,6 +8,7 @@
 #include "tools/studycheck/check/tsv_lines.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <sys/stat.h>
@@ -60,63 +61,99 @@ ChapterRead read_index(const DataFolder &folder, const char *name, bool tab_sepa
 
 } // namespace
 
-std::vector<IndexedChapter> check_chapter_index(Report &report, const DataFolder &folder,
-                                                bool &told)
+ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
 {
-    told = true;
-    std::vector<IndexedChapter> chapters;
+    ChapterIndex index;
+    index.told = true;
     DataFile file;
     std::string refused;
     const ChapterRead read = read_index(folder, kChapterIndex, false, file, refused);
     if (!read.ok) {
         report.error(kChapterIndex, 1, refused);
-        return chapters;
+        return index;
     }
+    index.read = true;
+    index.shown = read.chapters.size();
+    // As with word page files (page_checks.cpp): a byte order mark is
+    // checked as the device reads it, wrong line ends as the author wrote
+    // the file, so that the word page files of its chapters are checked in
+    // the same run.
     LayoutCause layout;
     EncodingCause encoding;
     find_causes(file.fd(), layout, encoding);
+    int scan_fd = file.fd();
+    int repaired = -1;
+    ChapterRead mended;
+    const ChapterRead *meant = &read;
     if (layout.found) {
         FileBytes bytes(file.fd());
-        RepairedBytes<FileBytes> repaired(bytes);
-        const std::uint64_t complete = complete_records(repaired, quizdeck::kChapterValuesNeeded);
+        RepairedBytes<FileBytes> repaired_bytes(bytes);
+        const std::uint64_t complete =
+            complete_records(repaired_bytes, quizdeck::kChapterValuesNeeded);
         const std::uint64_t lost =
             complete > read.chapters.size() ? complete - read.chapters.size() : 0;
         report.error(kChapterIndex, layout.line, layout_error(layout, lost, "chapter", "chapters"));
-        return chapters;
+        if (layout.utf16) { // no line of it reads as written: nothing more to tell
+            index.written = index.shown; // not scanned: nothing to hold against
+            return index;
+        }
+        if (layout.line_ends) {
+            repaired = repaired_copy(file.fd());
+            if (repaired >= 0)
+                mended = read_chapters("/proc/self/fd/" + std::to_string(repaired), false);
+            if (repaired < 0 || !mended.ok) {
+                if (repaired >= 0)
+                    close(repaired);
+                return index;
+            }
+            scan_fd = repaired;
+            meant = &mended;
+            index.mended = true;
+        }
     }
     if (encoding.found)
         report.error(kChapterIndex, encoding.line, encoding_error(encoding));
-    told = false;
     const RecordRules rules{key_specs(quizdeck::kChapterKeys), quizdeck::kChapterValuesNeeded,
                             "a chapter"};
     RecordLineChecks checks(report, kChapterIndex, rules);
-    std::vector<TextRecord> added;
+    if (layout.mark && !layout.line_ends)
+        checks.mark_told();
+    struct Lines {
+        LineNumber mark, title, file;
+    };
+    std::vector<Lines> added;
     {
-        FileBytes bytes(file.fd());
+        FileBytes bytes(scan_fd);
         LineReader<FileBytes> lines(bytes);
         TextLine line;
         while (lines.next(line))
             if (const TextRecord *record = checks.take(line))
-                added.push_back(*record);
+                added.push_back({record->mark_line, record->values[kTitle].number,
+                                 record->values.size() > kFile ? record->values[kFile].number
+                                                               : record->mark_line});
         checks.finish();
     }
-    if (added.size() != read.chapters.size()) {
+    index.written = checks.written_records();
+    if (repaired >= 0)
+        close(repaired);
+    if (added.size() != meant->chapters.size()) {
         report.error(kChapterIndex, 1,
                      "studycheck and the device's reader do not read the same chapters here (" +
                          std::to_string(added.size()) + " and " +
-                         std::to_string(read.chapters.size()) +
+                         std::to_string(meant->chapters.size()) +
                          "): its checks are not to be trusted");
-        told = true;
-        return chapters;
+        return index;
     }
+    index.told = layout.found;
+    const pages::TextPlace place = pages::text_place(pages::PageText::Title);
     for (std::size_t i = 0; i < added.size(); ++i) {
-        const TextRecord &record = added[i];
-        const pages::TextPlace place = pages::text_place(pages::PageText::Title);
-        check_drawn_text(report, kChapterIndex, record.values[kTitle].number,
-                         {"title", read.chapters[i].title, encoding.found, &place});
-        chapters.push_back({read.chapters[i], std::move(added[i])});
+        check_drawn_text(report, kChapterIndex, added[i].title,
+                         {"title", meant->chapters[i].title, encoding.found, &place,
+                          std::strlen(quizdeck::kChapterKeys[kTitle].key) + 1});
+        index.chapters.push_back(
+            {meant->chapters[i], added[i].mark, added[i].title, added[i].file});
     }
-    return chapters;
+    return index;
 }
 
 namespace {
@@ -165,15 +202,18 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
         const std::size_t lost =
             indexes.size() > read.chapters.size() ? indexes.size() - read.chapters.size() : 0;
         report.error(kChapterTable, layout.line, layout_error(layout, lost, "chapter", "chapters"));
-        return seen;
+        // A byte order mark alone changes the first entry only: the rest is
+        // checked as the device reads it; with wrong line ends, as written
+        // (its line ends mended), so that its other problems show too.
+        if (layout.utf16)
+            return seen;
     }
-    told = false;
+    told = layout.found;
     if (encoding.found)
         report.error(kChapterTable, encoding.line, encoding_error(encoding));
     const std::size_t kTitleBytes = quizdeck::kTsvTitleBytes;
     const std::size_t kIndexTextBytes = quizdeck::kIndexTextBytes;
-    FileBytes bytes(file.fd());
-    scan_tsv(bytes, [&](const TsvEntry &entry) {
+    const auto take = [&](const TsvEntry &entry) {
         if (entry.kind == TsvEntry::kNoTab) {
             report.error(kChapterTable, entry.line,
                          "line has no TAB between index and title: the reader drops it");
@@ -206,9 +246,21 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
                          "index text holds no number: the reader takes 0");
         // The number as the reader converts it.
         const int index = quizdeck::decimal_value(kept_index);
-        const std::string title = without_cr(entry.title.substr(0, kTitleBytes));
+        std::string title = without_cr(entry.title.substr(0, kTitleBytes));
+        // The reader's title ends at a NUL byte, as a C string does.
+        const std::size_t nul = title.find('\0');
+        if (nul != std::string::npos) {
+            report.error(kChapterTable, entry.line,
+                         "title holds a NUL byte: the device's title ends there; delete it (the "
+                         "file may not be text)");
+            title.resize(nul);
+        }
+        // The title's column: after the index text (without the line end
+        // before it that the reader holds with it) and the TAB.
+        const std::uint64_t index_column =
+            entry.index_bytes - (!entry.index_text.empty() && entry.index_text[0] == '\n' ? 1 : 0);
         check_drawn_text(report, kChapterTable, entry.line,
-                         {"title", title, encoding.found, nullptr});
+                         {"title", title, encoding.found, nullptr, index_column + 1});
         const auto first = seen.find(index);
         if (first != seen.end()) {
             report.error(kChapterTable, entry.line,
@@ -218,7 +270,14 @@ ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool 
             return;
         }
         seen[index] = {title, entry.line};
-    });
+    };
+    FileBytes bytes(file.fd());
+    if (layout.line_ends) {
+        RepairedBytes<FileBytes> repaired(bytes);
+        scan_tsv(repaired, take);
+        return seen; // not what the device reads: nothing to hold against it
+    }
+    scan_tsv(bytes, take);
     bool agree = seen.size() == read.chapters.size();
     for (const wp_chapter &chapter : read.chapters)
         agree = agree && seen.count(chapter.index) == 1 &&
@@ -240,7 +299,7 @@ void compare_forms(Report &report, const std::vector<IndexedChapter> &indexed,
         indexes.insert(c.chapter.index);
         const auto row = tabled.find(c.chapter.index);
         if (row == tabled.end())
-            report.warning(kChapterIndex, c.record.mark_line,
+            report.warning(kChapterIndex, c.mark_line,
                            "chapter " + std::to_string(c.chapter.index) + " is not in " +
                                kChapterTable);
         else if (row->second.first != c.chapter.title)

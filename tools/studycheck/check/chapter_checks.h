@@ -9,6 +9,7 @@
 #include "tools/studycheck/check/report.h"
 #include "tools/studycheck/check/study_checks.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,20 +21,35 @@ namespace studycheck {
 // its mark: space, title, path, file).
 enum ChapterLine { kTitle = 1, kFile = 3 };
 
-// A chapter of chapters.idx with the lines of its record.
+// A chapter of chapters.idx with the lines of its record the checks name
+// (only these are kept, so that a long index costs little beside what the
+// reader keeps).
 struct IndexedChapter {
     wp_chapter chapter;
-    TextRecord record;
+    LineNumber mark_line;
+    LineNumber title_line;
+    LineNumber file_line; // its file= line, or its mark's line without one
 };
 
 // The chapters of chapters.tsv by index: title and line.
 using ChapterTable = std::map<int, std::pair<std::string, LineNumber>>;
 
-// Checks chapters.idx and returns the chapters the reader takes. Sets told
-// when a problem of the whole file was reported: comparing its chapters
-// with the other form would only repeat it.
-std::vector<IndexedChapter> check_chapter_index(Report &report, const DataFolder &folder,
-                                                bool &told);
+// What the checks of chapters.idx found.
+struct ChapterIndex {
+    // The chapters to check further: the reader's, or, when the file's line
+    // ends are wrong, those of the file as its author wrote it.
+    std::vector<IndexedChapter> chapters;
+    bool read = false;          // the reader took the file
+    bool mended = false;        // chapters are those of the file with its line ends mended
+    std::uint64_t shown = 0;    // chapters the device shows
+    std::uint64_t written = 0;  // records the author wrote (with value lines)
+    // A problem of the whole file was reported: comparing its chapters with
+    // the other form would only repeat it.
+    bool told = false;
+};
+
+// Checks chapters.idx.
+ChapterIndex check_chapter_index(Report &report, const DataFolder &folder);
 
 // Checks chapters.tsv; sets told as check_chapter_index does.
 ChapterTable check_chapter_table(Report &report, const DataFolder &folder, bool &told);

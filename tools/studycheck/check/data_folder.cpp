@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h> // memfd_create
 #include <unistd.h>
@@ -84,9 +85,17 @@ Refusal refusal_of(int error)
     return error == ENOENT || error == ENOTDIR ? Refusal::Missing : Refusal::Unreadable;
 }
 
+// A folder reached by the walk, opened for listing: its names are read
+// from the descriptor the walk holds, never by name.
+int listing_of(int folder)
+{
+    return openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Walks name below root. With want_file the last part is opened for
-// reading when it is a regular file; without, it is followed as a folder.
-Walked walk(int root, const std::string &name, bool want_file)
+// reading when it is a regular file; without, it is followed as a folder
+// (opened for listing, with list).
+Walked walk(int root, const std::string &name, bool want_file, bool list = false)
 {
     Walked result;
     if (name.empty())
@@ -96,7 +105,8 @@ Walked walk(int root, const std::string &name, bool want_file)
     std::deque<std::string> parts;
     split_into(parts, name, false);
     if (parts.empty()) // the data folder itself
-        return {want_file ? Refusal::NotRegular : Refusal::None, 0, -1};
+        return {want_file ? Refusal::NotRegular : Refusal::None, 0,
+                !want_file && list ? listing_of(root) : -1};
     FolderStack folders(root);
     int links = 0;
     while (!parts.empty()) {
@@ -133,7 +143,8 @@ Walked walk(int root, const std::string &name, bool want_file)
                 return {Refusal::Outside, 0, -1};
             split_into(parts, target, true);
             if (parts.empty()) // a link to "." or "": the folder it lies in
-                return {want_file ? Refusal::NotRegular : Refusal::None, 0, -1};
+                return {want_file ? Refusal::NotRegular : Refusal::None, 0,
+                        !want_file && list ? listing_of(folders.top()) : -1};
             continue;
         }
         if (S_ISDIR(facts.st_mode) && !(last && want_file)) {
@@ -161,6 +172,8 @@ Walked walk(int root, const std::string &name, bool want_file)
         }
         return {Refusal::None, 0, fd};
     }
+    if (list)
+        result.fd = listing_of(folders.top());
     return result; // followed to a folder
 }
 
@@ -238,7 +251,39 @@ DataFile DataFolder::open(const std::string &name, std::uint64_t max_bytes) cons
 
 bool DataFolder::leaves(const std::string &name) const
 {
-    return walk(root_, name, false).refusal == Refusal::Outside;
+    // Pages name the same path again and again: its links are followed once.
+    const auto known = leaving_.find(name);
+    if (known != leaving_.end())
+        return known->second;
+    const bool out = walk(root_, name, false).refusal == Refusal::Outside;
+    leaving_.emplace(name, out);
+    return out;
+}
+
+const std::vector<std::string> &DataFolder::names_in(const std::string &folder) const
+{
+    const auto known = listings_.find(folder);
+    if (known != listings_.end())
+        return known->second;
+    std::vector<std::string> &names = listings_[folder];
+    const Walked walked = walk(root_, folder.empty() ? "." : folder, false, true);
+    if (walked.refusal != Refusal::None || walked.fd < 0) {
+        if (walked.fd >= 0)
+            close(walked.fd);
+        return names;
+    }
+    DIR *dir = fdopendir(walked.fd);
+    if (dir == nullptr) {
+        close(walked.fd);
+        return names;
+    }
+    for (dirent *entry; (entry = readdir(dir)) != nullptr;) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }
 
 int memory_copy(const DataFile &file)

@@ -22,7 +22,9 @@
 #define TOOLS_STUDYCHECK_DATA_FOLDER_H
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace studycheck {
@@ -79,11 +81,19 @@ public:
 
     // Whether name (a folder, such as a page's path=) leads out of the
     // folder; a name that cannot be followed to its end for another reason
-    // does not.
+    // does not. Each name is walked once for the run.
     bool leaves(const std::string &name) const;
+
+    // The names in folder (relative to the data folder; "" or "." for the
+    // data folder itself), read through the descriptor the confined walk
+    // holds, once per folder for the run; empty when it leaves the data
+    // folder or cannot be read.
+    const std::vector<std::string> &names_in(const std::string &folder) const;
 
 private:
     int root_ = -1;
+    mutable std::map<std::string, std::vector<std::string>> listings_;
+    mutable std::map<std::string, bool> leaving_;
 };
 
 // A copy of the file in anonymous memory, as a descriptor (closed by the

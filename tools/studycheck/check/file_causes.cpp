@@ -3,6 +3,8 @@
 #include "tools/studycheck/check/file_causes.h"
 
 #include <cstdint>
+#include <sys/mman.h> // memfd_create
+#include <unistd.h>
 #include <vector>
 
 namespace studycheck {
@@ -36,6 +38,10 @@ void CauseScan::take(int c)
 {
     // The first three bytes wait until the mark is known to be there or not.
     static const int kMark[3] = {0xEF, 0xBB, 0xBF};
+    if (bytes_ < 2)
+        first_two_[bytes_] = c;
+    nuls_at_[bytes_ % 2] += c == 0;
+    ++bytes_;
     take_encoding(c);
     if (head_count_ >= 0 && head_count_ < 3) {
         head_[head_count_++] = c;
@@ -163,6 +169,28 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
         end_line();
 
     layout = LayoutCause{};
+    encoding = EncodingCause{};
+    // UTF-16 text: a byte order mark of its own, or NUL bytes on one side
+    // of most pairs and (nearly) never on the other, as ASCII text in
+    // UTF-16 has them.
+    const bool little = first_two_[0] == 0xFF && first_two_[1] == 0xFE;
+    const bool big = first_two_[0] == 0xFE && first_two_[1] == 0xFF;
+    const std::uint64_t pairs = bytes_ / 2;
+    const auto one_sided = [pairs](std::uint64_t here, std::uint64_t there) {
+        return pairs >= 2 && here * 4 >= pairs * 3 && there * 16 <= pairs;
+    };
+    if (little || big || one_sided(nuls_at_[1], nuls_at_[0]) ||
+        one_sided(nuls_at_[0], nuls_at_[1])) {
+        layout.found = true;
+        layout.utf16 = true;
+        layout.cause = std::string("the file is UTF-16 text") +
+                       (little || big ? " (it begins with the UTF-16 byte order mark " +
+                                            std::string(little ? "FF FE" : "FE FF") + ")"
+                                      : " (every other byte is 0)") +
+                       "; the device reads UTF-8 only";
+        layout.fix = "save it as UTF-8 (without byte order mark) with CR LF line ends";
+        return;
+    }
     std::vector<std::string> parts;
     if (mark_)
         parts.push_back("begins with a UTF-8 byte order mark, which the device reads as text");
@@ -181,6 +209,8 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
         parts.push_back("mixes line ends (" + odd[0] + (odd.size() > 1 ? " and " + odd[1] : "") +
                         (mark_ ? ")" : ", the first here)"));
     }
+    layout.mark = mark_;
+    layout.line_ends = lf_ > 0 || cr_ > 0;
     if (!parts.empty()) {
         layout.found = true;
         layout.cause = "the file " + parts[0] + (parts.size() > 1 ? " and " + parts[1] : "");
@@ -190,7 +220,6 @@ void CauseScan::finish(LayoutCause &layout, EncodingCause &encoding)
             layout.fix = "save it without the mark";
     }
 
-    encoding = EncodingCause{};
     if (odd_lines_ == 0)
         return;
     encoding.found = true;
@@ -207,11 +236,38 @@ void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding)
     find_causes(bytes, layout, encoding);
 }
 
+int repaired_copy(int fd)
+{
+    const int memory = memfd_create("studycheck-repaired", MFD_CLOEXEC);
+    if (memory < 0)
+        return -1;
+    FileBytes bytes(fd);
+    RepairedBytes<FileBytes> repaired(bytes);
+    std::string block;
+    bool ok = true;
+    for (int c;;) {
+        c = repaired.get();
+        if (c != kEnd)
+            block.push_back(static_cast<char>(c));
+        if ((c == kEnd || block.size() >= 65536) && !block.empty()) {
+            ok = ok && write(memory, block.data(), block.size()) ==
+                           static_cast<ssize_t>(block.size());
+            block.clear();
+        }
+        if (c == kEnd)
+            break;
+    }
+    if (!ok || bytes.failed()) {
+        close(memory);
+        return -1;
+    }
+    return memory;
+}
+
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
                          const char *more)
 {
-    const bool first_line_only =
-        !cause.fix.empty() && cause.cause.find("CR LF") == std::string::npos;
+    const bool first_line_only = cause.mark && !cause.line_ends;
     const std::string effect =
         lost > 0          ? counted(lost, one, more) + (lost == 1 ? " is" : " are") + " lost"
         : first_line_only ? "its first line is not read as written"

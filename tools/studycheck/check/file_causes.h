@@ -4,10 +4,13 @@
 //
 // Each is one cause with many effects (records lost, every value cut by a
 // byte, U+FFFD in every text), so each is reported once per file, at the
-// line where it starts, with what it costs folded in. A file whose byte
-// order mark or line ends are wrong gets that one error and no line-level
-// checks, which would only repeat it; text in another encoding replaces
-// the per-text UTF-8 errors of that file.
+// line where it starts, with what it costs folded in, and the rest of the
+// file is still checked, so that one run shows every problem: a file with
+// a byte order mark as the device reads it (the mark is text of its first
+// line), a file with wrong line ends as the author wrote it (its lines
+// mended to CR LF, repaired_copy), its lines' own CR LF errors left out.
+// Text in another encoding replaces the per-text UTF-8 errors of that
+// file.
 #ifndef TOOLS_STUDYCHECK_FILE_CAUSES_H
 #define TOOLS_STUDYCHECK_FILE_CAUSES_H
 
@@ -24,6 +27,9 @@ struct LayoutCause {
     LineNumber line = 1;
     std::string cause; // "the file ends its lines with LF alone; the device needs CR LF"
     std::string fix;   // what to do, when the cause does not say it
+    bool utf16 = false;     // it is UTF-16 text: nothing else of it is checked
+    bool mark = false;      // it begins with a UTF-8 byte order mark
+    bool line_ends = false; // some line ends in LF alone or CR alone
 };
 
 struct EncodingCause {
@@ -47,6 +53,10 @@ private:
     void take_encoding(int c);
     void end_line();
 
+    // UTF-16: its byte order mark, or NUL bytes at every other place
+    // (ASCII text in UTF-16), counted at even and at odd places.
+    int first_two_[2] = {-1, -1};
+    std::uint64_t bytes_ = 0, nuls_at_[2] = {0, 0};
     // Layout.
     int head_[3] = {};
     int head_count_ = 0; // first bytes held until the mark is ruled in or out
@@ -84,6 +94,12 @@ void find_causes(int fd, LayoutCause &layout, EncodingCause &encoding);
 // records (e.g. "word page", "word pages") the device loses by it.
 std::string layout_error(const LayoutCause &cause, std::uint64_t lost, const char *one,
                          const char *more);
+
+// A copy of the file open on fd in anonymous memory, its line ends mended
+// to CR LF and a byte order mark left out (RepairedBytes): the file as its
+// author wrote it, for the checks after a layout cause. A descriptor the
+// caller closes, or -1.
+int repaired_copy(int fd);
 
 // The error text of an encoding cause.
 std::string encoding_error(const EncodingCause &cause);

@@ -1,20 +1,19 @@
 // Looking for the name an author meant in the folder they named.
 #include "tools/studycheck/check/name_hints.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
+#include <map>
+#include <vector>
+#if STUDYCHECK_UNICODE_FORMS
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#endif
 #include <vector>
 
 namespace studycheck {
 
 namespace {
-
-struct CloseDir {
-    void operator()(DIR *dir) const { closedir(dir); }
-};
 
 std::string lower(std::string text)
 {
@@ -43,38 +42,117 @@ std::size_t edits(const std::string &a, const std::string &b, std::size_t limit)
     return row[b.size()];
 }
 
+#if STUDYCHECK_UNICODE_FORMS
+// text in its composed Unicode form (NFC); text itself when it is not
+// well-formed UTF-8 or cannot be normalised.
+std::string composed(const std::string &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || text.size() > 4096)
+        return text;
+    std::vector<UChar> wide(text.size() + 1), normal(4 * text.size() + 4);
+    int32_t wide_length = 0;
+    u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wide_length, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    const int32_t normal_length =
+        unorm2_normalize(nfc, wide.data(), wide_length, normal.data(),
+                         static_cast<int32_t>(normal.size()), &status);
+    std::string out(4 * static_cast<std::size_t>(normal_length) + 4, '\0');
+    int32_t out_length = 0;
+    u_strToUTF8(&out[0], static_cast<int32_t>(out.size()), &out_length, normal.data(),
+                normal_length, &status);
+    if (U_FAILURE(status))
+        return text;
+    out.resize(static_cast<std::size_t>(out_length));
+    return out;
+}
+#endif
+
+bool has_high_bytes(const std::string &text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
 } // namespace
 
-std::string closest_name(const std::string &path)
+std::string same_but_form(const DataFolder &data, const std::string &path)
 {
+#if STUDYCHECK_UNICODE_FORMS
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
     const std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
-    if (!dir || wanted.empty())
+    const std::vector<std::string> &names = data.names_in(folder);
+    if (!has_high_bytes(wanted))
         return {};
-    constexpr std::size_t kMostEdits = 2;
+    const std::string form = composed(wanted);
+    for (const std::string &name : names)
+        if (name != wanted && has_high_bytes(name) && composed(name) == form)
+            return name;
+#else
+    (void)data;
+    (void)path;
+    (void)has_high_bytes;
+#endif
+    return {};
+}
+
+std::string closest_name(const DataFolder &data, const std::string &path)
+{
+    // Each missing name is looked for once; the comparisons are budgeted.
+    static std::map<std::string, std::string> answered;
+    static std::uint64_t comparisons = 0;
+    const auto known = answered.find(path);
+    if (known != answered.end())
+        return known->second;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string best;
-    std::size_t best_cost = kMostEdits + 2; // beyond any hint
-    for (dirent *entry; (entry = readdir(dir.get())) != nullptr;) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == wanted)
-            continue;
-        // Case alone costs less than any edit.
-        const std::size_t cost = lower(name) == lower(wanted) ? 0 : edits(name, wanted, kMostEdits);
-        if (cost > kMostEdits)
-            continue;
-        if (cost < best_cost || (cost == best_cost && name < best)) {
-            best = name;
-            best_cost = cost;
+    if (!wanted.empty()) {
+        constexpr std::size_t kMostEdits = 2;
+        std::size_t best_cost = kMostEdits + 2; // beyond any hint
+        const std::string lower_wanted = lower(wanted);
+        // Blanks at the ends of a name cannot be seen: the name without
+        // them is the likeliest meant.
+        const std::size_t from = wanted.find_first_not_of(' ');
+        const std::string trimmed =
+            from == std::string::npos ? "" : wanted.substr(from, wanted.find_last_not_of(' ') - from + 1);
+        for (const std::string &name : data.names_in(folder)) {
+            if (name == wanted)
+                continue;
+            // Case alone costs less than any edit.
+            std::size_t cost = kMostEdits + 1;
+            if (lower(name) == lower_wanted || name == trimmed)
+                cost = 0;
+            else if (comparisons < kMostComparisons) {
+                ++comparisons;
+                cost = edits(name, wanted, kMostEdits);
+            }
+            if (cost > kMostEdits)
+                continue;
+            if (cost < best_cost || (cost == best_cost && name < best)) {
+                best = name;
+                best_cost = cost;
+            }
         }
     }
+    answered.emplace(path, best);
     return best;
 }
 
-std::string did_you_mean(const std::string &path)
+std::string did_you_mean(const DataFolder &folder, const std::string &path)
 {
-    const std::string name = closest_name(path);
+    const std::string same = same_but_form(folder, path);
+    if (!same.empty())
+        return ": the folder holds " + same +
+               ", the same name with its accents in another Unicode form (composed or "
+               "decomposed), which the device takes for another name; type the name again, or "
+               "rename the file";
+    const std::string name = closest_name(folder, path);
     return name.empty() ? std::string() : ": did you mean " + name + "?";
 }
 

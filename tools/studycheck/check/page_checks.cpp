@@ -7,13 +7,28 @@
 #include "tools/studycheck/check/file_causes.h"
 #include "tools/studycheck/check/name_hints.h"
 #include "tools/studycheck/check/record_checks.h"
+#include "tools/studycheck/check/visible_text.h"
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace studycheck {
 
 namespace {
+
+// A descriptor closed on leaving its scope.
+struct OwnedFd {
+    int fd = -1;
+    OwnedFd() = default;
+    OwnedFd(const OwnedFd &) = delete;
+    OwnedFd &operator=(const OwnedFd &) = delete;
+    ~OwnedFd()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
 
 enum PageLine { kQuery = 0, kPath = 1, kFirstPicture = 2, kAnswer = 6, kTimeout = 7 };
 constexpr int kTextKeys = 6; // query, path, pic1..pic4
@@ -47,7 +62,8 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
     const auto line = [&](int key) { return record.values[key].number; };
     const pages::TextPlace query_place = pages::text_place(pages::PageText::Query);
     check_drawn_text(report, file, line(kQuery),
-                     {"query", page.query, encoding_told, &query_place});
+                     {"query", page.query, encoding_told, &query_place,
+                      std::strlen(quizdeck::kPageKeys[kQuery].key) + 1});
     if (page.ans < 1 || page.ans > 4)
         report.error(file, line(kAnswer),
                      "answer " + std::to_string(page.ans) + " is outside 1..4");
@@ -62,7 +78,7 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
     const bool path_leaves = page.path[0] != '\0' && pictures.folder().leaves(page.path);
     if (path_leaves)
         report.error(file, line(kPath),
-                     std::string("path ") + page.path + " " + kLeavesFolder +
+                     "path " + visible(page.path) + " " + kLeavesFolder +
                          "; its pictures are not read");
     for (int k = 0; k < 4; ++k) {
         const std::string slot = "pic" + std::to_string(k + 1);
@@ -77,7 +93,8 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
             continue;
         }
         if (path_leaves ||
-            !pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k))) {
+            !pictures.check(report, file, line(kFirstPicture + k), pages::picture_name(page, k),
+                            k)) {
             std::snprintf(slots[k], sizeof shown.pic1, "%s", kNeverOpened);
         }
     }
@@ -88,34 +105,62 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
 
 std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
                                               const std::string &name, const DataFile &file,
-                                              PictureChecks &pictures)
+                                              PictureChecks &pictures, bool keep_pages,
+                                              std::uint64_t &shown)
 {
+    shown = 0;
     std::vector<CheckedPage> pages;
     const std::string reopened = file.reopen_name();
     PageRead read = read_word_pages(reopened);
     read.said = with_name(read.said, reopened, name);
     if (!read.ok) {
         report.error(named.index_name, named.line,
-                     "word page file " + name + " cannot be read: " + refusal(read.said) +
-                         did_you_mean(name));
+                     "word page file " + visible(name) + " cannot be read: " + refusal(read.said) +
+                         did_you_mean(pictures.folder(), name));
         return pages;
     }
     report.add_file(name);
 
-    // A cause in the whole file is told once, with the pages it costs; the
-    // pages the reader still took are kept for the preview.
+    // A cause in the whole file is told once, with the pages it costs. A
+    // byte order mark alone changes the first line only: the file is
+    // checked as the device reads it. With wrong line ends the device
+    // reads no line as written; the checks go on with the file as the
+    // author wrote it (its lines mended), so that its other problems show
+    // in the same run, and the preview keeps the pages the device took.
     LayoutCause layout;
     EncodingCause encoding;
     find_causes(file.fd(), layout, encoding);
+    int scan_fd = file.fd();
+    OwnedFd repaired;
+    const PageRead *meant = &read;
+    PageRead mended;
     if (layout.found) {
         FileBytes bytes(file.fd());
-        RepairedBytes<FileBytes> repaired(bytes);
-        const std::uint64_t meant = complete_records(repaired, quizdeck::kPageKeyCount);
-        const std::uint64_t lost = meant > read.pages.size() ? meant - read.pages.size() : 0;
+        RepairedBytes<FileBytes> repaired_bytes(bytes);
+        const std::uint64_t written = complete_records(repaired_bytes, quizdeck::kPageKeyCount);
+        const std::uint64_t lost = written > read.pages.size() ? written - read.pages.size() : 0;
         report.error(name, layout.line, layout_error(layout, lost, "word page", "word pages"));
-        for (const wp_page &page : read.pages)
-            pages.push_back({page, 1, 1});
-        return pages;
+        if (layout.utf16) { // no line of it reads as written: nothing more to tell
+            shown = read.pages.size();
+            if (keep_pages)
+                for (const wp_page &page : read.pages)
+                    pages.push_back({page, 1, 1});
+            return pages;
+        }
+        if (layout.line_ends) {
+            repaired.fd = repaired_copy(file.fd());
+            if (repaired.fd >= 0)
+                mended = read_word_pages("/proc/self/fd/" + std::to_string(repaired.fd));
+            if (repaired.fd < 0 || !mended.ok) {
+                shown = read.pages.size();
+                if (keep_pages)
+                    for (const wp_page &page : read.pages)
+                        pages.push_back({page, 1, 1});
+                return pages;
+            }
+            scan_fd = repaired.fd;
+            meant = &mended;
+        }
     }
     if (encoding.found)
         report.error(name, encoding.line, encoding_error(encoding));
@@ -124,32 +169,46 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     // against the reader's page of the same place.
     const RecordRules rules{page_keys(), quizdeck::kPageKeyCount, "a word page"};
     RecordLineChecks checks(report, name, rules);
-    FileBytes bytes(file.fd());
+    if (layout.mark && !layout.line_ends)
+        checks.mark_told();
+    FileBytes bytes(scan_fd);
     LineReader<FileBytes> lines(bytes);
     std::size_t added = 0;
     bool agree = true;
+    std::uint64_t checked = 0;
     TextLine line;
     while (lines.next(line)) {
         const TextRecord *record = checks.take(line);
         if (record == nullptr)
             continue;
         const std::size_t i = added++;
-        agree = agree && i < read.pages.size() && agrees(*record, read.pages[i]);
+        agree = agree && i < meant->pages.size() && agrees(*record, meant->pages[i]);
         if (!agree)
             continue;
-        pages.push_back({check_page(report, name, *record, read.pages[i], encoding.found, pictures),
-                         record->mark_line, record->last_line});
+        const wp_page page =
+            check_page(report, name, *record, meant->pages[i], encoding.found, pictures);
+        ++checked;
+        if (keep_pages)
+            pages.push_back({page, record->mark_line, record->last_line});
     }
     checks.finish();
-    if (!agree || added != read.pages.size())
+    shown = checked;
+    if (meant != &read) { // the preview shows what the device takes
+        shown = read.pages.size();
+        pages.clear();
+        if (keep_pages)
+            for (const wp_page &page : read.pages)
+                pages.push_back({page, 1, 1});
+    }
+    if (!agree || added != meant->pages.size())
         report.error(name, 1,
                      "studycheck and the device's reader do not read the same word pages here "
                      "(" +
-                         std::to_string(added) + " and " + std::to_string(read.pages.size()) +
+                         std::to_string(added) + " and " + std::to_string(meant->pages.size()) +
                          "): its checks are not to be trusted");
-    else if (read.pages.empty() && added == 0 && !checks.had_values())
+    else if (meant->pages.empty() && added == 0 && !checks.had_values())
         report.error(named.index_name, named.line,
-                     "word page file " + name +
+                     "word page file " + visible(name) +
                          " holds no complete word page: the chapter shows "
                          "no page");
     return pages;

@@ -8,6 +8,7 @@
 #include "tools/studycheck/check/report.h"
 #include "tools/studycheck/check/study_checks.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,14 @@ struct NamedAt {
 };
 
 // Checks the word page file `name`, opened as `file` (data_folder.h), and
-// returns its pages as the reader reads them. Problems of the file as a
-// whole (the reader refuses it, it holds no page) are reported where it is
-// named.
+// returns its pages as the reader reads them when keep_pages (for the
+// preview; without it nothing grows with the number of pages), and their
+// number in shown. Problems of the file as a whole (the reader refuses it,
+// it holds no page) are reported where it is named.
 std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
                                               const std::string &name, const DataFile &file,
-                                              PictureChecks &pictures);
+                                              PictureChecks &pictures, bool keep_pages,
+                                              std::uint64_t &shown);
 
 } // namespace studycheck
 

@@ -34,6 +34,16 @@ namespace studycheck {
 constexpr std::uint64_t kMaxPictureBytes =
     14 + 124 + 4ull * GX_MAX_PALETTE_ENTRIES + GX_MAX_PIXEL_BYTES;
 
+// Each picture file is examined once per run, keyed by the file it is
+// (device and inode), whatever spelling of its name or of its folder leads
+// to it; each name is walked once. A fault of the file is told in full at
+// the first line that names it; every later line that shows it gets a
+// short reference to that message, so that the preview's page says so
+// too; up to kMostReferences a picture (the report's own limit for a
+// file), after which the rest are counted in one line (finish), as a
+// compiler stops listing after a number of errors.
+constexpr std::uint64_t kMostReferences = kMostListed;
+
 class PictureChecks {
 public:
     // keep, when not null, takes the pictures decoded (by their names).
@@ -42,12 +52,16 @@ public:
     {
     }
     // Reports the problems of picture (a name relative to the data
-    // directory) at line of file. Returns false when the name leads out of
-    // the data folder (it was not opened).
+    // directory), shown in place slot (0..3) of a page, at line of file.
+    // Returns false when the name leads out of the data folder (it was not
+    // opened).
     bool check(Report &report, const std::string &file, LineNumber line,
-               const std::string &picture);
+               const std::string &picture, int slot);
+    // Reports the references left out.
+    void finish(Report &report);
     const DataFolder &folder() const { return folder_; }
-    int count() const { return static_cast<int>(found_.size()); }
+    // Distinct pictures checked: each file once, each name that gave none.
+    std::uint64_t count() const { return examined_.size(); }
 
 private:
     struct Finding {
@@ -55,12 +69,35 @@ private:
         std::string text;
         bool in_file = false; // a fault of the file, not of the name: told once
     };
-    std::vector<Finding> examine(const std::string &picture);
+    struct Examined {
+        std::vector<Finding> findings;
+        bool outside = false;
+        bool faulty = false;      // an error of the file was found
+        int width = 0, height = 0; // as decoded; 0 when it was not
+        std::string picture;      // its name as first named
+        std::string shown;        // "picture NAME" as first named
+        std::string first_file;   // where it was first named
+        LineNumber first_line = 0;
+        bool told_place[4] = {};  // its size against the place of each slot
+        // Where its size against the place of each slot was told (0: it
+        // fits), and whether as an error (it covers a text of the page).
+        LineNumber place_line[4] = {};
+        std::string place_file[4];
+        bool place_error[4] = {};
+        std::uint64_t references = 0;
+        std::uint64_t unlisted = 0;
+    };
+    Examined examine(const std::string &picture, const DataFile &file);
+    void tell_size(Report &report, Examined &e, const std::string &file, LineNumber line,
+                   int slot);
+    void refer(Report &report, Examined &e, const std::string &file, LineNumber line,
+               LineNumber told_at, const std::string &told_in, bool error = true);
 
     const DataFolder &folder_;
     pages::PictureCache *keep_;
-    std::map<std::string, std::vector<Finding>> found_;
-    std::set<std::string> outside_;
+    std::map<std::string, std::string> keys_; // picture name -> key of examined_
+    std::map<std::string, Examined> examined_;
+    std::map<std::string, std::string> first_name_; // key -> the name it was decoded under
 };
 
 } // namespace studycheck

@@ -23,13 +23,20 @@ std::string kept_value(const TextLine &line, const KeySpec &key)
     const std::string value(after.begin(), after.end());
     if (key.field == 0)
         return std::to_string(quizdeck::decimal_value(value));
-    return value.substr(0, key.field - 1);
+    // The reader's text ends at a NUL byte, as a C string does.
+    const std::string field = value.substr(0, key.field - 1);
+    return field.substr(0, field.find('\0'));
 }
 
 void check_drawn_text(Report &report, const std::string &name, LineNumber line,
                       const DrawnText &drawn)
 {
-    for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told))
+    // Shown as written, but hardly meant.
+    if (drawn.text.find_first_not_of(' ') == std::string::npos)
+        report.warning(name, line,
+                       drawn.what + (drawn.text.empty() ? " is empty" : " holds only spaces") +
+                           ": the device shows none; write one");
+    for (const std::string &problem : text_problems(drawn.text, drawn.encoding_told, drawn.column))
         report.error(name, line, drawn.what + " " + problem);
     if (drawn.place == nullptr)
         return;
@@ -77,7 +84,8 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     const std::string key = written_key(line.written);
     if (key != spec.key) {
         const std::string value =
-            spec.field == 0 ? kept_value(line, spec) : "\"" + kept_value(line, spec) + "\"";
+            spec.field == 0 ? kept_value(line, spec)
+                            : "\"" + kept_value(line, spec) + "\"";
         if (same_ignoring_case(key, spec.key))
             report.warning(name, line.number,
                            "the key \"" + key + "\" is written in other letters than \"" +
@@ -93,6 +101,13 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     if (!line.crlf)
         report.error(name, line.number,
                      "line does not end in CR LF: the reader cuts its last two bytes all the same");
+    const std::size_t nul = line.kept.find('\0');
+    if (spec.field != 0 && nul != std::string::npos && nul >= key_length &&
+        nul < key_length + spec.field - 1)
+        report.error(name, line.number,
+                     "line holds a NUL byte at column " + std::to_string(nul + 1) +
+                         ": the device's " + key_name(spec.key) +
+                         " ends there; delete it (the file may not be text)");
     const std::uint64_t value =
         line.written_bytes > key_length ? line.written_bytes - key_length : 0;
     if (spec.field != 0 && value > spec.field - 1) {
@@ -151,7 +166,7 @@ void RecordLineChecks::finish()
     if (open_)
         judge(current_);
     open_ = false;
-    if (stray_ > 0)
+    if (stray_ > 0 && !(mark_told_ && first_stray_ == 1))
         report_.error(name_, first_stray_,
                       std::to_string(stray_) + (stray_ == 1 ? " value line" : " value lines") +
                           " before the first record mark: the reader ignores " +
@@ -175,6 +190,7 @@ bool RecordLineChecks::judge(TextRecord &record)
                           ": the reader ignores " + (n - key_count == 1 ? "it" : "them"));
     if (n == 0)
         return false; // an empty record, such as the mark that ends a file
+    ++written_;
     if (!record.closed) {
         report_.error(name_, record.mark_line,
                       "record is not closed by a record mark: the reader drops it; end the "

@@ -12,6 +12,7 @@
 #include "tools/studycheck/check/report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,20 @@ public:
     // At the end of the file: reports the record left open and the value
     // lines before the first mark.
     void finish();
+    // The file's byte order mark was told: the value lines it makes of the
+    // first record (its first line is no record mark then) are not told
+    // again.
+    void mark_told() { mark_told_ = true; }
     // Whether a value line was seen (in a record or before the first mark).
     bool had_values() const { return had_values_; }
+    // Records the author wrote: each with value lines, closed or not, and
+    // the value lines before the first record mark as one (but for the
+    // first line alone, made a value line by a byte order mark told).
+    std::uint64_t written_records() const
+    {
+        const bool mark_line_only = mark_told_ && stray_ == 1 && first_stray_ == 1;
+        return written_ + (stray_ > 0 && !mark_line_only ? 1 : 0);
+    }
 
 private:
     bool judge(TextRecord &record);
@@ -69,6 +82,8 @@ private:
     std::uint64_t stray_ = 0;
     LineNumber first_stray_ = 0;
     bool had_values_ = false;
+    std::uint64_t written_ = 0;
+    bool mark_told_ = false;
 };
 
 // The records of a file that the reader adds with a record's needed value
@@ -105,6 +120,7 @@ struct DrawnText {
     std::string text;
     bool encoding_told = false;              // its file was reported as not UTF-8
     const pages::TextPlace *place = nullptr; // where the page draws it; null: not measured
+    std::uint64_t column = 0; // the column of its first byte in its line; 0: not known
 };
 
 // Adds one error per problem of the text (text_checks.h), and one when it

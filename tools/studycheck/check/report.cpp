@@ -59,6 +59,12 @@ void Report::add(const std::string &file, LineNumber line, Severity severity,
                  const std::string &text)
 {
     FileProblems &f = file_problems(file);
+    if (f.problems.size() >= kMostListed) {
+        if (f.unlisted_errors + f.unlisted_warnings == 0)
+            f.first_unlisted = line;
+        ++(severity == Severity::kError ? f.unlisted_errors : f.unlisted_warnings);
+        return;
+    }
     if (!f.problems.empty() && line < f.problems.back().line)
         f.sorted = false;
     f.problems.push_back({line, severity, text});
@@ -88,11 +94,35 @@ std::vector<Problem> Report::problems_between(const std::string &file, LineNumbe
     return {from, to};
 }
 
+namespace {
+
+std::string more(std::uint64_t n, const char *what)
+{
+    return std::to_string(n) + " more " + what + (n == 1 ? "" : "s");
+}
+
+} // namespace
+
 void Report::print(std::FILE *out) const
 {
-    for (const std::string *file : order_)
+    for (const std::string *file : order_) {
         for (const Problem &p : problems_of(*file))
             terminal_text::print_line(out, "", format_problem(shown(*file), p));
+        const FileProblems &f = files_.find(*file)->second;
+        if (f.unlisted_errors + f.unlisted_warnings == 0)
+            continue;
+        std::string left_out;
+        if (f.unlisted_errors > 0)
+            left_out = more(f.unlisted_errors, "error");
+        if (f.unlisted_warnings > 0)
+            left_out += (left_out.empty() ? "" : " and ") + more(f.unlisted_warnings, "warning");
+        const Problem folded{f.first_unlisted,
+                             f.unlisted_errors > 0 ? Severity::kError : Severity::kWarning,
+                             left_out + " in this file are not listed (studycheck lists the first " +
+                                 std::to_string(kMostListed) +
+                                 " it finds in a file): fix those above and check again"};
+        terminal_text::print_line(out, "", format_problem(shown(*file), folded));
+    }
 }
 
 } // namespace studycheck

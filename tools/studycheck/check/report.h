@@ -36,6 +36,12 @@ std::string bytes_lost(std::uint64_t count);
 // TEXT escaped for the terminal.
 std::string format_problem(const std::string &file, const Problem &problem);
 
+// How many problems of one file are listed (kept and printed); past it the
+// rest are counted, and one line at the end of the file's problems says how
+// many were left out, as a compiler stops after a number of errors. Memory
+// thus stays bounded whatever the number of problems.
+constexpr std::uint64_t kMostListed = 1000;
+
 class Report {
 public:
     // file names are printed with this prefix (the data directory as given).
@@ -61,13 +67,16 @@ public:
     // registered (add_file, or their first problem).
     void print(std::FILE *out) const;
 
-    int errors() const { return errors_; }
-    int warnings() const { return warnings_; }
+    // Every problem found, listed or not.
+    std::uint64_t errors() const { return errors_; }
+    std::uint64_t warnings() const { return warnings_; }
 
 private:
     struct FileProblems {
         std::vector<Problem> problems;
         bool sorted = true;
+        std::uint64_t unlisted_errors = 0, unlisted_warnings = 0;
+        LineNumber first_unlisted = 0;
     };
     FileProblems &file_problems(const std::string &file);
     void add(const std::string &file, LineNumber line, Severity severity, const std::string &text);
@@ -76,8 +85,8 @@ private:
     // Sorted on first use after a problem is added.
     mutable std::map<std::string, FileProblems> files_;
     std::vector<const std::string *> order_; // keys of files_ in checking order
-    int errors_ = 0;
-    int warnings_ = 0;
+    std::uint64_t errors_ = 0;
+    std::uint64_t warnings_ = 0;
 };
 
 } // namespace studycheck

@@ -19,12 +19,32 @@
 //      reader's, record by record; where they differ the report says the
 //      checks of that file are not to be trusted, instead of passing a
 //      drift between the two unseen.
-//   4. The report (report.h) takes each problem once, at the file and line
-//      where it starts, and prints them in file order, escaped for the
-//      terminal.
-//   5. The preview (preview.h, --render) draws the pages the readers
+//   4. The verdict: the author's reading (the scan: what was written)
+//      against the device's view (the readers, the page layout, the
+//      glyphs and pictures as drawn). Every difference the author did not
+//      ask for is an error at the line where it starts: values cut, lines
+//      dropped, characters drawn as boxes (controls, TAB, invisible
+//      formatting, no glyph) at their column, pictures missing, refused or
+//      over the page's texts. A warning is only for what the device shows
+//      exactly as written but may not be meant. The data set as a whole is
+//      judged the same way: no chapters.idx, no chapter shown, fewer
+//      chapters shown than written, no word page shown, a chapter written
+//      twice or sharing its word page file with another.
+//   5. One run shows every problem. A fault of a whole file (byte order
+//      mark, line ends, encoding) is told once, and the rest of the file is
+//      still checked: as the device reads it, or, when its line ends are
+//      wrong, as the author wrote it (file_causes.h). A fault of a picture
+//      file is told once in full, and every other line that shows it
+//      carries a short reference to that message (picture_checks.h).
+//   6. The report (report.h) takes each problem at the file and line where
+//      it starts, prints them in file order, escaped for the terminal, with
+//      names made visible (visible_text.h), and lists at most kMostListed
+//      of a file, counting the rest: memory stays bounded by the largest
+//      line, picture and page, whatever the number of pages or problems
+//      (pages are kept only for the preview).
+//   7. The preview (preview.h, --render) draws the pages the readers
 //      returned with the demo's page renderer, each page beside the
-//      problems of its lines.
+//      problems of its lines, references to faulty pictures included.
 // The walk through the data set (study_walk.cpp) opens every file through
 // the data folder (data_folder.h): confined to it, once, for reading only;
 // a word page file named by several chapters is read and checked once.
@@ -37,6 +57,7 @@
 #include "tools/studycheck/check/report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,18 +113,23 @@ private:
 
 struct CheckedChapter {
     wp_chapter chapter;
-    PageList pages; // empty when its file cannot be read
+    // Kept for the preview only (check_study_data given a picture cache);
+    // empty when its file cannot be read.
+    PageList pages;
 };
 
 struct StudySet {
     std::vector<CheckedChapter> chapters; // of chapters.idx, in index order
-    int word_pages = 0;
-    int pictures = 0; // distinct pictures checked
+    // Counted in 64 bits: a small file named by many chapters adds up to
+    // more pages than 32 bits hold.
+    std::uint64_t word_pages = 0;
+    std::uint64_t pictures = 0; // distinct picture files checked
 };
 
 // Checks everything in folder, adding each problem to report. keep, when
 // not null, takes the pictures the checks decoded, for the preview
-// (picture_checks.h).
+// (picture_checks.h), and the chapters keep their pages; without it,
+// memory does not grow with the number of pages.
 StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
                           pages::PictureCache *keep = nullptr);
 

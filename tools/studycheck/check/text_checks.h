@@ -4,6 +4,7 @@
 #define TOOLS_STUDYCHECK_TEXT_CHECKS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,22 @@ namespace studycheck {
 // is current.
 // With encoding_told, text that is not UTF-8 is not named again (its file
 // was reported as a whole), and the rest of the checks stop there as well.
-std::vector<std::string> text_problems(const std::string &text, bool encoding_told = false);
+// column, when above 0, is the column (1-based byte) of the line where the
+// text's first byte lies: the characters the device draws as boxes are
+// named with the column where the first of them stands.
+std::vector<std::string> text_problems(const std::string &text, bool encoding_told = false,
+                                       std::uint64_t column = 0);
+
+// Whether the device draws the character as a box where the author sees
+// nothing or blank room: a C0 or C1 control (TAB and ESC among them), DEL,
+// or an invisible formatting character (zero-width space and joiners,
+// direction marks and embeddings, the soft hyphen, the byte order mark
+// U+FEFF, the word joiner, the line and paragraph separators).
+bool drawn_as_box(std::uint32_t code);
+
+// The name of a character for a message: "TAB", "ESC", "U+200B (zero-width
+// space)", "U+0007".
+std::string character_name(std::uint32_t code);
 
 // Where the first byte that does not begin a well-formed UTF-8 sequence
 // lies; npos when every byte does.

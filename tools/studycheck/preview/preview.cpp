@@ -108,6 +108,11 @@ private:
     bool write_html(const std::string &name, const std::string &text);
     // Says why the run ends; false.
     bool stop(const std::string &why);
+    // The page count the page's counter shows ("N / TOTAL"), within an int.
+    int page_total() const
+    {
+        return static_cast<int>(std::min<std::uint64_t>(set_.word_pages, INT32_MAX));
+    }
 
     const StudySet &set_;
     const Report &report_;
@@ -185,7 +190,7 @@ void PreviewWriter::list_pages(PreviewContent &content)
                 {n, file, p.first_line, true,
                  problems_in(report_, file, p.first_line, p.last_line)});
             const std::string name = page_png_name(n);
-            const std::string digest = digests.page(c.chapter, p.page, n, set_.word_pages);
+            const std::string digest = digests.page(c.chapter, p.page, n, page_total());
             if (manifest_.current(name, digest)) {
                 files_.wrote(name);
                 manifest_.record(name, digest, out_.file_size(name));
@@ -233,7 +238,7 @@ bool PreviewWriter::draw_pages(int jobs)
     for (std::size_t i = 0; i < to_draw_.size(); ++i) {
         PageJob &job = to_draw_[i];
         pages::PageRequest request{
-            &job.chapter->chapter, &job.page->page, job.number, set_.word_pages, "", icons_};
+            &job.chapter->chapter, &job.page->page, job.number, page_total(), "", icons_};
         request.pictures = &pictures_;
         gx_dc *screen = pages::render_page(request);
         if (screen == nullptr)
