@@ -33,19 +33,6 @@ bool write_png_stream(gx_dc *dc, FILE *stream)
         stream);
 }
 
-int write_png(gx_dc *dc, const char *path, bool sync)
-{
-    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
-        errno = EINVAL;
-        return -1;
-    }
-    output_file::OutputFile out;
-    FILE *stream = out.open(path);
-    if (stream == nullptr || !write_png_stream(dc, stream))
-        return -1; // out's destructor removes its temporary file, keeping errno
-    return out.commit(sync) ? 0 : -1;
-}
-
 } // namespace
 
 extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
@@ -59,10 +46,13 @@ extern "C" int context_write_png_stream(gx_dc *dc, FILE *stream)
 
 extern "C" int context_write_png(gx_dc *dc, const char *path)
 {
-    return write_png(dc, path, true);
-}
-
-extern "C" int context_write_png_unsynced(gx_dc *dc, const char *path)
-{
-    return write_png(dc, path, false);
+    if (dc == nullptr || dc->get_pixel == nullptr || dc->width < 1 || dc->height < 1) {
+        errno = EINVAL;
+        return -1;
+    }
+    output_file::OutputFile out;
+    FILE *stream = out.open(path);
+    if (stream == nullptr || !write_png_stream(dc, stream))
+        return -1; // out's destructor removes its temporary file, keeping errno
+    return out.commit() ? 0 : -1;
 }

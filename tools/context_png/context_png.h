@@ -25,15 +25,9 @@ extern "C" {
  * call) or when dc has no pixels to read (EINVAL). */
 int context_write_png(gx_dc *dc, const char *path);
 
-/* As context_write_png, but a file written through a temporary file is
- * renamed into place without being flushed to the disk first: for a caller
- * that writes many files and then flushes their file system once (syncfs),
- * as gxtool tiles does. */
-int context_write_png_unsynced(gx_dc *dc, const char *path);
-
 /* Writes the PNG to an open stream, which stays open: for a caller that
- * opened its output itself (studycheck's preview folder). Returns 0, or -1
- * with errno set. */
+ * opened its output itself (gxtool, through the output writer it hands its
+ * inputs). Returns 0, or -1 with errno set. */
 int context_write_png_stream(gx_dc *dc, FILE *stream);
 
 #ifdef __cplusplus

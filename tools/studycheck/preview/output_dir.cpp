@@ -2,7 +2,6 @@
 // held open once, every file written, read and removed inside it.
 #include "tools/studycheck/preview/output_dir.h"
 
-#include "tools/context_png/context_png.h"
 #include "tools/output_file/output_file.h"
 #include "tools/terminal_text/terminal_text.h"
 
@@ -141,12 +140,6 @@ bool OutputDir::write(const std::string &name, Fill fill)
         error_ = "cannot write " + target + ": " +
                  (out.failure().empty() ? std::strerror(reason) : escaped(out.failure()));
     return false;
-}
-
-bool OutputDir::write_png(const std::string &name, gx_dc *dc)
-{
-    return write(name,
-                 [&](std::FILE *stream) { return context_write_png_stream(dc, stream) == 0; });
 }
 
 bool OutputDir::write_text(const std::string &name, const std::string &text)

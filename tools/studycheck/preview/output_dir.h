@@ -17,8 +17,6 @@
 #ifndef TOOLS_STUDYCHECK_OUTPUT_DIR_H
 #define TOOLS_STUDYCHECK_OUTPUT_DIR_H
 
-#include "gx/gx_dc.h"
-
 #include <string>
 
 namespace studycheck {
@@ -40,9 +38,6 @@ public:
     // The folder as given, for messages.
     const std::string &path() const { return path_; }
 
-    // Writes dc as the PNG file `name` in the folder. False on failure,
-    // with error() saying why.
-    bool write_png(const std::string &name, gx_dc *dc);
     // Writes text as the file `name` in the folder.
     bool write_text(const std::string &name, const std::string &text);
 

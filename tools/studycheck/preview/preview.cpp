@@ -1,5 +1,6 @@
 // Drawing the pages of a preview that changed, and writing the HTML pages.
 #include "tools/studycheck/preview/preview.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include "tools/page_layout/fit_hint.h"
 #include "tools/page_renderer/icon_sheet.h"
@@ -127,7 +128,7 @@ private:
 
 bool PreviewWriter::stop(const std::string &why)
 {
-    std::fprintf(stderr, "studycheck: %s\n", why.c_str());
+    terminal_text::print_line(stderr, "studycheck", why);
     return false;
 }
 
@@ -311,7 +312,7 @@ bool write_preview(const StudySet &set, const Report &report, const std::string 
     }
     out.sync_each_file(true);
     if (ok && !out.sync_folder()) {
-        std::fprintf(stderr, "studycheck: %s\n", out.error().c_str());
+        terminal_text::print_line(stderr, "studycheck", out.error());
         ok = false;
     }
     return ok;

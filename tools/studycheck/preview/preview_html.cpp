@@ -1,5 +1,6 @@
 // Writing the preview's HTML pages.
 #include "tools/studycheck/preview/preview_html.h"
+#include "tools/terminal_text/terminal_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,64 +27,30 @@ const char kStyle[] =
     ".sheet img { display: block; width: 100%; border: 2px solid #888; }\n"
     ".sheet a.error img { border-color: #b00; }\n.sheet a.warning img { border-color: #c80; }\n";
 
-// Bytes that may not go into the page as they are: HTML's own characters,
-// control characters and bytes that are not UTF-8 are shown escaped.
+// A line of the report as the page shows it: escaped as the report is on
+// a terminal (terminal_text's one spelling), then HTML's own characters.
 std::string html_text(const std::string &text)
 {
+    const std::string line = terminal_text::shown(text);
     std::string out;
-    const auto hex = [&](unsigned char c) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-        out += buffer;
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F)
-                    hex(c);
-                else
-                    out += static_cast<char>(c);
-            }
-            ++i;
-            continue;
+    out.reserve(line.size());
+    for (const char c : line) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
-        // A whole, shortest-form UTF-8 sequence goes through as it is.
-        const int length = c >= 0xF0 && c <= 0xF4  ? 4
-                           : c >= 0xE0             ? 3
-                           : c >= 0xC2 && c < 0xE0 ? 2
-                                                   : 0;
-        bool whole = length > 0 && i + length <= text.size() && c < 0xF5;
-        for (int k = 1; whole && k < length; ++k)
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (whole && length == 3) {
-            const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            whole = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-        }
-        if (whole && length == 4) {
-            const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-        }
-        if (!whole) {
-            hex(c);
-            ++i;
-            continue;
-        }
-        out.append(text, i, length);
-        i += length;
     }
     return out;
 }
