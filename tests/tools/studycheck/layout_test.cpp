@@ -29,7 +29,8 @@ std::string small_places_layout()
     for (std::size_t at; (at = text.find("width = 260\nheight = 260")) != std::string::npos;)
         text.replace(at, 24, "width = 100\nheight = 100");
     text.replace(text.find("x = 30\ny = 150"), 14, "x = 400\ny = 600");
-    text.replace(text.find("x = 60\nbaseline = 42\nwidth = 440"), 32, "x = 60\nbaseline = 42\nwidth = 20");
+    text.replace(text.find("x = 60\nbaseline = 42\nwidth = 440"), 32,
+                 "x = 60\nbaseline = 42\nwidth = 20");
     return text;
 }
 
@@ -47,20 +48,23 @@ TEST(Layout, VerdictsAndPreviewFollowTheLayoutGiven)
     const ProgramRun mine = studycheck({data, "--layout", layout, "--render", dir.file("out")});
     EXPECT_EQ(mine.status, 1) << mine.err;
     EXPECT_NE(mine.out.find("chapters.idx:5: error: title is 48 pixels wide, its room on the page "
-                            "20: its last 28 pixels run over the page counter"),
+                            "20 in the page layout " +
+                            layout + ": its last 28 pixels run over the page counter"),
               std::string::npos)
         << mine.out;
     EXPECT_NE(mine.out.find("warning: picture shapes/circle.bmp is 120 x 120 pixels, larger than "
                             "its place on the page (100 x 100 in the page layout " +
-                            layout + "); to scale it into its place, run in the data folder: "
-                                     "gxtool fit --layout " +
+                            layout +
+                            "); to scale it into its place, run in the data folder: "
+                            "gxtool fit --layout " +
                             layout + " --size 100x100 shapes/circle.bmp shapes/circle.bmp"),
               std::string::npos)
         << mine.out;
 
-    EXPECT_NE(text_of(dir.file("out/index.html"))
-                  .find("The pages are drawn in the page layout " + layout + " (600 x 800, 16-bit)"),
-              std::string::npos);
+    EXPECT_NE(
+        text_of(dir.file("out/index.html"))
+            .find("The pages are drawn in the page layout " + layout + " (600 x 800, 16-bit)"),
+        std::string::npos);
 
     Png png(dir.file("out/page-1.png"));
     ASSERT_NE(png.dc, nullptr);
@@ -82,8 +86,9 @@ TEST(Layout, LayoutThatCannotBeReadIsRefusedAtItsLine)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(layout + ":"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(": error: answer 1 (230,740 to 273,783) does not fit the 600 x 700 screen"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(": error: answer 1 (230,740 to 273,783) does not fit the 600 x 700 screen"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(access(dir.file("out").c_str(), F_OK), -1) << "nothing written";
 

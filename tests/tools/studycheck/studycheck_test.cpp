@@ -174,7 +174,7 @@ const char *const kProblemReport[] = {
     "pages.wp:19: error: answer 4 names pic4, which is empty",
     "pages.wp:20: error: time-out 0 is not above 0",
     "pages.wp:22: error: query is 85 bytes long, its field holds 79: 6 bytes are lost",
-    "pages.wp:22: error: query is 632 pixels wide, its room on the page 544: its last 88 pixels run over the right margin of the query's band, 60 of them off the screen, where the device cuts them; shorten it",
+    "pages.wp:22: error: query is 632 pixels wide, its room on the page 544 in the built-in page layout: its last 88 pixels run over the right margin of the query's band, 60 of them off the screen, where the device cuts them; shorten it",
     "pages.wp:27: warning: pic4 is empty: the page shows an empty place",
     "pages.wp:28: error: answer 7 is outside 1..4",
     "pages.wp:29: error: line is 141 bytes long: the reader takes 127 and skips the rest",
@@ -355,7 +355,7 @@ const OneProblem kOneProblem[] = {
      [](const std::string &d) {
          write_text(d + "/pages.wp", pages_with(2, "query=" + std::string(77, 'W')));
      },
-     {"pages.wp:2: error: query is 616 pixels wide, its room on the page 544: its last 72 pixels run "
+     {"pages.wp:2: error: query is 616 pixels wide, its room on the page 544 in the built-in page layout: its last 72 pixels run "
       "over the right margin of the query's band, 44 of them off the screen, where the device cuts "
       "them; shorten it"},
      kCleanSummary + "1 error, 0 warnings"},
@@ -366,12 +366,12 @@ const OneProblem kOneProblem[] = {
          write_text(d + "/chapters.idx", crlf(index));
          write_text(d + "/chapters.tsv", "1\t" + std::string(56, 'T') + "\r\n");
      },
-     {"chapters.idx:3: error: title is 448 pixels wide, its room on the page 440: its last 8 pixels "
+     {"chapters.idx:3: error: title is 448 pixels wide, its room on the page 440 in the built-in page layout: its last 8 pixels "
       "run over the page counter; shorten it"},
      kCleanSummary + "1 error, 0 warnings"},
     {"time-out over the answer label",
      [](const std::string &d) { write_text(d + "/pages.wp", pages_with(9, "timeout=1234567890")); },
-     {"pages.wp:9: error: time-out is 96 pixels wide, its room on the page 92: its last 4 pixels run "
+     {"pages.wp:9: error: time-out is 96 pixels wide, its room on the page 92 in the built-in page layout: its last 4 pixels run "
       "over the label \"Answer\"; shorten it"},
      kCleanSummary + "1 error, 0 warnings"},
     {"chapter without a page",
@@ -500,12 +500,16 @@ const OneProblem kOneProblem[] = {
      kCleanSummary + "0 errors, 1 warning"},
     // Characters the device draws as boxes, at their line and column.
     {"TAB in a query",
-     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\tthe apple")); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, "query=Find\tthe apple"));
+     },
      {"pages.wp:2: error: query has characters the device draws as boxes: TAB (the first at column "
       "11); delete them (type a plain space where one is meant)"},
      kCleanSummary + "1 error, 0 warnings"},
     {"ESC in a query",
-     [](const std::string &d) { write_text(d + "/pages.wp", pages_with(2, "query=Find\x1b the apple")); },
+     [](const std::string &d) {
+         write_text(d + "/pages.wp", pages_with(2, "query=Find\x1b the apple"));
+     },
      {"pages.wp:2: error: query has characters the device draws as boxes: ESC (the first at column "
       "11); delete them (type a plain space where one is meant)"},
      kCleanSummary + "1 error, 0 warnings"},
@@ -570,9 +574,9 @@ const OneProblem kOneProblem[] = {
     {"byte order mark in chapters.idx: the chapters after the first are still shown",
      [](const std::string &d) {
          write_text(d + "/chapters.idx",
-                    "\xEF\xBB\xBF" + crlf({"#", "space=1", "title=Fruit", "path=pics",
-                                            "file=pages.wp", "#", "space=2", "title=More",
-                                            "path=pics", "file=more.wp", "#"}));
+                    "\xEF\xBB\xBF" +
+                        crlf({"#", "space=1", "title=Fruit", "path=pics", "file=pages.wp", "#",
+                              "space=2", "title=More", "path=pics", "file=more.wp", "#"}));
          write_text(d + "/more.wp", crlf(clean_pages()));
          write_text(d + "/chapters.tsv", "1\tMore\r\n");
      },
@@ -610,7 +614,7 @@ const OneProblem kOneProblem[] = {
 #if STUDYCHECK_UNICODE_FORMS
     {"a name in another Unicode form",
      [](const std::string &d) {
-         write_file(d + "/pics/caf\u00e9.bmp", bmp_picture(8, 8)); // composed
+         write_file(d + "/pics/caf\u00e9.bmp", bmp_picture(8, 8));          // composed
          write_text(d + "/pages.wp", pages_with(4, "pic1=cafe\u0301.bmp")); // decomposed
      },
      {"pages.wp:4: error: picture pics/cafe\u0301.bmp not found: the folder holds caf\u00e9.bmp, "

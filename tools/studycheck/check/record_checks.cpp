@@ -1,6 +1,8 @@
 // Line-level checks of the record text format.
 #include "tools/studycheck/check/record_checks.h"
 
+#include "tools/page_layout/fit_hint.h"
+
 #include "content/field_text.h"
 #include "tools/studycheck/check/text_checks.h"
 
@@ -46,10 +48,9 @@ void check_drawn_text(Report &report, const std::string &name, LineNumber line,
     if (width <= room)
         return;
     std::string text = drawn.what + " is " + std::to_string(width) +
-                       " pixels wide, its room on the "
-                       "page " +
-                       std::to_string(room) + ": its last " + std::to_string(width - room) +
-                       " pixels run over " + place.beyond;
+                       " pixels wide, its room on the page " + std::to_string(room) + " in " +
+                       page_layout::layout_name(pages::layout_in_force()) + ": its last " +
+                       std::to_string(width - room) + " pixels run over " + place.beyond;
     const int off_screen = place.x + width - pages::layout_in_force().screen_width;
     if (off_screen > 0)
         text += ", " + std::to_string(off_screen) +
@@ -84,8 +85,7 @@ void check_value_line(Report &report, const std::string &name, const TextLine &l
     const std::string key = written_key(line.written);
     if (key != spec.key) {
         const std::string value =
-            spec.field == 0 ? kept_value(line, spec)
-                            : "\"" + kept_value(line, spec) + "\"";
+            spec.field == 0 ? kept_value(line, spec) : "\"" + kept_value(line, spec) + "\"";
         if (same_ignoring_case(key, spec.key))
             report.warning(name, line.number,
                            "the key \"" + key + "\" is written in other letters than \"" +
