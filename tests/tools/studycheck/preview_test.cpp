@@ -7,6 +7,7 @@
 // several chapters once, and ends at the first file it cannot write.
 #include "tests/support/screen_checks.h"
 #include "tests/tools/studycheck/run_studycheck.h"
+#include "tools/page_layout/page_layout.h"
 
 #include "tests/console_harness/child_process.h"
 
@@ -215,23 +216,35 @@ TEST(PreviewRedraw, DrawsAgainExactlyThePagesThatChanged)
     std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
 
+    // A layout that draws the title four pixels further right.
+    const std::string layout = dir.file("moved-title.toml");
+    std::string moved = page_layout::default_layout_text();
+    moved.replace(moved.find("x = 60\nbaseline = 42"), 6, "x = 64");
+
     struct Step {
         const char *change;
         std::function<void()> make;
         std::string binary;
         std::set<int> pages;
+        std::vector<std::string> options;
     };
     const std::vector<Step> steps = {
-        {"nothing", [] {}, "", {}},
-        {"a record", [&] { write_text(data + "/shapes.wp", six_pages("Page two")); }, "", {2}},
+        {"nothing", [] {}, "", {}, {}},
+        {"a record", [&] { write_text(data + "/shapes.wp", six_pages("Page two")); }, "", {2}, {}},
         {"a picture",
          [&] {
              std::filesystem::copy_file(data + "/shapes/square.bmp", data + "/shapes/star.bmp",
                                         std::filesystem::copy_options::overwrite_existing);
          },
          "",
-         {3, 6}},
-        {"the program", [] {}, program, {1, 2, 3, 4, 5, 6}},
+         {3, 6},
+         {}},
+        {"the program", [] {}, program, {1, 2, 3, 4, 5, 6}, {}},
+        {"the layout",
+         [&] { write_text(layout, moved); },
+         program,
+         {1, 2, 3, 4, 5, 6},
+         {"--layout", layout}},
     };
     int k = 0;
     for (const Step &step : steps) {
@@ -240,6 +253,8 @@ TEST(PreviewRedraw, DrawsAgainExactlyThePagesThatChanged)
         std::vector<std::string> again = studycheck_command({data, "--render", out});
         std::vector<std::string> fresh =
             studycheck_command({data, "--render", dir.file("fresh-" + std::to_string(++k)), "-j1"});
+        again.insert(again.end(), step.options.begin(), step.options.end());
+        fresh.insert(fresh.end(), step.options.begin(), step.options.end());
         if (!step.binary.empty())
             again[0] = fresh[0] = step.binary;
         console_harness::ChildSetup setup;
@@ -255,11 +270,11 @@ TEST(PreviewRedraw, DrawsAgainExactlyThePagesThatChanged)
     std::filesystem::remove(out + "/page-4.png");
     write_text(out + "/page-5.png", "not a page");
     console_harness::ChildSetup setup;
-    setup.argv = studycheck_command({data, "--render", out});
+    setup.argv = studycheck_command({data, "--render", out, "--layout", layout});
     setup.argv[0] = program;
     ASSERT_EQ(run_captured(setup).status, 0);
     EXPECT_EQ(redrawn(out, inodes), (std::set<int>{4, 5}));
-    EXPECT_TRUE(files_of(out) == files_of(dir.file("fresh-4")));
+    EXPECT_TRUE(files_of(out) == files_of(dir.file("fresh-5")));
 }
 
 // Ten chapters naming one file of twelve pages: its pages are drawn once,
