@@ -133,7 +133,9 @@ PictureChecks::Examined PictureChecks::examine(const std::string &picture, const
                             shown + " is refused by the " + image_loader::reader_name(kind) +
                                 " reader: error " + std::to_string(code) + " (" +
                                 image_loader::error_text(code) + ")" +
-                                (damage.empty() ? "" : ": " + damage.front()) +
+                                (!damage.empty()           ? ": " + damage.front()
+                                 : !examined.cause.empty() ? ": " + examined.cause
+                                                           : std::string()) +
                                 (fit_reads
                                      ? fit_hint(picture, "to make it a picture the device reads")
                                      : std::string()),
