@@ -257,12 +257,12 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
     content.summary = summary;
     // Which verdicts are the device's own, and which the page layout's.
     const pages::PageLayout &layout = pages::layout_in_force();
-    content.notes.push_back(
+    content.layout =
         "The pages are drawn in " + page_layout::layout_name(layout) + " (" +
         std::to_string(layout.screen_width) + " x " + std::to_string(layout.screen_height) + ", " +
         std::to_string(layout.screen_depth) +
         "-bit): room on the page is judged by it; what the device's readers make of the files "
-        "is exact.");
+        "is exact.";
     if (icons_ == nullptr)
         content.notes.push_back(
             std::string("The data folder holds no icon sheet ") + pages::icon_sheet_name() +

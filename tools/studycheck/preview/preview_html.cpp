@@ -191,6 +191,8 @@ std::string index_html(const PreviewContent &content, const Causes &causes)
 {
     std::string html = head("Study data preview") + "<h1>Study data preview</h1>\n<p>" +
                        html_text(content.summary) + "</p>\n";
+    if (!content.layout.empty())
+        html += "<p>" + html_text(content.layout) + "</p>\n";
     for (const std::string &note : content.notes)
         html += "<p class=\"warning\">" + html_text(note) + "</p>\n";
 

@@ -69,6 +69,7 @@ struct FileEntry {
 
 struct PreviewContent {
     std::string summary;
+    std::string layout;             // the page layout the pages are drawn in
     std::vector<std::string> notes; // about the preview itself (no icon sheet, ...)
     std::vector<FileEntry> files;
     std::vector<ChapterEntry> chapters;
