@@ -4,11 +4,12 @@
 // studycheck runs as its own process (wall time, and its peak resident
 // memory read from /proc while it runs); the references run in this one.
 //
-//   picture spellings   a 12 KB progressive JPEG of 8192 x 8192 gray
+//   picture spellings   a 206-byte progressive JPEG of 8192 x 8192 gray
 //                       pixels, named under 30 spellings (path= ./pics,
 //                       pics/., pics//, ... with pic x.jpg, ./x.jpg,
 //                       .//x.jpg) on 25 pages, `studycheck DATA --render
-//                       OUT`, against decoding it once with gx_jpg_open.
+//                       OUT`, against decoding it once with gx_jpg_open;
+//                       and the check alone (no preview) against the same.
 //   link chain          1,000 pages behind path= l1, the first of 40
 //                       symbolic links that end in the picture folder,
 //                       `studycheck DATA`, against reading the data set's
@@ -16,8 +17,9 @@
 //                       path=pics, where the chain is all that differs).
 //   wrong keys          a 10 MB word page file whose every value line
 //                       carries a wrong key (qurey=, ptah=, ...: eight
-//                       errors a page, 111,000 pages), against reading its
-//                       bytes once; its peak memory and report size alone.
+//                       errors a page, 106,000 pages), against reading its
+//                       bytes once and against the same pages keyed right
+//                       (time and peak memory); its report size alone.
 //   missing names       1,000 picture names missing from a folder of
 //                       100,000 files, each near one of them ("did you
 //                       mean"), against listing that folder once (readdir).
@@ -275,6 +277,11 @@ void BM_attack_picture_spellings(benchmark::State &state)
     studycheck_case(state, spellings_set(), true);
 }
 
+void BM_attack_picture_spellings_check(benchmark::State &state)
+{
+    studycheck_case(state, spellings_set(), false);
+}
+
 void BM_attack_picture_decode_once(benchmark::State &state)
 {
     const std::string path = spellings_set() + "pics/x.jpg";
@@ -350,22 +357,27 @@ void BM_attack_link_chain_none(benchmark::State &state)
 
 // --- a large file of wrongly keyed pages ------------------------------
 
-const std::string &wrong_keys_set()
+// 10 MB of pages, each key misspelt at its own length (so the values are
+// the ones meant and only the keys are wrong), or the same pages keyed right.
+const std::string &keys_set(bool wrong)
 {
-    static const std::string dir = [] {
-        const std::string d = bench::scratch_dir() + "attack-keys/";
+    const auto make = [](bool misspelt) {
+        const std::string d = bench::scratch_dir() + (misspelt ? "attack-keys/" : "attack-right/");
         make_dir(d);
         make_dir(d + "pics");
         write_small_bmp(d + "pics/a.bmp");
         write_text(d + "chapters.idx", chapter_index(1, "k.wp"));
-        // Each key misspelt at its own length, so the values are the ones
-        // meant and only the keys are wrong.
+        const char *keys = misspelt ? "qurey=ptah=pci1=pci2=pci3=pci4=asn=timoeut="
+                                    : "query=path=pic1=pic2=pic3=pic4=ans=timeout=";
+        const auto key = [keys](int at, int size) { return std::string(keys + at, size); };
         std::ofstream out(d + "k.wp", std::ios::binary);
         std::uint64_t written = 0;
         for (int p = 1; written < kWrongKeyBytes; ++p) {
-            const std::string record = "#\r\nqurey=Page " + std::to_string(p) +
-                                       "\r\nptah=pics\r\npci1=a.bmp\r\npci2=a.bmp\r\npci3=a.bmp\r\n"
-                                       "pci4=a.bmp\r\nasn=1\r\ntimoeut=30\r\n";
+            const std::string record = "#\r\n" + key(0, 6) + "Page " + std::to_string(p) +
+                                       "\r\n" + key(6, 5) + "pics\r\n" + key(11, 5) +
+                                       "a.bmp\r\n" + key(16, 5) + "a.bmp\r\n" + key(21, 5) +
+                                       "a.bmp\r\n" + key(26, 5) + "a.bmp\r\n" + key(31, 4) +
+                                       "1\r\n" + key(35, 8) + "30\r\n";
             out << record;
             written += record.size();
         }
@@ -373,18 +385,24 @@ const std::string &wrong_keys_set()
         if (!out.flush())
             throw std::runtime_error("cannot write " + d + "k.wp");
         return d;
-    }();
-    return dir;
+    };
+    static const std::string misspelt = make(true);
+    static const std::string right = make(false);
+    return wrong ? misspelt : right;
 }
 
 void BM_attack_wrong_keys(benchmark::State &state)
 {
-    studycheck_case(state, wrong_keys_set(), false);
+    studycheck_case(state, keys_set(true), false);
 }
 void BM_attack_wrong_keys_read(benchmark::State &state)
 {
-    const std::string &d = wrong_keys_set();
+    const std::string &d = keys_set(true);
     read_case(state, {d + "chapters.idx", d + "k.wp", d + "pics/a.bmp"});
+}
+void BM_attack_right_keys(benchmark::State &state)
+{
+    studycheck_case(state, keys_set(false), false);
 }
 
 // --- missing names in a large folder ----------------------------------
@@ -486,12 +504,14 @@ void BM_attack_chapters_rendered_once(benchmark::State &state)
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
 
 ATTACK_CASE(BM_attack_picture_spellings);
+ATTACK_CASE(BM_attack_picture_spellings_check);
 ATTACK_CASE(BM_attack_picture_decode_once);
 ATTACK_CASE(BM_attack_link_chain);
 ATTACK_CASE(BM_attack_link_chain_read);
 ATTACK_CASE(BM_attack_link_chain_none);
 ATTACK_CASE(BM_attack_wrong_keys);
 ATTACK_CASE(BM_attack_wrong_keys_read);
+ATTACK_CASE(BM_attack_right_keys);
 ATTACK_CASE(BM_attack_missing_names);
 ATTACK_CASE(BM_attack_missing_names_list);
 ATTACK_CASE(BM_attack_chapters_on_one_file);
@@ -506,6 +526,10 @@ static bench::RatioRows attack_rows(
                           ATTACK_NAME(BM_attack_picture_spellings),
                           ATTACK_NAME(BM_attack_picture_decode_once))
             .count("seconds", "s"),
+        bench::Comparison("studycheck (no preview), the same 30 spellings vs decoding it once",
+                          ATTACK_NAME(BM_attack_picture_spellings_check),
+                          ATTACK_NAME(BM_attack_picture_decode_once))
+            .count("seconds", "s"),
         bench::Comparison("studycheck, 1,000 pages behind a chain of 40 links vs reading the "
                           "data set's bytes",
                           ATTACK_NAME(BM_attack_link_chain), ATTACK_NAME(BM_attack_link_chain_read))
@@ -518,6 +542,14 @@ static bench::RatioRows attack_rows(
                           "its bytes",
                           ATTACK_NAME(BM_attack_wrong_keys), ATTACK_NAME(BM_attack_wrong_keys_read))
             .count("seconds", "s"),
+        bench::Comparison("studycheck, the same file of wrongly keyed pages vs the pages keyed "
+                          "right",
+                          ATTACK_NAME(BM_attack_wrong_keys), ATTACK_NAME(BM_attack_right_keys))
+            .count("seconds", "s"),
+        bench::Comparison("studycheck, the same file of wrongly keyed pages vs the pages keyed "
+                          "right: peak memory",
+                          ATTACK_NAME(BM_attack_wrong_keys), ATTACK_NAME(BM_attack_right_keys))
+            .count("peak_MiB", "MiB"),
         bench::Comparison("studycheck, 1,000 missing picture names in a folder of 100,000 files "
                           "vs listing the folder once",
                           ATTACK_NAME(BM_attack_missing_names),
