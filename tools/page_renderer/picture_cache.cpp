@@ -67,10 +67,15 @@ void PictureCache::alias(const std::string &path, const std::string &same_as)
         aliases_.emplace(path, same_as);
 }
 
+const std::string &PictureCache::held_name(const std::string &path) const
+{
+    const auto alias = aliases_.find(path);
+    return alias == aliases_.end() ? path : alias->second;
+}
+
 gx_dc *PictureCache::get(const std::string &named)
 {
-    const auto alias = aliases_.find(named);
-    const std::string &path = alias == aliases_.end() ? named : alias->second;
+    const std::string &path = held_name(named);
     if (large_.bytes != 0 && large_path_ == path)
         return large_.dc;
     auto found = entries_.find(path);

@@ -71,6 +71,10 @@ public:
     // same_as: the same file under another spelling, decoded once.
     void alias(const std::string &path, const std::string &same_as);
 
+    // The name the picture at path is held under: path itself, or the name
+    // it was made another name of (alias). One file, one name.
+    const std::string &held_name(const std::string &path) const;
+
     // How many times the loader was called.
     int loads() const { return loads_; }
     std::size_t kept_bytes() const { return kept_; }
@@ -92,7 +96,7 @@ private:
     std::size_t kept_ = 0;
     int loads_ = 0;
     std::map<std::string, Entry> entries_;
-    std::list<std::string> uses_; // most recently used first
+    std::list<std::string> uses_;                // most recently used first
     std::map<std::string, std::string> aliases_; // another name -> the name held
     // The last picture larger than the whole budget (bytes 0: none).
     std::string large_path_;

@@ -55,9 +55,8 @@ std::string composed(const std::string &text)
     int32_t wide_length = 0;
     u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wide_length, text.data(),
                   static_cast<int32_t>(text.size()), &status);
-    const int32_t normal_length =
-        unorm2_normalize(nfc, wide.data(), wide_length, normal.data(),
-                         static_cast<int32_t>(normal.size()), &status);
+    const int32_t normal_length = unorm2_normalize(nfc, wide.data(), wide_length, normal.data(),
+                                                   static_cast<int32_t>(normal.size()), &status);
     std::string out(4 * static_cast<std::size_t>(normal_length) + 4, '\0');
     int32_t out_length = 0;
     u_strToUTF8(&out[0], static_cast<int32_t>(out.size()), &out_length, normal.data(),
@@ -100,6 +99,26 @@ std::string same_but_form(const DataFolder &data, const std::string &path)
     return {};
 }
 
+namespace {
+
+// A folder's names by their lower-case form, made once per folder, so that a
+// name equal but for case is found without lowering the folder again for
+// every missing name.
+const std::multimap<std::string, const std::string *> &
+names_by_lower_case(const DataFolder &data, const std::string &folder)
+{
+    static std::map<std::string, std::multimap<std::string, const std::string *>> indexes;
+    const auto known = indexes.find(folder);
+    if (known != indexes.end())
+        return known->second;
+    std::multimap<std::string, const std::string *> index;
+    for (const std::string &name : data.names_in(folder))
+        index.emplace(lower(name), &name);
+    return indexes.emplace(folder, std::move(index)).first->second;
+}
+
+} // namespace
+
 std::string closest_name(const DataFolder &data, const std::string &path)
 {
     // Each missing name is looked for once; the comparisons are budgeted.
@@ -113,25 +132,37 @@ std::string closest_name(const DataFolder &data, const std::string &path)
     const std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string best;
     if (!wanted.empty()) {
-        constexpr std::size_t kMostEdits = 2;
-        std::size_t best_cost = kMostEdits + 2; // beyond any hint
-        const std::string lower_wanted = lower(wanted);
-        // Blanks at the ends of a name cannot be seen: the name without
-        // them is the likeliest meant.
+        // Case alone, or blanks at the ends of the name (which cannot be
+        // seen), cost less than any edit: the first such name in byte order.
         const std::size_t from = wanted.find_first_not_of(' ');
         const std::string trimmed =
-            from == std::string::npos ? "" : wanted.substr(from, wanted.find_last_not_of(' ') - from + 1);
+            from == std::string::npos
+                ? ""
+                : wanted.substr(from, wanted.find_last_not_of(' ') - from + 1);
+        const auto &by_lower = names_by_lower_case(data, folder);
+        bool found = false;
+        for (const std::string &form : {lower(wanted), lower(trimmed)}) {
+            const auto range = by_lower.equal_range(form);
+            for (auto it = range.first; it != range.second; ++it) {
+                const std::string &name = *it->second;
+                const bool same_but_case = form == lower(wanted);
+                if (name == wanted || (!same_but_case && name != trimmed))
+                    continue;
+                if (!found || name < best)
+                    best = name;
+                found = true;
+            }
+        }
+        // Else the fewest edits (at most two), then the first in byte order.
+        constexpr std::size_t kMostEdits = 2;
+        std::size_t best_cost = kMostEdits + 1;
         for (const std::string &name : data.names_in(folder)) {
+            if (found || comparisons >= kMostComparisons)
+                break;
             if (name == wanted)
                 continue;
-            // Case alone costs less than any edit.
-            std::size_t cost = kMostEdits + 1;
-            if (lower(name) == lower_wanted || name == trimmed)
-                cost = 0;
-            else if (comparisons < kMostComparisons) {
-                ++comparisons;
-                cost = edits(name, wanted, kMostEdits);
-            }
+            ++comparisons;
+            const std::size_t cost = edits(name, wanted, kMostEdits);
             if (cost > kMostEdits)
                 continue;
             if (cost < best_cost || (cost == best_cost && name < best)) {

@@ -92,7 +92,9 @@ std::string page_layout_bytes()
     const page_layout::PageLayout &l = pages::layout_in_force();
     std::string text;
     auto add = [&text](int v) { text += std::to_string(v) + " "; };
-    auto add_text = [&text](const std::string &t) { text += std::to_string(t.size()) + ":" + t + " "; };
+    auto add_text = [&text](const std::string &t) {
+        text += std::to_string(t.size()) + ":" + t + " ";
+    };
     auto add_rect = [&](const page_layout::Rect &r) {
         for (int v : {r.x0, r.y0, r.x1, r.y1})
             add(v);
@@ -134,9 +136,9 @@ PageDigests::PageDigests(pages::PictureCache &pictures, const gx_imagelist *icon
     shared.text(page_layout_bytes());
     // A text box's own font, as the page's.
     const page_layout::PageLayout &layout = pages::layout_in_force();
-    for (const page_layout::TextBox *b : {&layout.title, &layout.counter, &layout.query,
-                                          &layout.timeout, &layout.answer_label,
-                                          &layout.answer_digit})
+    for (const page_layout::TextBox *b :
+         {&layout.title, &layout.counter, &layout.query, &layout.timeout, &layout.answer_label,
+          &layout.answer_digit})
         if (!b->font.empty())
             add_file(shared, b->font.c_str());
     // The program: any change to how it draws is a change of its bytes.
@@ -149,18 +151,23 @@ PageDigests::PageDigests(pages::PictureCache &pictures, const gx_imagelist *icon
 
 const std::string &PageDigests::picture(const std::string &name)
 {
-    auto found = picture_digests_.find(name);
+    // A name the renderer does not draw by its spelling (it leaves the data
+    // folder) has one digest; every other is keyed by the file it names, so
+    // that a picture under many spellings is converted and summed once.
+    const bool inside = pages::inside_data_folder(name);
+    const std::string &key = inside ? pictures_.held_name(name) : kOutside;
+    auto found = picture_digests_.find(key);
     if (found != picture_digests_.end())
         return found->second;
     Digest d;
-    if (!pages::inside_data_folder(name)) {
+    if (!inside) {
         d.text("outside");
     } else {
         gx_error_code = 0;
         const gx_dc *dc = pictures_.get(name);
         add_picture(d, dc, gx_error_code);
     }
-    return picture_digests_.emplace(name, d.hex()).first->second;
+    return picture_digests_.emplace(key, d.hex()).first->second;
 }
 
 std::string PageDigests::page(const wp_chapter &chapter, const wp_page &page, int number, int total)

@@ -54,7 +54,10 @@ private:
 
     pages::PictureCache &pictures_;
     std::string shared_; // font, layout, program, icons
+    // By the name the cache holds the picture under; kOutside for names
+    // that leave the data folder.
     std::map<std::string, std::string> picture_digests_;
+    inline static const std::string kOutside{"\0outside", 8};
 };
 
 // The page layout in force as it enters every page's digest: each of its
