@@ -55,14 +55,9 @@ int deepest_existing(const std::string &path, bool &whole)
 {
     int folder = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     whole = true;
-    for (size_t start = 0; folder >= 0 && start < path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".")
-            continue;
+    for (const std::string &part : output_file::path_parts(path)) {
+        if (folder < 0)
+            break;
         const int next = openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (next < 0) {
             if (errno != ENOENT)
