@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace studycheck {
 
@@ -166,6 +167,22 @@ bool OutputDir::read_text(const std::string &name, std::string &text, size_t max
     }
     close(fd);
     return ok;
+}
+
+bool OutputDir::read_list(const std::string &name, const std::string &signature,
+                          size_t max_bytes, std::vector<std::string> &lines) const
+{
+    std::string text;
+    if (!read_text(name, text, max_bytes))
+        return false;
+    std::istringstream stream(text);
+    std::string line;
+    if (!std::getline(stream, line) || line != signature)
+        return false;
+    lines.clear();
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return true;
 }
 
 void OutputDir::remove_file(const std::string &name) const
