@@ -4,21 +4,18 @@
 // BM_zlib6_page_rgb), drawn again after one word page changed (wall time,
 // against checking the course alone), and pages a second on one core and on
 // all. studycheck runs as a child process.
+#include "bench/child_run.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,41 +25,10 @@ constexpr int kPagesPerChapter = 100;
 constexpr int kPages = kChapters * kPagesPerChapter;
 constexpr int kPictures = 500;
 
-using Clock = std::chrono::steady_clock;
-
-struct Run {
-    bool ok = false;
-    double cpu_seconds = 0;
-    double wall_seconds = 0;
-};
-
 // Runs studycheck with args, its output thrown away.
-Run run_studycheck(const std::vector<std::string> &args)
+bench::ChildRun run_studycheck(const std::vector<std::string> &args)
 {
-    std::vector<char *> argv{const_cast<char *>(STUDYCHECK_BIN)};
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(STUDYCHECK_BIN, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    Run run;
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return run;
-    const auto seconds = [](timeval t) { return t.tv_sec + t.tv_usec / 1e6; };
-    run.ok = true;
-    run.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
+    return bench::run_child(STUDYCHECK_BIN, args);
 }
 
 // A 48 x 48 24-bit BMP of one colour with a band of another.
@@ -144,7 +110,7 @@ const std::string &course()
 void render_from_nothing(benchmark::State &state, int jobs)
 {
     static int runs = 0;
-    Run run;
+    bench::ChildRun run;
     for (auto _ : state) {
         std::vector<std::string> args{
             course(), "--render", bench::scratch_dir() + "course-out-" + std::to_string(++runs)};
@@ -179,7 +145,7 @@ void BM_course_one_page_changed(benchmark::State &state)
         return;
     }
     int turn = 0;
-    Run run;
+    bench::ChildRun run;
     for (auto _ : state) {
         state.PauseTiming();
         std::ofstream(course() + chapter_file(1), std::ios::binary)
@@ -196,7 +162,7 @@ void BM_course_one_page_changed(benchmark::State &state)
 
 void BM_course_check(benchmark::State &state)
 {
-    Run run;
+    bench::ChildRun run;
     for (auto _ : state) {
         run = run_studycheck({course()});
         if (!run.ok) {

@@ -5,6 +5,7 @@
 // runs as a child process, so both sides are compared by a counter, the
 // processor time per page (the child's user and system time, both of its
 // threads included).
+#include "bench/child_run.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -21,9 +22,6 @@
 #include <ctime>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -34,25 +32,8 @@ constexpr int kPages = 50;
 // seconds, or -1 when it did not end with status 0.
 double run_studycheck(const std::vector<std::string> &args)
 {
-    std::vector<char *> argv{const_cast<char *>(STUDYCHECK_BIN)};
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execv(STUDYCHECK_BIN, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    const auto seconds = [](timeval t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    const bench::ChildRun run = bench::run_child(STUDYCHECK_BIN, args);
+    return run.ok ? run.cpu_seconds : -1;
 }
 
 // studycheck's template, its word page file grown to kPages pages.

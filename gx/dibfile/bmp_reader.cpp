@@ -26,8 +26,6 @@ using namespace dibfile;
 
 namespace {
 
-constexpr int32_t kPaletteOffset = 2 + GX_BMP_HEADER_SIZE; // 54
-
 // Bytes the file holds from offset on; the most a size may be when the file
 // is no regular file and its length is unknown.
 uint64_t bytes_from(FILE *file, uint64_t offset)
@@ -71,35 +69,12 @@ int check_format(const gx_bmp_header &header)
     return GX_OK;
 }
 
-// Where the palette starts. Info headers of 52, 56, 64 (OS/2 2.x), 108 (V4)
-// and 124 (V5) bytes, which many editors write, keep it after their longer
-// header; bit-field images keep their three masks at 54, where these
-// headers hold them. A 40-byte header, any other size, and a data offset
-// inside the longer header leave the palette at 54.
-int32_t palette_offset(const gx_bmp_header &header)
-{
-    if (header.compression == GX_BI_BITFIELDS)
-        return kPaletteOffset;
-    switch (header.info_size) {
-    case 52:
-    case 56:
-    case 64:
-    case 108:
-    case 124: {
-        const auto end_of_header = static_cast<int32_t>(14 + header.info_size);
-        return end_of_header <= header.data_offset ? end_of_header : kPaletteOffset;
-    }
-    default:
-        return kPaletteOffset;
-    }
-}
-
 // Moves from the end of the header block to offset by reading, so that a
 // stream that cannot seek is read the same way; false when the file ends
 // first.
 bool skip_to(FILE *file, int32_t offset)
 {
-    for (int32_t at = kPaletteOffset; at < offset; ++at) {
+    for (int32_t at = kBmpPaletteOffset; at < offset; ++at) {
         if (std::fgetc(file) == EOF)
             return false;
     }
@@ -110,7 +85,7 @@ bool skip_to(FILE *file, int32_t offset)
 // palette (or the channel masks), in whole 4-byte entries.
 int read_palette(FILE *file, gx_dc *dc)
 {
-    const int32_t offset = palette_offset(dc->file_header);
+    const int32_t offset = bmp_palette_offset(dc->file_header);
     const int32_t count = (dc->file_header.data_offset - offset) / 4;
     if (count == 0)
         return GX_OK;
@@ -182,7 +157,7 @@ int load_bmp(FILE *file, gx_dc *dc)
     // The palette follows the header in the file and is taken first, so a
     // short palette is reported before anything about the pixels; a data
     // offset inside the header would make its size negative.
-    if (header.data_offset < kPaletteOffset)
+    if (header.data_offset < kBmpPaletteOffset)
         return GX_ERR_PALETTE;
     code = read_palette(file, dc);
     if (code == GX_OK)

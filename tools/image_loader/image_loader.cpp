@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include <jpeglib.h>
+
 namespace image_loader {
 
 namespace {
@@ -222,6 +224,24 @@ const char *error_text(int code)
         return "JPEG decoding failed";
     default:
         return "unknown error";
+    }
+}
+
+const char *jpeg_space_name(int space, const char *unnamed)
+{
+    switch (space) {
+    case JCS_GRAYSCALE:
+        return "gray";
+    case JCS_YCbCr:
+        return "YCbCr";
+    case JCS_RGB:
+        return "RGB";
+    case JCS_CMYK:
+        return "CMYK";
+    case JCS_YCCK:
+        return "YCCK";
+    default:
+        return unnamed;
     }
 }
 

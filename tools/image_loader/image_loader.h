@@ -81,6 +81,10 @@ void close_image(gx_dc *dc);
 // A short description of a gx_error_code value, e.g. "not a BMP file".
 const char *error_text(int code);
 
+// The name of a JPEG colour space (a libjpeg J_COLOR_SPACE value): "gray",
+// "YCbCr", "RGB", "CMYK" or "YCCK"; unnamed for any other.
+const char *jpeg_space_name(int space, const char *unnamed);
+
 } // namespace image_loader
 
 #endif // TOOLS_IMAGE_LOADER_IMAGE_LOADER_H

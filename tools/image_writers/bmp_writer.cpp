@@ -61,6 +61,25 @@ Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
     return out;
 }
 
+Bytes bmp24_file(int32_t width, int32_t height, const std::function<Rgb(int x, int y)> &colour_at)
+{
+    BmpParts parts;
+    parts.width = width;
+    parts.height = height;
+    const size_t stride = bmp_stride(width, 24);
+    parts.data.assign(stride * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Rows are stored bottom-up, each pixel blue, green, red.
+            uint8_t *p = &parts.data[(height - 1 - y) * stride + x * 3];
+            const Rgb colour = colour_at(x, y);
+            p[0] = colour.blue;
+            p[1] = colour.green;
+            p[2] = colour.red;
+        }
+    return bmp_file(parts);
+}
+
 size_t bmp_stride(int32_t width, int bits)
 {
     return (static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32 * 4;

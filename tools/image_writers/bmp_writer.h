@@ -5,6 +5,7 @@
 #define TOOLS_IMAGE_WRITERS_BMP_WRITER_H
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -41,6 +42,10 @@ struct BmpParts {
 };
 
 Bytes bmp_file(const BmpParts &parts);
+
+// A 24-bit uncompressed BMP of width x height pixels, the colour of each
+// given by colour_at(x, y) with y counted from the top row.
+Bytes bmp24_file(int32_t width, int32_t height, const std::function<Rgb(int x, int y)> &colour_at);
 
 // Palette entries (blue, green, red, 0) for the given colours.
 Bytes palette_of(const std::vector<Rgb> &colours);

@@ -148,6 +148,21 @@ bool write_all(int fd, const void *data, size_t size)
     return true;
 }
 
+std::vector<std::string> path_parts(const std::string &path)
+{
+    std::vector<std::string> parts;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 int open_folders(const std::string &path, std::vector<std::string> *created)
 {
     if (path.empty()) {
@@ -156,14 +171,9 @@ int open_folders(const std::string &path, std::vector<std::string> *created)
     }
     int folder = ::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string done = path[0] == '/' ? "" : ".";
-    for (size_t start = 0; folder >= 0 && start < path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".")
-            continue;
+    for (const std::string &part : path_parts(path)) {
+        if (folder < 0)
+            break;
         done += "/" + part;
         const bool made = mkdirat(folder, part.c_str(), 0777) == 0;
         if (!made && errno != EEXIST) {

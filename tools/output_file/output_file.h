@@ -144,6 +144,10 @@ private:
 // fails (EIO when one writes nothing).
 bool write_all(int fd, const void *data, size_t size);
 
+// The names between the slashes of path, in order, without the empty ones
+// and ".": "/a//b/./c/" gives a, b, c.
+std::vector<std::string> path_parts(const std::string &path);
+
 // mkdir -p that hands back the folder held open: each part of path is
 // made where missing (with the mode new folders get under the umask) and
 // opened from the one above it, so the result is the folder that was

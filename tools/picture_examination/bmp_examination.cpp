@@ -119,26 +119,6 @@ void add_palette_size(const gx_bmp_header &header, Examination &ex)
     ex.facts.push_back({"bmp_palette_size", std::to_string(palette < room ? palette : room)});
 }
 
-// Where the reader takes the palette from (bmp_reader.cpp): after the
-// longer information headers, else at 54; bit-field masks always at 54.
-std::int64_t reader_palette_offset(const gx_bmp_header &header)
-{
-    if (header.compression == GX_BI_BITFIELDS)
-        return kHeaderEnd;
-    switch (header.info_size) {
-    case 52:
-    case 56:
-    case 64:
-    case 108:
-    case 124: {
-        const std::int64_t end_of_header = 14 + std::int64_t{header.info_size};
-        return end_of_header <= header.data_offset ? end_of_header : std::int64_t{kHeaderEnd};
-    }
-    default:
-        return kHeaderEnd;
-    }
-}
-
 std::string size_cause(std::int64_t width, std::int64_t height, int bits)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
@@ -184,7 +164,8 @@ std::string refusal_cause(const Header &h, const Examination &ex)
             return "its pixel data is said to start at byte " +
                    std::to_string(header.data_offset) + ", inside its " +
                    std::to_string(kHeaderEnd) + "-byte header";
-        const std::int64_t start = reader_palette_offset(header);
+        // Where the reader takes the palette from.
+        const std::int64_t start = dibfile::bmp_palette_offset(header);
         const std::int64_t count = (header.data_offset - start) / 4;
         if (count > GX_MAX_PALETTE_ENTRIES)
             return "its palette would hold " + std::to_string(count) + " entries, more than the " +

@@ -12,6 +12,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/pixel_layout.h"
 #include "gx/photofile/photofile.h"
+#include "tools/image_loader/image_loader.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -192,22 +193,10 @@ const char *process_name(const Pass &pass)
     return "baseline";
 }
 
+// The stored colour space's name; "unknown" for one libjpeg does not name.
 const char *colour_space_name(J_COLOR_SPACE space)
 {
-    switch (space) {
-    case JCS_GRAYSCALE:
-        return "gray";
-    case JCS_YCbCr:
-        return "YCbCr";
-    case JCS_RGB:
-        return "RGB";
-    case JCS_CMYK:
-        return "CMYK";
-    case JCS_YCCK:
-        return "YCCK";
-    default:
-        return "unknown";
-    }
+    return image_loader::jpeg_space_name(space, "unknown");
 }
 
 const char kEnded[] = "Premature end of JPEG file";

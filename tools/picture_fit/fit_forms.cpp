@@ -5,6 +5,7 @@
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
 #include "tools/image_loader/image_loader.h"
+#include "tools/image_writers/jpeg_writer.h"
 
 #include <jpeglib.h>
 #include <stb/stb_image_resize.h>
@@ -235,29 +236,11 @@ std::vector<uint8_t> bmp8_file(const RgbImage &image, int screen_depth)
 
 std::vector<uint8_t> jpeg_file(const RgbImage &image, int quality)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors); // in memory, a picture of checked size: no failure
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(image.width);
-    info.image_height = static_cast<JDIMENSION>(image.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t *>(pixel(image, 0, static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    // In memory, a picture of checked size: libjpeg has no cause to fail.
+    const image_writers::SampleImage samples{image.width, image.height, 3, image.rgb};
+    image_writers::JpegForm form;
+    form.quality = quality;
+    return image_writers::jpeg_file(samples, JCS_RGB, form);
 }
 
 bool shown_on_screen(const std::vector<uint8_t> &file, int depth, RgbImage &shown)

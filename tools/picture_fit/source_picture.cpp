@@ -58,24 +58,6 @@ int exif_orientation(const jpeg_saved_marker_ptr markers)
     return 1;
 }
 
-const char *space_name(J_COLOR_SPACE space)
-{
-    switch (space) {
-    case JCS_GRAYSCALE:
-        return "gray";
-    case JCS_YCbCr:
-        return "YCbCr";
-    case JCS_RGB:
-        return "RGB";
-    case JCS_CMYK:
-        return "CMYK";
-    case JCS_YCCK:
-        return "YCCK";
-    default:
-        return "other";
-    }
-}
-
 bool read_jpeg(FILE *file, SourcePicture &picture, std::string &why)
 {
     jpeg_decompress_struct info;
@@ -105,7 +87,7 @@ bool read_jpeg(FILE *file, SourcePicture &picture, std::string &why)
     // libjpeg turns YCCK into CMYK; both are converted to RGB here.
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     picture.kind = std::string("JPEG (") + (jpeg_has_multiple_scans(&info) ? "progressive" : "baseline") +
-                   ", " + space_name(stored) + ")";
+                   ", " + image_loader::jpeg_space_name(stored, "other") + ")";
     picture.orientation = exif_orientation(info.marker_list);
     // Adobe's CMYK files store inverted samples (0 is full ink).
     const bool inverted = cmyk && info.saw_Adobe_marker;

@@ -48,19 +48,9 @@ Bytes with_orientation(const Bytes &jpeg, uint16_t orientation)
 Bytes bmp24(int width, int height)
 {
     const SampleImage image = image_writers::pattern_image(width, height, 3);
-    image_writers::BmpParts parts;
-    parts.width = width;
-    parts.height = height;
-    const size_t stride = image_writers::bmp_stride(width, 24);
-    parts.data.assign(stride * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t *p = &parts.data[(height - 1 - y) * stride + x * 3];
-            p[0] = image.at(x, y, 2);
-            p[1] = image.at(x, y, 1);
-            p[2] = image.at(x, y, 0);
-        }
-    return image_writers::bmp_file(parts);
+    return image_writers::bmp24_file(width, height, [&](int x, int y) {
+        return image_writers::Rgb{image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
+    });
 }
 
 Bytes read_all(const std::string &path);

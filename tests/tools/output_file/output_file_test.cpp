@@ -268,6 +268,24 @@ TEST(OutputFile, NewFileTakesTheUmaskAndAbandonedWriteLeavesNothing)
 // A folder held open is written in, not the name it had: swapped for a
 // link to another folder after open_in's folder was taken, the output
 // still lands in the held folder, and nothing goes through the link.
+TEST(OutputFile, PathPartsLeaveOutEmptyNamesAndDots)
+{
+    using Parts = std::vector<std::string>;
+    const struct {
+        const char *path;
+        Parts parts;
+    } cases[] = {
+        {"", {}},
+        {"/", {}},
+        {"a", {"a"}},
+        {"/a//b/./c/", {"a", "b", "c"}},
+        {"./a/../b", {"a", "..", "b"}},
+        {".hidden/.", {".hidden"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(output_file::path_parts(c.path), c.parts) << c.path;
+}
+
 TEST(OutputFile, HeldFolderIsWrittenWhateverItsNameBecomes)
 {
     TempDir dir;

@@ -23,15 +23,7 @@ namespace {
 // A red 24-bit BMP.
 image_writers::Bytes red_bmp(int width, int height)
 {
-    image_writers::BmpParts parts;
-    parts.width = width;
-    parts.height = height;
-    const size_t stride = image_writers::bmp_stride(width, 24);
-    parts.data.assign(stride * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            parts.data[y * stride + x * 3 + 2] = 220;
-    return image_writers::bmp_file(parts);
+    return image_writers::bmp24_file(width, height, [](int, int) { return image_writers::Rgb{220, 0, 0}; });
 }
 
 struct ScreenClose {

@@ -38,19 +38,7 @@ const image_writers::Rgb kCellColours[] = {{200, 30, 30}, {30, 160, 40}, {40, 40
 // A BMP file of one colour, 24 bits per pixel.
 Bytes flat_bmp(int width, int height, image_writers::Rgb colour)
 {
-    image_writers::BmpParts parts;
-    parts.width = width;
-    parts.height = height;
-    const size_t stride = image_writers::bmp_stride(width, 24);
-    parts.data.assign(stride * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t *p = &parts.data[y * stride + x * 3];
-            p[0] = colour.blue;
-            p[1] = colour.green;
-            p[2] = colour.red;
-        }
-    return image_writers::bmp_file(parts);
+    return image_writers::bmp24_file(width, height, [&](int, int) { return colour; });
 }
 
 template <size_t N>

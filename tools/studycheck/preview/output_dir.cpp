@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace studycheck {
 
@@ -55,14 +56,9 @@ int deepest_existing(const std::string &path, bool &whole)
 {
     int folder = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     whole = true;
-    for (size_t start = 0; folder >= 0 && start < path.size();) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".")
-            continue;
+    for (const std::string &part : output_file::path_parts(path)) {
+        if (folder < 0)
+            break;
         const int next = openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (next < 0) {
             if (errno != ENOENT)
@@ -171,6 +167,22 @@ bool OutputDir::read_text(const std::string &name, std::string &text, size_t max
     }
     close(fd);
     return ok;
+}
+
+bool OutputDir::read_list(const std::string &name, const std::string &signature,
+                          size_t max_bytes, std::vector<std::string> &lines) const
+{
+    std::string text;
+    if (!read_text(name, text, max_bytes))
+        return false;
+    std::istringstream stream(text);
+    std::string line;
+    if (!std::getline(stream, line) || line != signature)
+        return false;
+    lines.clear();
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return true;
 }
 
 void OutputDir::remove_file(const std::string &name) const

@@ -18,6 +18,7 @@
 #define TOOLS_STUDYCHECK_OUTPUT_DIR_H
 
 #include <string>
+#include <vector>
 
 namespace studycheck {
 
@@ -44,6 +45,14 @@ public:
     // Reads the regular file `name` of the folder (never through a link),
     // at most max_bytes of it. False when there is none or it is larger.
     bool read_text(const std::string &name, std::string &text, size_t max_bytes) const;
+    // The lines after the first of the regular file `name` of the folder
+    // (read as read_text reads it), when its first line is signature: the
+    // lists studycheck keeps in the folder start with a line of their own,
+    // so that a file of that name that studycheck did not write is never
+    // taken for one. False when there is no such file, it is larger, or it
+    // starts otherwise.
+    bool read_list(const std::string &name, const std::string &signature, size_t max_bytes,
+                   std::vector<std::string> &lines) const;
     // Removes `name` from the folder when it holds a regular file.
     void remove_file(const std::string &name) const;
 

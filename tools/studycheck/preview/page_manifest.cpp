@@ -15,20 +15,15 @@ constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
 
 PageManifest::PageManifest(OutputDir &out) : out_(out)
 {
-    std::string text;
-    if (!out_.read_text(kPageManifest, text, kMaxManifestBytes)) {
-        // A regular file too large to be ours is not; anything else
-        // (nothing, or what the writer refuses to replace) is the writer's.
+    std::vector<std::string> lines;
+    if (!out_.read_list(kPageManifest, kSignature, kMaxManifestBytes, lines)) {
+        // A regular file too large to be ours, or not signed as ours, is
+        // not; anything else (nothing, or what the writer refuses to
+        // replace) is the writer's.
         ours_ = out_.file_size(kPageManifest) < 0;
         return;
     }
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line) || line != kSignature) {
-        ours_ = false;
-        return;
-    }
-    while (std::getline(lines, line)) {
+    for (const std::string &line : lines) {
         std::istringstream fields(line);
         std::string name, digest;
         long long size = -1;

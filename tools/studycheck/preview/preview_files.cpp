@@ -3,7 +3,6 @@
 #include "tools/studycheck/preview/preview_files.h"
 
 #include <regex>
-#include <sstream>
 
 namespace studycheck {
 
@@ -30,14 +29,10 @@ PreviewFiles::PreviewFiles(OutputDir &out) : out_(out)
 {
     // The list is read from the held folder, never through a link; one
     // longer than any list of the preview's own names is not one.
-    std::string list;
-    if (!out_.read_text(kPreviewFileList, list, kMaxListBytes))
+    std::vector<std::string> lines;
+    if (!out_.read_list(kPreviewFileList, kSignature, kMaxListBytes, lines))
         return;
-    std::istringstream lines(list);
-    std::string line;
-    if (!std::getline(lines, line) || line != kSignature)
-        return;
-    while (std::getline(lines, line))
+    for (const std::string &line : lines)
         if (preview_file_name(line))
             before_.insert(line);
 }
