@@ -163,15 +163,38 @@ std::vector<std::string> path_parts(const std::string &path)
     return parts;
 }
 
+int open_existing_start(const std::string &path, int flags, std::size_t &parts)
+{
+    const std::vector<std::string> names = path_parts(path);
+    const bool absolute = !path.empty() && path[0] == '/';
+    for (std::size_t n = names.size(); n > 0; --n) {
+        std::string start = absolute ? "" : ".";
+        for (std::size_t i = 0; i < n; ++i)
+            start += "/" + names[i];
+        const int folder = ::open(start.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            parts = n;
+            return folder;
+        }
+    }
+    parts = 0;
+    return ::open(absolute ? "/" : ".", flags | O_DIRECTORY | O_CLOEXEC);
+}
+
 int open_folders(const std::string &path, std::vector<std::string> *created)
 {
     if (path.empty()) {
         errno = ENOENT;
         return -1;
     }
-    int folder = ::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::vector<std::string> names = path_parts(path);
+    std::size_t existing = 0;
+    int folder = open_existing_start(path, O_RDONLY, existing);
     std::string done = path[0] == '/' ? "" : ".";
-    for (const std::string &part : path_parts(path)) {
+    for (std::size_t i = 0; i < existing; ++i)
+        done += "/" + names[i];
+    for (std::size_t i = existing; i < names.size(); ++i) {
+        const std::string &part = names[i];
         if (folder < 0)
             break;
         done += "/" + part;
@@ -184,8 +207,8 @@ int open_folders(const std::string &path, std::vector<std::string> *created)
         }
         if (made && created != nullptr)
             created->push_back(done[0] == '.' ? done.substr(2) : done);
-        // The part the user named, followed as spelt the one time it is
-        // opened; from then on the descriptor is the folder.
+        // The part made here is opened from the one above it; from then on
+        // the descriptor is the folder.
         const int next = openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int saved = errno;
         close(folder);
@@ -340,7 +363,8 @@ FILE *OutputFile::open(const char *path)
     // link and leads to it through ordinary folders: the folder of the
     // file's real name is held from here on.
     char resolved[PATH_MAX];
-    folder_fd_ = open_folder_of(realpath(path, resolved) != nullptr ? resolved : path, target_name_);
+    folder_fd_ =
+        open_folder_of(realpath(path, resolved) != nullptr ? resolved : path, target_name_);
     struct stat at_name;
     const bool one_name =
         facts.st_nlink == 1 && folder_fd_ >= 0 &&
@@ -371,8 +395,8 @@ FILE *OutputFile::open_in(int folder_fd, const std::string &name)
         refuse(EEXIST, kNotRegular);
         return nullptr;
     }
-    const int fd = above_standard_streams(openat(
-        folder_fd, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const int fd = above_standard_streams(
+        openat(folder_fd, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd < 0) {
         if (errno == ELOOP || errno == ENXIO)
             refuse(EEXIST, kNotRegular);
@@ -388,7 +412,8 @@ FILE *OutputFile::open_in(int folder_fd, const std::string &name)
     }
     folder_fd_ = fcntl(folder_fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     target_name_ = name;
-    return open_existing(fd, facts, folder_fd_ >= 0 && facts.st_nlink == 1 && same_file(named, facts));
+    return open_existing(fd, facts,
+                         folder_fd_ >= 0 && facts.st_nlink == 1 && same_file(named, facts));
 }
 
 FILE *OutputFile::open_standard(int fd)
@@ -443,8 +468,7 @@ FILE *OutputFile::open_existing(int fd, const struct stat &facts, bool one_name)
     // Replaced by a rename when the name is the file's one link, the file
     // carries nothing a new file would lose, and the new file can take its
     // owner, group and mode; otherwise the content is copied in.
-    if (one_name && !has_extended_attributes(fd) &&
-        temporary_.create_in(folder_fd_, target_name_))
+    if (one_name && !has_extended_attributes(fd) && temporary_.create_in(folder_fd_, target_name_))
         mode_ = take_identity(temporary_.fd(), facts) ? Mode::kReplace : Mode::kCopyIn;
     if (temporary_.fd() < 0) {
         if ((!one_name && folder_fd_ >= 0 && temporary_.create_in(folder_fd_, target_name_)) ||

@@ -148,9 +148,19 @@ bool write_all(int fd, const void *data, size_t size);
 // and ".": "/a//b/./c/" gives a, b, c.
 std::vector<std::string> path_parts(const std::string &path);
 
+// The longest leading part of path that opens as a folder, opened by its
+// name in one call (with flags, O_DIRECTORY and O_CLOEXEC added): parts
+// gets how many of path_parts(path) it covers. Nothing shorter than the
+// whole of what exists is opened by name, so an emulator that shows the
+// target's own root at "/" still reaches the real folders. The root, or
+// the current folder for a relative path, when no part exists; -1 with
+// errno set when even that cannot be opened.
+int open_existing_start(const std::string &path, int flags, std::size_t &parts);
+
 // mkdir -p that hands back the folder held open: each part of path is
 // made where missing (with the mode new folders get under the umask) and
-// opened from the one above it, so the result is the folder that was
+// opened from the one above it (from the part that exists already,
+// open_existing_start), so the result is the folder that was
 // checked, whatever happens to the names meanwhile. created, when given,
 // gets the folders this call made, outermost first. -1 with errno set
 // (ENOTDIR when a part of it is not a folder).

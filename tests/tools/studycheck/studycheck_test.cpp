@@ -170,7 +170,7 @@ const char *const kProblemReport[] = {
     "pages.wp:7: warning: picture pics/wide.bmp is 300 x 10 pixels, larger than its place on the page (260 x 260 in the built-in page layout); to scale it into its place, run in the data folder: gxtool fit --size 260x260 pics/wide.bmp pics/wide.bmp",
     "pages.wp:8: warning: picture pics/photo.bmp holds a JPEG file under a .bmp name",
     "pages.wp:15: error: picture pics/missing.bmp not found",
-    "pages.wp:16: error: picture pics/bad.bmp is refused by the BMP reader: error 7 (not a BMP file)",
+    "pages.wp:16: error: picture pics/bad.bmp is refused by the BMP reader: error 7 (not a BMP file): it holds text, not a picture",
     "pages.wp:19: error: answer 4 names pic4, which is empty",
     "pages.wp:20: error: time-out 0 is not above 0",
     "pages.wp:22: error: query is 85 bytes long, its field holds 79: 6 bytes are lost",

@@ -51,24 +51,12 @@ bool within(int fd, const struct stat &outer)
 
 // The deepest folder of path that exists, opened as spelt; whole is set
 // when that is path itself. -1 with errno set when not even the start can
-// be opened or a part is not a folder.
+// be opened.
 int deepest_existing(const std::string &path, bool &whole)
 {
-    int folder = open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    whole = true;
-    for (const std::string &part : output_file::path_parts(path)) {
-        if (folder < 0)
-            break;
-        const int next = openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (next < 0) {
-            if (errno != ENOENT)
-                break; // made below, where the reason is told
-            whole = false;
-            return folder;
-        }
-        close(folder);
-        folder = next;
-    }
+    std::size_t parts = 0;
+    const int folder = output_file::open_existing_start(path, O_PATH, parts);
+    whole = parts == output_file::path_parts(path).size();
     return folder;
 }
 
@@ -169,8 +157,8 @@ bool OutputDir::read_text(const std::string &name, std::string &text, size_t max
     return ok;
 }
 
-bool OutputDir::read_list(const std::string &name, const std::string &signature,
-                          size_t max_bytes, std::vector<std::string> &lines) const
+bool OutputDir::read_list(const std::string &name, const std::string &signature, size_t max_bytes,
+                          std::vector<std::string> &lines) const
 {
     std::string text;
     if (!read_text(name, text, max_bytes))
