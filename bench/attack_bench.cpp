@@ -86,27 +86,6 @@ void make_dir(const std::string &path)
         throw std::runtime_error("cannot make " + path);
 }
 
-// An 8 x 8 BMP, 24 bits, of one grey.
-void write_small_bmp(const std::string &path)
-{
-    std::string bmp(54 + 8 * 24, '\x40');
-    const auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(bmp.size()));
-    put32(6, 0);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 8);
-    put32(22, 8);
-    put32(26, 1 | (24 << 16));
-    for (int at = 30; at < 54; at += 4)
-        put32(at, at == 34 ? 8 * 24 : 0);
-    write_text(path, bmp);
-}
 
 // One word page record, closed by the next record mark.
 std::string page(const std::string &query, const std::string &path, const std::string pics[4])
@@ -320,7 +299,7 @@ const std::string &chain_set(bool links)
         make_dir(d);
         make_dir(d + "pics");
         for (const char *name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
-            write_small_bmp(d + "pics/" + name);
+            bench::write_small_bmp(d + "pics/" + name);
         write_text(d + "chapters.idx", chapter_index(1, "c.wp"));
         write_text(d + "c.wp", pages_on(with_links ? "l1" : "pics"));
         for (int i = 1; with_links && i <= kChainLinks; ++i) {
@@ -365,7 +344,7 @@ const std::string &keys_set(bool wrong)
         const std::string d = bench::scratch_dir() + (misspelt ? "attack-keys/" : "attack-right/");
         make_dir(d);
         make_dir(d + "pics");
-        write_small_bmp(d + "pics/a.bmp");
+        bench::write_small_bmp(d + "pics/a.bmp");
         write_text(d + "chapters.idx", chapter_index(1, "k.wp"));
         const char *keys = misspelt ? "qurey=ptah=pci1=pci2=pci3=pci4=asn=timoeut="
                                     : "query=path=pic1=pic2=pic3=pic4=ans=timeout=";
@@ -476,7 +455,7 @@ const std::string &chapters_set(int chapters)
         make_dir(d + "pics");
         const std::string pics[4] = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
         for (const std::string &name : pics)
-            write_small_bmp(d + "pics/" + name);
+            bench::write_small_bmp(d + "pics/" + name);
         std::string pages;
         for (int p = 0; p < kChapterPages; ++p)
             pages += page("Page " + std::to_string(p + 1), "pics", pics);

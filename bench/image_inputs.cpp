@@ -118,6 +118,13 @@ std::string make_jpeg(const char *name, bool colour)
 
 } // namespace
 
+void write_small_bmp(const std::string &path)
+{
+    write_file(path, image_writers::bmp24_file(8, 8, [](int, int) {
+                   return image_writers::Rgb{0x40, 0x40, 0x40};
+               }));
+}
+
 const std::string &bmp24_file()
 {
     static const std::string path = make_bmp24();

@@ -35,6 +35,10 @@ const std::string &scratch_dir();
 // A whole file in memory.
 std::vector<uint8_t> read_file(const std::string &path);
 
+// An 8 x 8 grey BMP of 24 bits written at path: the pictures of the data
+// sets studycheck is measured on.
+void write_small_bmp(const std::string &path);
+
 // 4096 x 4096, 24 bits per pixel, uncompressed.
 constexpr int kBmpSide = 4096;
 const std::string &bmp24_file();

@@ -44,29 +44,6 @@ std::string page_lines(int n)
            "timeout=30\r\n";
 }
 
-// An 8 x 8 BMP, 24 bits.
-void write_picture(const std::string &path)
-{
-    std::string bmp(54 + 8 * 24, '\x40');
-    const auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = static_cast<char>(v >> (8 * i));
-    };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(bmp.size()));
-    put32(6, 0);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 8);
-    put32(22, 8);
-    put32(26, 1 | (24 << 16));
-    put32(30, 0);
-    put32(34, 8 * 24);
-    for (int at = 38; at < 54; ++at)
-        bmp[at] = 0;
-    write_text(path, bmp);
-}
 
 // A data set with one chapter on a 100 MB word page file: 10,000 pages,
 // then lines of 1 MiB (comments) up to half the size, then record marks.
@@ -76,7 +53,7 @@ const std::string &large_file_set()
         const std::string d = bench::scratch_dir() + "study-large/";
         mkdir(d.c_str(), 0755);
         mkdir((d + "pics").c_str(), 0755);
-        write_picture(d + "pics/a.bmp");
+        bench::write_small_bmp(d + "pics/a.bmp");
         write_text(d + "chapters.idx",
                    "#\r\nspace=1\r\ntitle=Large\r\npath=pics\r\nfile=large.wp\r\n#\r\n");
         std::ofstream out(d + "large.wp", std::ios::binary);
@@ -111,7 +88,7 @@ const std::string &many_files_set()
         const std::string d = bench::scratch_dir() + "study-many/";
         mkdir(d.c_str(), 0755);
         mkdir((d + "pics").c_str(), 0755);
-        write_picture(d + "pics/a.bmp");
+        bench::write_small_bmp(d + "pics/a.bmp");
         std::ofstream index(d + "chapters.idx", std::ios::binary);
         for (int i = 1; i <= kManyFiles; ++i) {
             const std::string name = "w" + std::to_string(i) + ".wp";
