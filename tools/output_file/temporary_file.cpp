@@ -16,10 +16,15 @@ namespace output_file {
 
 namespace {
 
-// The signals whose default action ends the process without a fault.
-const int kNamedEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE,
-                                   SIGALRM, SIGUSR1, SIGUSR2,   SIGXCPU, SIGXFSZ,
-                                   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// The signals whose default action ends the process without a fault
+// (SIGSTKFLT only where the processor has it: not on MIPS).
+const int kNamedEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 // Calls f for each ending signal, the real-time ones included.
 template <typename F>
@@ -130,8 +135,7 @@ TemporaryFile::~TemporaryFile()
 bool TemporaryFile::create(const std::string &folder, const std::string &prefix, bool hidden)
 {
     remove();
-    const int folder_fd =
-        open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int folder_fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd < 0)
         return false;
     const bool made = create_in(folder_fd, prefix, hidden);

@@ -13,10 +13,10 @@
 // TemporaryFile installs a handler for every signal whose default action
 // ends the process without a fault (kEndingSignals: SIGHUP, SIGINT, SIGQUIT,
 // SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
-// SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the real-time signals). A signal
-// the program ignores (as `nohup` and background jobs ignore SIGHUP, as
-// gxtool ignores SIGPIPE and both tools SIGXFSZ, to report the failed
-// write instead) stays ignored. The handler removes every temporary file
+// SIGPROF, SIGIO, SIGPWR, SIGSTKFLT where there is one, and the real-time
+// signals). A signal the program ignores (as `nohup` and background jobs
+// ignore SIGHUP, as gxtool ignores SIGPIPE and both tools SIGXFSZ, to
+// report the failed write instead) stays ignored. The handler removes every temporary file
 // still registered, outputs already complete being kept, and ends the
 // program with status 128 + the signal's number. Faults (SIGSEGV, SIGABRT,
 // ...) are left to their default: the program's state is not to be trusted.
