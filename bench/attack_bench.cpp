@@ -26,6 +26,7 @@
 //   chapters on a file  10 chapters naming one 200-page word page file,
 //                       `--render`, against one chapter naming it (the
 //                       200 pages rendered once).
+#include "bench/child_run.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -86,12 +87,12 @@ void make_dir(const std::string &path)
         throw std::runtime_error("cannot make " + path);
 }
 
-
 // One word page record, closed by the next record mark.
 std::string page(const std::string &query, const std::string &path, const std::string pics[4])
 {
-    return "#\r\nquery=" + query + "\r\npath=" + path + "\r\npic1=" + pics[0] + "\r\npic2=" +
-           pics[1] + "\r\npic3=" + pics[2] + "\r\npic4=" + pics[3] + "\r\nans=1\r\ntimeout=30\r\n";
+    return "#\r\nquery=" + query + "\r\npath=" + path + "\r\npic1=" + pics[0] +
+           "\r\npic2=" + pics[1] + "\r\npic3=" + pics[2] + "\r\npic4=" + pics[3] +
+           "\r\nans=1\r\ntimeout=30\r\n";
 }
 
 // A key=value chapter index of `chapters` chapters, all on one file.
@@ -99,19 +100,9 @@ std::string chapter_index(int chapters, const std::string &file)
 {
     std::string index;
     for (int c = 1; c <= chapters; ++c)
-        index += "#\r\nspace=1\r\ntitle=Chapter " + std::to_string(c) + "\r\npath=pics\r\nfile=" +
-                 file + "\r\n";
+        index += "#\r\nspace=1\r\ntitle=Chapter " + std::to_string(c) +
+                 "\r\npath=pics\r\nfile=" + file + "\r\n";
     return index + "#\r\n";
-}
-
-// VmHWM of process pid in KiB, or -1 once it is gone.
-long high_water_kib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 struct Run {
@@ -126,38 +117,13 @@ struct Run {
 bool run_studycheck(const std::vector<std::string> &args, Run &run)
 {
     const std::string report = bench::scratch_dir() + "attack-report.txt";
-    std::vector<char *> argv{const_cast<char *>(STUDYCHECK_BIN)};
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, report.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const Clock::time_point start = Clock::now();
-    pid_t pid;
-    const int spawned = posix_spawn(&pid, STUDYCHECK_BIN, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    long peak = 0;
-    int status = 0;
-    for (;;) {
-        // Read before it can end: the program's own figure, not this one's.
-        const long now = high_water_kib(pid);
-        if (now > peak)
-            peak = now;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.seconds = since(start);
-    run.peak_mib = static_cast<double>(peak) / 1024;
-    struct stat written{};
+    const bench::WatchedRun watched = bench::run_watched(STUDYCHECK_BIN, args, report);
+    run.seconds = watched.wall_seconds;
+    run.peak_mib = watched.peak_mib;
+    struct stat written {};
     run.report_mib = stat(report.c_str(), &written) == 0 ? written.st_size / 1048576.0 : -1;
     unlink(report.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    return watched.ok;
 }
 
 // A fresh preview folder for each run: into an earlier one only the pages
@@ -232,8 +198,8 @@ const std::string &spellings_set()
         const image_writers::Bytes jpeg = image_writers::jpeg_file(image, JCS_GRAYSCALE, form);
         write_text(d + "pics/x.jpg", std::string(jpeg.begin(), jpeg.end()));
         write_text(d + "chapters.idx", chapter_index(1, "x.wp"));
-        const char *paths[] = {"pics",    "./pics",     "pics/",  "pics/.",       "./pics/.",
-                               "pics//",  ".//pics",    "pics/./", "pics/../pics", "./pics/../pics/"};
+        const char *paths[] = {"pics",   "./pics",  "pics/",   "pics/.",       "./pics/.",
+                               "pics//", ".//pics", "pics/./", "pics/../pics", "./pics/../pics/"};
         const char *names[] = {"x.jpg", "./x.jpg", ".//x.jpg"};
         std::string pages;
         int spelling = 0; // path and name together: 30 spellings, each used
@@ -295,7 +261,8 @@ std::string pages_on(const std::string &path)
 const std::string &chain_set(bool links)
 {
     const auto make = [](bool with_links) {
-        const std::string d = bench::scratch_dir() + (with_links ? "attack-chain/" : "attack-plain/");
+        const std::string d =
+            bench::scratch_dir() + (with_links ? "attack-chain/" : "attack-plain/");
         make_dir(d);
         make_dir(d + "pics");
         for (const char *name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
@@ -352,11 +319,11 @@ const std::string &keys_set(bool wrong)
         std::ofstream out(d + "k.wp", std::ios::binary);
         std::uint64_t written = 0;
         for (int p = 1; written < kWrongKeyBytes; ++p) {
-            const std::string record = "#\r\n" + key(0, 6) + "Page " + std::to_string(p) +
-                                       "\r\n" + key(6, 5) + "pics\r\n" + key(11, 5) +
-                                       "a.bmp\r\n" + key(16, 5) + "a.bmp\r\n" + key(21, 5) +
-                                       "a.bmp\r\n" + key(26, 5) + "a.bmp\r\n" + key(31, 4) +
-                                       "1\r\n" + key(35, 8) + "30\r\n";
+            const std::string record = "#\r\n" + key(0, 6) + "Page " + std::to_string(p) + "\r\n" +
+                                       key(6, 5) + "pics\r\n" + key(11, 5) + "a.bmp\r\n" +
+                                       key(16, 5) + "a.bmp\r\n" + key(21, 5) + "a.bmp\r\n" +
+                                       key(26, 5) + "a.bmp\r\n" + key(31, 4) + "1\r\n" +
+                                       key(35, 8) + "30\r\n";
             out << record;
             written += record.size();
         }
@@ -479,7 +446,7 @@ void BM_attack_chapters_rendered_once(benchmark::State &state)
 
 } // namespace
 
-#define ATTACK_CASE(name) \
+#define ATTACK_CASE(name)                                                                          \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
 
 ATTACK_CASE(BM_attack_picture_spellings);

@@ -4,6 +4,7 @@
 // (VmHWM, read from /proc while it runs: the figure of the program alone)
 // are counters, and the reference reads every file of the data set through
 // read(2) into one buffer.
+#include "bench/child_run.h"
 #include "bench/inputs.h"
 #include "bench/ratio_table.h"
 
@@ -43,7 +44,6 @@ std::string page_lines(int n)
            "\r\npath=pics\r\npic1=a.bmp\r\npic2=a.bmp\r\npic3=a.bmp\r\npic4=a.bmp\r\nans=1\r\n"
            "timeout=30\r\n";
 }
-
 
 // A data set with one chapter on a 100 MB word page file: 10,000 pages,
 // then lines of 1 MiB (comments) up to half the size, then record marks.
@@ -125,44 +125,13 @@ std::uint64_t read_all(const std::string &dir)
     return total;
 }
 
-// VmHWM of process pid in KiB, or -1 once it is gone.
-long high_water_kib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 // Runs studycheck on dir; sets seconds and peak_MiB, false when it failed.
 bool run_studycheck(const std::string &dir, double &seconds, double &peak_mib)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const char *argv[] = {STUDYCHECK_BIN, dir.c_str(), nullptr};
-    const Clock::time_point start = Clock::now();
-    pid_t pid;
-    const int spawned =
-        posix_spawn(&pid, STUDYCHECK_BIN, &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    long peak = 0;
-    int status = 0;
-    for (;;) {
-        // Read before it can end: the program's own mm, not this one's.
-        const long now = high_water_kib(pid);
-        if (now > peak)
-            peak = now;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    peak_mib = static_cast<double>(peak) / 1024;
-    return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    const bench::WatchedRun run = bench::run_watched(STUDYCHECK_BIN, {dir});
+    seconds = run.wall_seconds;
+    peak_mib = run.peak_mib;
+    return run.ok;
 }
 
 void run_case(benchmark::State &state, const std::string &dir)
