@@ -49,7 +49,7 @@ function(add_fuzz_entries scratch_dir)
     add_library(fuzz_studycheck_entries STATIC ${dir}/check.cpp ${studycheck_entries})
     target_compile_definitions(fuzz_studycheck_entries PRIVATE
       FUZZ_SCRATCH_DIR="${scratch_dir}")
-    target_link_libraries(fuzz_studycheck_entries PUBLIC studycheck_checks)
+    target_link_libraries(fuzz_studycheck_entries PUBLIC study_checks)
   endif()
   set(FUZZ_TARGETS ${FUZZ_TARGET_NAMES} PARENT_SCOPE)
 endfunction()

@@ -3,9 +3,9 @@
 // each other) on the input as both files of a data folder of its own.
 #include "fuzz/targets/fuzz_target.h"
 
-#include "tools/studycheck/check/chapter_checks.h"
-#include "tools/studycheck/check/data_folder.h"
-#include "tools/studycheck/check/report.h"
+#include "tools/study_checks/chapter_checks.h"
+#include "tools/study_checks/data_folder.h"
+#include "tools/study_checks/report.h"
 
 #include <cstdio>
 #include <fcntl.h>

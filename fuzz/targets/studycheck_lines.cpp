@@ -4,10 +4,10 @@
 #include "fuzz/targets/fuzz_target.h"
 
 #include "content/study_keys.h"
-#include "tools/studycheck/check/file_causes.h"
-#include "tools/studycheck/check/record_checks.h"
-#include "tools/studycheck/check/record_lines.h"
-#include "tools/studycheck/check/tsv_lines.h"
+#include "tools/study_checks/file_causes.h"
+#include "tools/study_checks/record_checks.h"
+#include "tools/study_checks/record_lines.h"
+#include "tools/study_checks/tsv_lines.h"
 
 #include <string>
 

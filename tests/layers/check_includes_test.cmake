@@ -20,7 +20,7 @@ set(cases
   "ok    gx/a.cpp                           <vector>"
   "fault tools/page_renderer/a.cpp          demo/study_data.h"
   "fault tools/studycheck/a.cpp             tools/gxtool/commands.h"
-  "fault bench/a.cpp                        tools/studycheck/check/report.h"
+  "fault bench/a.cpp                        tools/studycheck/preview/preview.h"
   "fault gx/dibfile/a.cpp                   tools/image_loader/image_loader.h"
   "fault content/a.cpp                      tests/support/failing_alloc.h"
   "fault tests/tools/a.cpp                  tools/gxtool/commands.h"

@@ -21,11 +21,11 @@
 #include "tools/page_renderer/page_renderer.h"
 #include "gx/glyphtext/glyphtext.h"
 #include "tools/output_file/standard_streams.h"
-#include "tools/studycheck/check/data_pictures.h"
+#include "tools/study_checks/data_pictures.h"
 #include "tools/studycheck/template/init_template.h"
 #include "tools/studycheck/preview/output_dir.h"
 #include "tools/studycheck/preview/preview.h"
-#include "tools/studycheck/check/study_checks.h"
+#include "tools/study_checks/study_checks.h"
 #include "tools/terminal_text/terminal_text.h"
 
 #include <algorithm>

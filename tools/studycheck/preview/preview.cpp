@@ -6,7 +6,7 @@
 #include "tools/page_renderer/icon_sheet.h"
 #include "tools/page_renderer/page_png.h"
 #include "tools/page_renderer/page_renderer.h"
-#include "tools/studycheck/check/data_pictures.h"
+#include "tools/study_checks/data_pictures.h"
 #include "tools/studycheck/preview/page_digest.h"
 #include "tools/studycheck/preview/page_encoder.h"
 #include "tools/studycheck/preview/page_manifest.h"

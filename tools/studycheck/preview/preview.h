@@ -19,10 +19,10 @@
 #define TOOLS_STUDYCHECK_PREVIEW_H
 
 #include "tools/page_renderer/picture_cache.h"
-#include "tools/studycheck/check/data_folder.h"
+#include "tools/study_checks/data_folder.h"
 #include "tools/studycheck/preview/output_dir.h"
-#include "tools/studycheck/check/report.h"
-#include "tools/studycheck/check/study_checks.h"
+#include "tools/study_checks/report.h"
+#include "tools/study_checks/study_checks.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #ifndef TOOLS_STUDYCHECK_PREVIEW_HTML_H
 #define TOOLS_STUDYCHECK_PREVIEW_HTML_H
 
-#include "tools/studycheck/check/report.h"
+#include "tools/study_checks/report.h"
 
 #include <cstdint>
 #include <string>
