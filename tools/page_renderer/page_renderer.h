@@ -41,8 +41,6 @@ void use_layout(const PageLayout &layout);
 // The built-in layout's screen (the layout in force has its own size).
 constexpr int kScreenWidth = 600;
 constexpr int kScreenHeight = 800;
-// The built-in layout's picture places, 260 x 260 each.
-constexpr int kPictureRoom = 260;
 
 // The parts of the page in the layout in force.
 Rect query_band();
