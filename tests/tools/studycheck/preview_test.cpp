@@ -266,14 +266,18 @@ TEST(PreviewRedraw, DrawsAgainExactlyThePagesThatChanged)
         EXPECT_TRUE(files_of(out) == files_of(dir.file("fresh-" + std::to_string(k))));
     }
 
-    // A page file that is gone, or not the size the list holds, is drawn again.
-    std::filesystem::remove(out + "/page-4.png");
+    // A page file that is gone, or not the size the list holds, is drawn
+    // again. The gone one is moved aside, not removed, until the run is
+    // over: a removed file's inode could be the redrawn page's.
+    const std::string aside = dir.file("page-4-aside.png");
+    std::filesystem::rename(out + "/page-4.png", aside);
     write_text(out + "/page-5.png", "not a page");
     console_harness::ChildSetup setup;
     setup.argv = studycheck_command({data, "--render", out, "--layout", layout});
     setup.argv[0] = program;
     ASSERT_EQ(run_captured(setup).status, 0);
     EXPECT_EQ(redrawn(out, inodes), (std::set<int>{4, 5}));
+    std::filesystem::remove(aside);
     EXPECT_TRUE(files_of(out) == files_of(dir.file("fresh-5")));
 }
 
