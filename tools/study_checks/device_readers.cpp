@@ -5,9 +5,13 @@
 
 #include "content/olist.h"
 #include "content/queue.h"
+#include "content/record_text.h"
 #include "tools/study_records/study_records.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -60,16 +64,96 @@ std::string refusal(const std::string &said)
                         : "the reader says \"" + said + "\"";
 }
 
-PageRead read_word_pages(const std::string &name)
+DevicePages::DevicePages(int fd, std::string named, std::size_t piece_bytes)
+    : bytes_(fd), named_(std::move(named)), piece_bytes_(piece_bytes)
 {
-    PageRead result{false, {}, {}};
-    Queue *queue = createQueue();
-    if (queue == nullptr)
-        return result;
-    result.said = captured([&] { result.ok = _fread_quizdeck(name.c_str(), queue) == 0; });
-    result.pages = study_records::take_pages(queue);
-    destroyQueue(queue);
-    return result;
+}
+
+DevicePages::~DevicePages()
+{
+    destroyQueue(queue_);
+    if (memory_ >= 0)
+        close(memory_);
+}
+
+// One line of the file as the reader sees it: at most its first 127 bytes,
+// then its LF if it has one (the reader skips a longer line's rest up to
+// the LF, so the bytes left out change nothing). mark: the reader takes it
+// for a record mark.
+bool DevicePages::next_line(std::string &line, bool &mark)
+{
+    line.clear();
+    int c;
+    while ((c = bytes_.get()) != kEnd) {
+        if (c == '\n') {
+            line.push_back('\n');
+            break;
+        }
+        if (line.size() < quizdeck::kLineBytes)
+            line.push_back(static_cast<char>(c));
+    }
+    mark = line.size() >= quizdeck::kShortLine && line[0] == '#';
+    return !line.empty();
+}
+
+bool DevicePages::read_piece()
+{
+    if (at_end_)
+        return false;
+    std::string piece = std::move(carried_);
+    carried_.clear();
+    std::string line;
+    bool mark = false;
+    while (next_line(line, mark)) {
+        piece += line;
+        if (mark && piece.size() >= piece_bytes_) {
+            carried_ = line;
+            break;
+        }
+    }
+    at_end_ = carried_.empty();
+
+    if (queue_ == nullptr)
+        queue_ = createQueue();
+    if (memory_ < 0)
+        memory_ = memfd_create("studycheck-pages", MFD_CLOEXEC);
+    if (queue_ == nullptr || memory_ < 0) {
+        ok_ = false;
+        said_ = queue_ == nullptr ? "no memory for the reader's queue"
+                                  : std::string("no memory file for the reader: ") +
+                                        std::strerror(errno);
+        return false;
+    }
+    bool written = ftruncate(memory_, 0) == 0;
+    for (std::size_t done = 0; written && done < piece.size();) {
+        const ssize_t n = pwrite(memory_, piece.data() + done, piece.size() - done,
+                                 static_cast<off_t>(done));
+        written = n > 0 || (n < 0 && errno == EINTR);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+    }
+    if (!written) {
+        ok_ = false;
+        said_ = std::string("no memory for a piece of the file: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(memory_);
+    bool read = false;
+    said_ = with_name(captured([&] { read = _fread_quizdeck(path.c_str(), queue_) == 0; }),
+                      path, named_);
+    ok_ = read;
+    return read;
+}
+
+bool DevicePages::next(wp_page &page)
+{
+    while (!study_records::take_page(queue_, page))
+        if (!ok_ || !read_piece())
+            return false;
+    // Each piece numbers its pages from 1; one run over the whole file
+    // numbers them on.
+    page.index = static_cast<std::int32_t>(++count_);
+    return true;
 }
 
 ChapterRead read_chapters(const std::string &name, bool tab_separated)

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace studycheck {
@@ -105,18 +106,16 @@ wp_page check_page(Report &report, const std::string &file, const TextRecord &re
 
 std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
                                               const std::string &name, const DataFile &file,
-                                              PictureChecks &pictures, bool keep_pages,
+                                              PictureChecks &pictures, std::uint64_t keep,
                                               std::uint64_t &shown)
 {
     shown = 0;
     std::vector<CheckedPage> pages;
-    const std::string reopened = file.reopen_name();
-    PageRead read = read_word_pages(reopened);
-    read.said = with_name(read.said, reopened, name);
-    if (!read.ok) {
+    DevicePages device(file.fd(), name);
+    if (!device.start()) {
         report.error(named.index_name, named.line,
-                     "word page file " + visible(name) + " cannot be read: " + refusal(read.said) +
-                         did_you_mean(pictures.folder(), name));
+                     "word page file " + visible(name) + " cannot be read: " +
+                         refusal(device.said()) + did_you_mean(pictures.folder(), name));
         return pages;
     }
     report.add_file(name);
@@ -130,50 +129,52 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     LayoutCause layout;
     EncodingCause encoding;
     find_causes(file.fd(), layout, encoding);
-    int scan_fd = file.fd();
     OwnedFd repaired;
-    const PageRead *meant = &read;
-    PageRead mended;
+    std::uint64_t taken = 0; // the pages the device takes, when counted apart
     if (layout.found) {
+        DevicePages counted(file.fd(), name);
+        for (wp_page page; counted.next(page);)
+            if (pages.size() < keep)
+                pages.push_back({page, 1, 1});
+        taken = counted.count();
         FileBytes bytes(file.fd());
         RepairedBytes<FileBytes> repaired_bytes(bytes);
         const std::uint64_t written = complete_records(repaired_bytes, quizdeck::kPageKeyCount);
-        const std::uint64_t lost = written > read.pages.size() ? written - read.pages.size() : 0;
+        const std::uint64_t lost = written > taken ? written - taken : 0;
         report.error(name, layout.line, layout_error(layout, lost, "word page", "word pages"));
-        if (layout.utf16) { // no line of it reads as written: nothing more to tell
-            shown = read.pages.size();
-            if (keep_pages)
-                for (const wp_page &page : read.pages)
-                    pages.push_back({page, 1, 1});
+        shown = taken;
+        if (layout.utf16) // no line of it reads as written: nothing more to tell
             return pages;
-        }
         if (layout.line_ends) {
             repaired.fd = repaired_copy(file.fd());
-            if (repaired.fd >= 0)
-                mended = read_word_pages("/proc/self/fd/" + std::to_string(repaired.fd));
-            if (repaired.fd < 0 || !mended.ok) {
-                shown = read.pages.size();
-                if (keep_pages)
-                    for (const wp_page &page : read.pages)
-                        pages.push_back({page, 1, 1});
+            if (repaired.fd < 0)
                 return pages;
-            }
-            scan_fd = repaired.fd;
-            meant = &mended;
+        } else {
+            pages.clear(); // the scan below gives them with their lines
         }
     }
     if (encoding.found)
         report.error(name, encoding.line, encoding_error(encoding));
 
     // The second scan, line by line, each record the reader adds held
-    // against the reader's page of the same place.
+    // against the reader's page of the same place. With the line ends
+    // mended, the reader reads the mended copy too; the preview keeps the
+    // pages the device takes from the file as it is.
+    const bool mended = repaired.fd >= 0;
+    std::optional<DevicePages> mended_pages;
+    if (mended) {
+        mended_pages.emplace(repaired.fd, name);
+        if (!mended_pages->start())
+            return pages;
+    }
+    DevicePages &meant = mended ? *mended_pages : device;
     const RecordRules rules{page_keys(), quizdeck::kPageKeyCount, "a word page"};
     RecordLineChecks checks(report, name, rules);
     if (layout.mark && !layout.line_ends)
         checks.mark_told();
-    FileBytes bytes(scan_fd);
+    FileBytes bytes(mended ? repaired.fd : file.fd());
     LineReader<FileBytes> lines(bytes);
-    std::size_t added = 0;
+    std::uint64_t added = 0;
     bool agree = true;
     std::uint64_t checked = 0;
     TextLine line;
@@ -181,32 +182,33 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
         const TextRecord *record = checks.take(line);
         if (record == nullptr)
             continue;
-        const std::size_t i = added++;
-        agree = agree && i < meant->pages.size() && agrees(*record, meant->pages[i]);
+        ++added;
+        wp_page page;
+        agree = agree && meant.next(page) && agrees(*record, page);
         if (!agree)
             continue;
-        const wp_page page =
-            check_page(report, name, *record, meant->pages[i], encoding.found, pictures);
+        const wp_page drawn = check_page(report, name, *record, page, encoding.found, pictures);
         ++checked;
-        if (keep_pages)
-            pages.push_back({page, record->mark_line, record->last_line});
+        if (!mended && pages.size() < keep)
+            pages.push_back({drawn, record->mark_line, record->last_line});
     }
     checks.finish();
-    shown = checked;
-    if (meant != &read) { // the preview shows what the device takes
-        shown = read.pages.size();
-        pages.clear();
-        if (keep_pages)
-            for (const wp_page &page : read.pages)
-                pages.push_back({page, 1, 1});
+    for (wp_page page; meant.next(page);) {
+        // the pages past the last one the scan found, counted
     }
-    if (!agree || added != meant->pages.size())
+    if (!mended)
+        shown = checked;
+    if (!meant.ok())
+        report.error(named.index_name, named.line,
+                     "word page file " + visible(name) + " cannot be read to its end: " +
+                         refusal(meant.said()));
+    else if (!agree || added != meant.count())
         report.error(name, 1,
                      "studycheck and the device's reader do not read the same word pages here "
                      "(" +
-                         std::to_string(added) + " and " + std::to_string(meant->pages.size()) +
+                         std::to_string(added) + " and " + std::to_string(meant.count()) +
                          "): its checks are not to be trusted");
-    else if (meant->pages.empty() && added == 0 && !checks.had_values())
+    else if (meant.count() == 0 && added == 0 && !checks.had_values())
         report.error(named.index_name, named.line,
                      "word page file " + visible(name) +
                          " holds no complete word page: the chapter shows "

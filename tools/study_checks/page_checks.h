@@ -21,13 +21,13 @@ struct NamedAt {
 };
 
 // Checks the word page file `name`, opened as `file` (data_folder.h), and
-// returns its pages as the reader reads them when keep_pages (for the
-// preview; without it nothing grows with the number of pages), and their
+// returns at most `keep` of its pages as the reader reads them (for the
+// preview; with keep 0 nothing grows with the number of pages), and their
 // number in shown. Problems of the file as a whole (the reader refuses it,
 // it holds no page) are reported where it is named.
 std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &named,
                                               const std::string &name, const DataFile &file,
-                                              PictureChecks &pictures, bool keep_pages,
+                                              PictureChecks &pictures, std::uint64_t keep,
                                               std::uint64_t &shown);
 
 } // namespace studycheck

@@ -113,9 +113,11 @@ private:
 
 struct CheckedChapter {
     wp_chapter chapter;
-    // Kept for the preview only (check_study_data given a picture cache);
+    // Kept for the preview only (check_study_data given a picture cache),
+    // the first of the pages shown as far as the preview's budget goes;
     // empty when its file cannot be read.
     PageList pages;
+    std::uint64_t shown = 0; // the pages the device shows in this chapter
 };
 
 struct StudySet {
@@ -128,10 +130,13 @@ struct StudySet {
 
 // Checks everything in folder, adding each problem to report. keep, when
 // not null, takes the pictures the checks decoded, for the preview
-// (picture_checks.h), and the chapters keep their pages; without it,
-// memory does not grow with the number of pages.
+// (picture_checks.h), and the chapters keep their pages: keep_pages of them
+// in all, the first in index order (a file named again shares the pages
+// kept at its first chapter). Memory grows with the pages kept, never with
+// the pages checked.
 StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
-                          pages::PictureCache *keep = nullptr);
+                          pages::PictureCache *keep = nullptr,
+                          std::uint64_t keep_pages = UINT64_MAX);
 
 } // namespace studycheck
 

@@ -35,7 +35,7 @@ using CheckedFiles = std::map<FileIdentity, CheckedFile>;
 // The pages of the word page file a chapter names, checking the file on
 // its first mention.
 PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter &c,
-                  CheckedFiles &checked, PictureChecks &pictures, bool keep_pages,
+                  CheckedFiles &checked, PictureChecks &pictures, std::uint64_t &keep,
                   FileIdentity &identity, std::uint64_t &shown)
 {
     shown = 0;
@@ -65,7 +65,8 @@ PageList pages_of(Report &report, const DataFolder &folder, const IndexedChapter
     if (known == checked.end()) {
         std::uint64_t count = 0;
         auto pages = std::make_shared<const std::vector<CheckedPage>>(
-            check_word_page_file(report, named, name, file, pictures, keep_pages, count));
+            check_word_page_file(report, named, name, file, pictures, keep, count));
+        keep -= pages->size();
         known = checked.emplace(identity, CheckedFile{std::move(pages), count}).first;
     }
     shown = known->second.shown;
@@ -144,7 +145,7 @@ IndexFiles find_index_files()
 }
 
 StudySet check_study_data(Report &report, const DataFolder &folder, const IndexFiles &indexes,
-                          pages::PictureCache *keep)
+                          pages::PictureCache *keep, std::uint64_t keep_pages)
 {
     StudySet set;
     if (indexes.index)
@@ -163,14 +164,14 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
     }
 
     PictureChecks pictures(folder, keep);
+    std::uint64_t keep_left = keep != nullptr ? keep_pages : 0;
     CheckedFiles checked;
     std::map<FileIdentity, FirstNamed> first_named;
     for (const IndexedChapter &c : index.chapters) {
         FileIdentity identity{0, 0};
         std::uint64_t shown = 0;
-        CheckedChapter chapter{
-            c.chapter, pages_of(report, folder, c, checked, pictures, keep != nullptr, identity,
-                                shown)};
+        PageList pages = pages_of(report, folder, c, checked, pictures, keep_left, identity, shown);
+        CheckedChapter chapter{c.chapter, std::move(pages), shown};
         if (identity != FileIdentity{0, 0}) {
             const auto first = first_named.emplace(
                 identity, FirstNamed{c.chapter.index, c.file_line, c.chapter.title});

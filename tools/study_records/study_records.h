@@ -23,20 +23,29 @@
 
 namespace study_records {
 
+// Takes the word page at the head of queue into page and frees it; false
+// when the queue is empty, null, or says it is not empty but stores nothing.
+inline bool take_page(Queue *queue, wp_page &page)
+{
+    if (queue == nullptr || emptyQueue(queue) != 0)
+        return false;
+    void *taken = nullptr;
+    dequeue(queue, &taken);
+    if (taken == nullptr)
+        return false;
+    page = *static_cast<wp_page *>(taken);
+    std::free(taken);
+    return true;
+}
+
 // Takes every word page out of queue, in queue order, and frees each one;
 // the queue is left empty (or as a queue that stores nothing left it).
 // A null queue gives no pages.
 inline std::vector<wp_page> take_pages(Queue *queue)
 {
     std::vector<wp_page> pages;
-    while (queue != nullptr && emptyQueue(queue) == 0) {
-        void *taken = nullptr;
-        dequeue(queue, &taken);
-        if (taken == nullptr)
-            break;
-        pages.push_back(*static_cast<wp_page *>(taken));
-        std::free(taken);
-    }
+    for (wp_page page; take_page(queue, page);)
+        pages.push_back(page);
     return pages;
 }
 

@@ -273,7 +273,8 @@ static int run(int argc, char **argv)
     const studycheck::DataFolder folder;
     pages::PictureCache pictures(studycheck::data_picture_loader(folder));
     const studycheck::StudySet set =
-        studycheck::check_study_data(report, folder, indexes, out ? &pictures : nullptr);
+        studycheck::check_study_data(report, folder, indexes, out ? &pictures : nullptr,
+                                     studycheck::kMaxPreviewPages);
     report.print(stdout);
     const std::string summary = counted(set.chapters.size(), "chapter", "chapters") + ", " +
                                 counted(set.word_pages, "word page", "word pages") + ", " +

@@ -73,7 +73,9 @@ std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapt
         append(shown, problems_in(report, c.chapter.file, from, p.first_line - 1));
         from = p.last_line + 1;
     }
-    append(shown, problems_in(report, c.chapter.file, from, kAllLines));
+    // Past the pages kept lie pages left out, not lines outside the pages.
+    if (c.pages.size() == c.shown)
+        append(shown, problems_in(report, c.chapter.file, from, kAllLines));
     return shown;
 }
 
@@ -158,7 +160,7 @@ void PreviewWriter::list_pages(PreviewContent &content)
     for (const CheckedChapter &c : set_.chapters) {
         const std::string file = c.chapter.file;
         ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}, 0, "", ""};
-        const int64_t count = static_cast<int64_t>(c.pages.size());
+        const int64_t count = static_cast<int64_t>(std::min<std::uint64_t>(c.shown, INT64_MAX));
         // A file named again shows the pages of its first chapter, under
         // another title: drawn once, so that pages drawn grow with the
         // records of the data set, not with the times they are named.
@@ -179,7 +181,8 @@ void PreviewWriter::list_pages(PreviewContent &content)
         }
         // Page numbers stay within an int: pages past that are left out too.
         const int64_t room = std::min<int64_t>(kMaxPreviewPages - drawn_, INT32_MAX - number);
-        const int64_t drawn = std::max<int64_t>(0, std::min(count, room));
+        const int64_t drawn = std::max<int64_t>(
+            0, std::min({count, room, static_cast<int64_t>(c.pages.size())}));
         chapter.left_out = count - drawn;
         for (int64_t i = 0; i < drawn; ++i) {
             if (i % kPartPages == 0)
