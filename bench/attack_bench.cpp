@@ -304,11 +304,13 @@ void BM_attack_link_chain_none(benchmark::State &state)
 // --- a large file of wrongly keyed pages ------------------------------
 
 // 10 MB of pages, each key misspelt at its own length (so the values are
-// the ones meant and only the keys are wrong), or the same pages keyed right.
-const std::string &keys_set(bool wrong)
+// the ones meant and only the keys are wrong), or the same pages keyed right
+// (in 10 MB, or in a hundredth of it: memory must not grow with the pages).
+enum class Keys { kWrong, kRight, kRightSmall };
+const std::string &keys_set(Keys keyed)
 {
-    const auto make = [](bool misspelt) {
-        const std::string d = bench::scratch_dir() + (misspelt ? "attack-keys/" : "attack-right/");
+    const auto make = [](bool misspelt, std::uint64_t bytes, const char *folder) {
+        const std::string d = bench::scratch_dir() + folder;
         make_dir(d);
         make_dir(d + "pics");
         bench::write_small_bmp(d + "pics/a.bmp");
@@ -318,7 +320,7 @@ const std::string &keys_set(bool wrong)
         const auto key = [keys](int at, int size) { return std::string(keys + at, size); };
         std::ofstream out(d + "k.wp", std::ios::binary);
         std::uint64_t written = 0;
-        for (int p = 1; written < kWrongKeyBytes; ++p) {
+        for (int p = 1; written < bytes; ++p) {
             const std::string record = "#\r\n" + key(0, 6) + "Page " + std::to_string(p) + "\r\n" +
                                        key(6, 5) + "pics\r\n" + key(11, 5) + "a.bmp\r\n" +
                                        key(16, 5) + "a.bmp\r\n" + key(21, 5) + "a.bmp\r\n" +
@@ -332,23 +334,28 @@ const std::string &keys_set(bool wrong)
             throw std::runtime_error("cannot write " + d + "k.wp");
         return d;
     };
-    static const std::string misspelt = make(true);
-    static const std::string right = make(false);
-    return wrong ? misspelt : right;
+    static const std::string misspelt = make(true, kWrongKeyBytes, "attack-keys/");
+    static const std::string right = make(false, kWrongKeyBytes, "attack-right/");
+    static const std::string small = make(false, kWrongKeyBytes / 100, "attack-right-small/");
+    return keyed == Keys::kWrong ? misspelt : keyed == Keys::kRight ? right : small;
 }
 
 void BM_attack_wrong_keys(benchmark::State &state)
 {
-    studycheck_case(state, keys_set(true), false);
+    studycheck_case(state, keys_set(Keys::kWrong), false);
 }
 void BM_attack_wrong_keys_read(benchmark::State &state)
 {
-    const std::string &d = keys_set(true);
+    const std::string &d = keys_set(Keys::kWrong);
     read_case(state, {d + "chapters.idx", d + "k.wp", d + "pics/a.bmp"});
 }
 void BM_attack_right_keys(benchmark::State &state)
 {
-    studycheck_case(state, keys_set(false), false);
+    studycheck_case(state, keys_set(Keys::kRight), false);
+}
+void BM_attack_right_keys_small(benchmark::State &state)
+{
+    studycheck_case(state, keys_set(Keys::kRightSmall), false);
 }
 
 // --- missing names in a large folder ----------------------------------
@@ -458,6 +465,7 @@ ATTACK_CASE(BM_attack_link_chain_none);
 ATTACK_CASE(BM_attack_wrong_keys);
 ATTACK_CASE(BM_attack_wrong_keys_read);
 ATTACK_CASE(BM_attack_right_keys);
+ATTACK_CASE(BM_attack_right_keys_small);
 ATTACK_CASE(BM_attack_missing_names);
 ATTACK_CASE(BM_attack_missing_names_list);
 ATTACK_CASE(BM_attack_chapters_on_one_file);
@@ -495,6 +503,10 @@ static bench::RatioRows attack_rows(
         bench::Comparison("studycheck, the same file of wrongly keyed pages vs the pages keyed "
                           "right: peak memory",
                           ATTACK_NAME(BM_attack_wrong_keys), ATTACK_NAME(BM_attack_right_keys))
+            .count("peak_MiB", "MiB"),
+        bench::Comparison("studycheck, a 10 MB word page file keyed right vs the same pages in "
+                          "100 KB: peak memory",
+                          ATTACK_NAME(BM_attack_right_keys), ATTACK_NAME(BM_attack_right_keys_small))
             .count("peak_MiB", "MiB"),
         bench::Comparison("studycheck, 1,000 missing picture names in a folder of 100,000 files "
                           "vs listing the folder once",
