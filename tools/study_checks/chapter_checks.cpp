@@ -146,6 +146,7 @@ ChapterIndex check_chapter_index(Report &report, const DataFolder &folder)
     }
     index.told = layout.found;
     const pages::TextPlace place = pages::text_place(pages::PageText::Title);
+    index.chapters.reserve(added.size());
     for (std::size_t i = 0; i < added.size(); ++i) {
         check_drawn_text(report, kChapterIndex, added[i].title,
                          {"title", meant->chapters[i].title, encoding.found, &place,

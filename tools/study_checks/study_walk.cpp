@@ -167,6 +167,7 @@ StudySet check_study_data(Report &report, const DataFolder &folder, const IndexF
     std::uint64_t keep_left = keep != nullptr ? keep_pages : 0;
     CheckedFiles checked;
     std::map<FileIdentity, FirstNamed> first_named;
+    set.chapters.reserve(index.chapters.size());
     for (const IndexedChapter &c : index.chapters) {
         FileIdentity identity{0, 0};
         std::uint64_t shown = 0;
