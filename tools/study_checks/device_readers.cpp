@@ -100,14 +100,15 @@ bool DevicePages::read_piece()
 {
     if (at_end_)
         return false;
-    std::string piece = std::move(carried_);
+    // The buffers are kept from piece to piece: a file is read in the
+    // memory of one piece, allocated once.
+    piece_ = carried_;
     carried_.clear();
-    std::string line;
     bool mark = false;
-    while (next_line(line, mark)) {
-        piece += line;
-        if (mark && piece.size() >= piece_bytes_) {
-            carried_ = line;
+    while (next_line(line_, mark)) {
+        piece_ += line_;
+        if (mark && piece_.size() >= piece_bytes_) {
+            carried_ = line_;
             break;
         }
     }
@@ -125,8 +126,8 @@ bool DevicePages::read_piece()
         return false;
     }
     bool written = ftruncate(memory_, 0) == 0;
-    for (std::size_t done = 0; written && done < piece.size();) {
-        const ssize_t n = pwrite(memory_, piece.data() + done, piece.size() - done,
+    for (std::size_t done = 0; written && done < piece_.size();) {
+        const ssize_t n = pwrite(memory_, piece_.data() + done, piece_.size() - done,
                                  static_cast<off_t>(done));
         written = n > 0 || (n < 0 && errno == EINTR);
         if (n > 0)

@@ -67,6 +67,8 @@ private:
     std::size_t piece_bytes_;
     int memory_ = -1;     // the piece, as the reader reads it
     Queue *queue_ = nullptr;
+    std::string piece_;   // the piece being read
+    std::string line_;    // the line being read
     std::string carried_; // the record mark line that begins the next piece
     bool at_end_ = false;
     bool ok_ = true;
