@@ -311,6 +311,31 @@ TEST(PreviewBounds, AFileNamedByManyChaptersIsDrawnOnce)
               9);
 }
 
+// More chapters than the index lists: the first are listed, the rest
+// counted in one line and a note, and the index stays a few MB.
+TEST(PreviewBounds, TheIndexListsAtMostItsLimitOfChapters)
+{
+    TempDir dir;
+    const std::string data = dir.file("data"), out = dir.file("out");
+    template_with_pages(data, 1);
+    constexpr int kListed = 10000; // the documented limit
+    const int chapters = kListed + 5;
+    std::string idx;
+    for (int c = 1; c <= chapters; ++c)
+        idx += "#\r\nspace=1\r\ntitle=S\r\npath=shapes\r\nfile=shapes.wp\r\n";
+    write_text(data + "/chapters.idx", idx + "#\r\n");
+    ::unlink((data + "/chapters.tsv").c_str());
+    const ProgramRun run = studycheck({data, "--render", out});
+    ASSERT_EQ(run.status, 1) << run.err; // chapters sharing a file
+    const std::string index = text_of(out + "/index.html");
+    EXPECT_EQ(count_of(index, "<li id=\"chapter-"), kListed);
+    EXPECT_NE(index.find("The index lists at most 10000 chapters: the 5 after them are not "
+                         "listed and their pages not drawn (the report lists their problems)."),
+              std::string::npos);
+    EXPECT_NE(index.find("And 5 more chapters, not listed"), std::string::npos);
+    EXPECT_LT(index.size(), 4000000u);
+}
+
 // Many problems of one cause: one entry with its first places, the rest
 // counted; the index stays small.
 TEST(PreviewBounds, TheIndexFoldsAProblemRepeated)

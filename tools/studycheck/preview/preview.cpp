@@ -158,6 +158,10 @@ void PreviewWriter::list_pages(PreviewContent &content)
     int64_t number = 0;
     std::map<std::string, std::size_t> drawn_for; // word page file: its chapter's entry
     for (const CheckedChapter &c : set_.chapters) {
+        if (content.chapters.size() == static_cast<std::size_t>(kMaxPreviewChapters)) {
+            ++content.chapters_not_listed;
+            continue;
+        }
         const std::string file = c.chapter.file;
         ChapterEntry chapter{c.chapter.index, c.chapter.title, file, {}, 0, "", ""};
         const int64_t count = static_cast<int64_t>(std::min<std::uint64_t>(c.shown, INT64_MAX));
@@ -281,6 +285,11 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
         content.notes.push_back("The preview draws at most " + std::to_string(kMaxPreviewPages) +
                                 " word pages: the " + std::to_string(left_out) +
                                 " after them are not drawn (the report lists their problems).");
+    if (content.chapters_not_listed > 0)
+        content.notes.push_back("The index lists at most " + std::to_string(kMaxPreviewChapters) +
+                                " chapters: the " + std::to_string(content.chapters_not_listed) +
+                                " after them are not listed and their pages not drawn (the "
+                                "report lists their problems).");
 
     if (!draw_pages(jobs))
         return false;

@@ -13,8 +13,9 @@
 //
 // At most kMaxPreviewPages word pages are drawn: the pages past them are
 // counted in the index, chapter by chapter, and their problems stay in the
-// report. The first file that cannot be written ends the run, with one
-// message.
+// report. The index lists at most kMaxPreviewChapters chapters and counts
+// the rest, whose pages are not drawn. The first file that cannot be
+// written ends the run, with one message.
 #ifndef TOOLS_STUDYCHECK_PREVIEW_H
 #define TOOLS_STUDYCHECK_PREVIEW_H
 
@@ -31,6 +32,10 @@ namespace studycheck {
 // The most word pages one run draws: some 150 MB of pages, a few minutes
 // on one core.
 constexpr int kMaxPreviewPages = 10000;
+// The most chapters the index lists: a chapter index of many small chapters
+// (or of one file named again and again) makes an index of a few MB, not
+// one that grows with the chapters.
+constexpr int kMaxPreviewChapters = 10000;
 
 // Renders set into out, showing the problems of report and the summary
 // line. The pictures come from pictures (which the checks filled, and

@@ -254,6 +254,10 @@ std::string index_html(const PreviewContent &content, const Causes &causes)
                     " not drawn: past the preview's limit)</span>";
         html += "</li>\n";
     }
+    if (content.chapters_not_listed > 0)
+        html += "<li><span class=\"warning\">And " +
+                counted(content.chapters_not_listed, "more chapter") +
+                ", not listed: past the preview's limit</span></li>\n";
     return html + "</ul>\n</body>\n</html>\n";
 }
 

@@ -73,6 +73,7 @@ struct PreviewContent {
     std::vector<std::string> notes; // about the preview itself (no icon sheet, ...)
     std::vector<FileEntry> files;
     std::vector<ChapterEntry> chapters;
+    int64_t chapters_not_listed = 0; // past the index's limit, their pages not drawn
 };
 
 // The name of a chapter's part (1-based): "chapter-C-P.html".
