@@ -20,13 +20,15 @@
 // summed does not depend on it.
 //
 // Memory budget: the decoded pixels kept stay within the budget given (by
-// default 64 MiB, some 900 pictures of 160 x 160 at 24 bits, or eight
-// crops of 1200 x 1600 at 32 bits); past it the picture used longest ago
-// is dropped and loaded again when next named. However large a picture,
-// its crop fits the default budget, so a data set that alternates large
-// pictures decodes each once. Only a picture that, cropped, is still larger
-// than the whole budget (a budget smaller than one crop) is kept beside the
-// others, in place of the last such picture; memory stays within the
+// default 64 MiB: some 900 pictures of 160 x 160 at 24 bits, or eight
+// crops for the built-in screen, 1200 x 1600 at 32 bits); past it the
+// picture used longest ago is dropped and loaded again when next named.
+// However large the pictures, their crops fit the budget, so a data set
+// that names large pictures by turns decodes each once. Only a picture
+// still larger than the whole budget when cropped (a budget below one
+// crop: with the default budget, a screen of more than four million
+// pixels) is kept beside the others, in place of the last such picture,
+// and two such named by turns are decoded again; memory stays within the
 // budget and the largest crop.
 // Failures are kept too (with their error code), so a missing picture is
 // looked for once.
