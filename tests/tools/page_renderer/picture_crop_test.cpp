@@ -10,6 +10,7 @@
 
 #include "gx/core/gx_core.h"
 #include "gx/dibfile/dibfile.h"
+#include "tests/support/failing_alloc.h"
 #include "tests/support/temp_dir.h"
 #include "tools/image_loader/image_loader.h"
 #include "tools/image_writers/bmp_writer.h"
@@ -299,6 +300,33 @@ TEST(PictureCrop, TwoPicturesLargerThanTheBudgetNamedByTurnsAreEachLoadedOnce)
     EXPECT_EQ(rgba[1], static_cast<uint8_t>(v >> 8));
     EXPECT_EQ(rgba[2], static_cast<uint8_t>(v >> 16));
     EXPECT_EQ(cache.loads(), 2);
+}
+
+// Each allocation of the crop failing in turn: the whole picture is kept
+// (it draws the same), the failure's code does not leak out, and nothing
+// is lost (the sanitized build checks for leaks).
+TEST(PictureCrop, WithoutMemoryForTheCropTheWholePictureIsKept)
+{
+    for (const int bits : {8, 16}) {
+        bool failed = true;
+        int n = 1;
+        for (; failed; ++n) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, allocation " << n);
+            gx_dc *picture = gx_bmp_create(300, 250, bits, bits == 8 ? 256 : 0);
+            ASSERT_NE(picture, nullptr);
+            pages::PictureCache cache([](const std::string &) { return nullptr; }, 1 << 20,
+                                      pages::CropSize{40, 30});
+            gx_error_code = 0;
+            failed = failing_alloc::run_failing(n, [&] { cache.keep("p", picture, 0); });
+            EXPECT_EQ(gx_error_code, 0);
+            const gx_dc *kept = cache.get("p");
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->width, failed ? 300 : 40);
+            EXPECT_EQ(kept->bpp, bits);
+            EXPECT_EQ(cache.loads(), 0);
+        }
+        EXPECT_GT(n, 4) << "the record, pixels and palette of the crop each failed";
+    }
 }
 
 } // namespace
