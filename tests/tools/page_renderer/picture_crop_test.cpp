@@ -114,8 +114,7 @@ page_layout::PageLayout odd_places()
     swap("x = 310\ny = 150\nwidth = 260\nheight = 260",
          "x = 311\ny = 151\nwidth = 259\nheight = 262");
     swap("x = 30\ny = 430\nwidth = 260\nheight = 260", "x = 0\ny = 0\nwidth = 600\nheight = 800");
-    swap("x = 310\ny = 430\nwidth = 260\nheight = 260",
-         "x = 599\ny = 799\nwidth = 1\nheight = 1");
+    swap("x = 310\ny = 430\nwidth = 260\nheight = 260", "x = 599\ny = 799\nwidth = 1\nheight = 1");
     page_layout::PageLayout layout;
     std::string error;
     EXPECT_TRUE(page_layout::parse_layout(text, "odd-places.toml", layout, error)) << error;
@@ -158,9 +157,9 @@ TEST_P(CroppedPage, DrawsTheSameAsTheWholePicture)
         const Context cropped(pages::render_page(request));
         ASSERT_TRUE(whole && cropped);
         ASSERT_EQ(whole->image_size, cropped->image_size);
-        EXPECT_EQ(
-            std::memcmp(whole->pixels, cropped->pixels, static_cast<std::size_t>(whole->image_size)),
-            0);
+        EXPECT_EQ(std::memcmp(whole->pixels, cropped->pixels,
+                              static_cast<std::size_t>(whole->image_size)),
+                  0);
     }
 
     const gx_dc *kept = cache.get(data.file(name));
@@ -173,20 +172,21 @@ TEST_P(CroppedPage, DrawsTheSameAsTheWholePicture)
 
 // The built-in screen is 600 x 800, the crop 1200 x 1600; its places are
 // 260 x 260.
-INSTANTIATE_TEST_SUITE_P(
-    DepthsAndParities, CroppedPage,
-    ::testing::Values(PageCase{"rgb24_even", 3000, 2500, {24, false}},
-                      PageCase{"rgb24_odd", 3001, 2501, {24, false}},
-                      PageCase{"rgb24_wide_and_low", 3001, 101, {24, false}},
-                      PageCase{"rgb24_narrow_and_tall", 99, 2600, {24, false}},
-                      PageCase{"rgb16_odd_even", 2999, 1700, {16, false}},
-                      PageCase{"rgb16_masks_565", 1250, 3001, {16, true}},
-                      PageCase{"rgb32_masks_one_over", 1201, 1601, {32, true}},
-                      PageCase{"palette8", 2000, 2001, {8, false}},
-                      PageCase{"palette4_odd", 1333, 1999, {4, false}},
-                      PageCase{"palette1_odd", 1999, 1701, {1, false}},
-                      PageCase{"jpeg", 1701, 1300, {0, false}}),
-    [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DepthsAndParities, CroppedPage,
+                         ::testing::Values(PageCase{"rgb24_even", 3000, 2500, {24, false}},
+                                           PageCase{"rgb24_odd", 3001, 2501, {24, false}},
+                                           PageCase{"rgb24_wide_and_low", 3001, 101, {24, false}},
+                                           PageCase{"rgb24_narrow_and_tall", 99, 2600, {24, false}},
+                                           PageCase{"rgb16_odd_even", 2999, 1700, {16, false}},
+                                           PageCase{"rgb16_masks_565", 1250, 3001, {16, true}},
+                                           PageCase{"rgb32_masks_one_over", 1201, 1601, {32, true}},
+                                           PageCase{"palette8", 2000, 2001, {8, false}},
+                                           PageCase{"palette4_odd", 1333, 1999, {4, false}},
+                                           PageCase{"palette1_odd", 1999, 1701, {1, false}},
+                                           PageCase{"jpeg", 1701, 1300, {0, false}}),
+                         [](const ::testing::TestParamInfo<PageCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every place on a one-row screen of every width up to 9, every picture
 // width up to five screens: the crop drawn at x + (place - crop) / 2 puts
@@ -200,8 +200,9 @@ TEST(PictureCrop, CentredCropShowsTheSamePixelsInEveryPlace)
                 const int w = across ? side : 1, h = across ? 1 : side;
                 const Context picture(gx_bmp_create(w, h, 16, 0));
                 for (int i = 0; i < side; ++i)
-                    picture->set_pixel(picture.get(), across ? i : 0, across ? 0 : i,
-                                       {static_cast<uint8_t>(8 * i), static_cast<uint8_t>(i), 0, 255});
+                    picture->set_pixel(
+                        picture.get(), across ? i : 0, across ? 0 : i,
+                        {static_cast<uint8_t>(8 * i), static_cast<uint8_t>(i), 0, 255});
                 const pages::CropSize crop =
                     across ? pages::crop_for_screen(screen, 1) : pages::crop_for_screen(1, screen);
                 ASSERT_EQ(pages::needs_crop(picture.get(), crop), side > 2 * screen);
@@ -240,7 +241,7 @@ TEST(PictureCrop, SpansKeepTheSidesParityAndCentre)
         int side, limit;
         pages::Span span;
     } cases[] = {
-        {10, 10, {0, 10}}, {9, 10, {0, 9}},  {11, 10, {1, 9}},
+        {10, 10, {0, 10}}, {9, 10, {0, 9}},           {11, 10, {1, 9}},
         {12, 10, {1, 10}}, {3001, 1200, {901, 1199}}, {3000, 1200, {900, 1200}},
     };
     for (const auto &c : cases) {
