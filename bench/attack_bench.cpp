@@ -10,6 +10,9 @@
 //                       .//x.jpg) on 25 pages, `studycheck DATA --render
 //                       OUT`, against decoding it once with gx_jpg_open;
 //                       and the check alone (no preview) against the same.
+//   two large pictures  two such JPEGs (other grays), named by turns on 25
+//                       pages, `studycheck DATA --render OUT`, against
+//                       decoding each once.
 //   link chain          1,000 pages behind path= l1, the first of 40
 //                       symbolic links that end in the picture folder,
 //                       `studycheck DATA`, against reading the data set's
@@ -182,21 +185,27 @@ void read_case(benchmark::State &state, const std::vector<std::string> &paths)
 
 // --- one picture under many spellings --------------------------------
 
-// A flat gray picture, progressive and arithmetic coded: a few kilobytes
-// on disk, 64 MiB of pixels decoded.
+// A flat gray JPEG of kJpegSide x kJpegSide, progressive and arithmetic
+// coded: a few kilobytes on disk, 64 MiB of pixels decoded.
+void write_gray_jpeg(const std::string &path, uint8_t gray)
+{
+    image_writers::SampleImage image{kJpegSide, kJpegSide, 1, {}};
+    image.samples.assign(static_cast<std::size_t>(kJpegSide) * kJpegSide, gray);
+    image_writers::JpegForm form;
+    form.progressive = true;
+    form.arithmetic = true;
+    const image_writers::Bytes jpeg = image_writers::jpeg_file(image, JCS_GRAYSCALE, form);
+    write_text(path, std::string(jpeg.begin(), jpeg.end()));
+}
+
+// One flat gray picture under many spellings.
 const std::string &spellings_set()
 {
     static const std::string dir = [] {
         const std::string d = bench::scratch_dir() + "attack-spellings/";
         make_dir(d);
         make_dir(d + "pics");
-        image_writers::SampleImage image{kJpegSide, kJpegSide, 1, {}};
-        image.samples.assign(static_cast<std::size_t>(kJpegSide) * kJpegSide, 0x80);
-        image_writers::JpegForm form;
-        form.progressive = true;
-        form.arithmetic = true;
-        const image_writers::Bytes jpeg = image_writers::jpeg_file(image, JCS_GRAYSCALE, form);
-        write_text(d + "pics/x.jpg", std::string(jpeg.begin(), jpeg.end()));
+        write_gray_jpeg(d + "pics/x.jpg", 0x80);
         write_text(d + "chapters.idx", chapter_index(1, "x.wp"));
         const char *paths[] = {"pics",   "./pics",  "pics/",   "pics/.",       "./pics/.",
                                "pics//", ".//pics", "pics/./", "pics/../pics", "./pics/../pics/"};
@@ -241,6 +250,58 @@ void BM_attack_picture_decode_once(benchmark::State &state)
         benchmark::DoNotOptimize(dc->pixels);
         gx_jpg_close(dc);
         seconds = since(start);
+    }
+    state.counters["seconds"] = seconds;
+}
+
+// --- two large pictures named by turns ------------------------------
+
+// Pages that show x.jpg and y.jpg by turns, each larger than the picture
+// cache's whole budget: once a picture larger than the budget was decoded
+// again each time the other had been named.
+const std::string &two_pictures_set()
+{
+    static const std::string dir = [] {
+        const std::string d = bench::scratch_dir() + "attack-two-pictures/";
+        make_dir(d);
+        make_dir(d + "pics");
+        write_gray_jpeg(d + "pics/x.jpg", 0x80);
+        write_gray_jpeg(d + "pics/y.jpg", 0x40);
+        write_text(d + "chapters.idx", chapter_index(1, "x.wp"));
+        std::string pages;
+        for (int p = 0; p < kSpellingPages; ++p) {
+            const std::string name = p % 2 == 0 ? "x.jpg" : "y.jpg";
+            const std::string pics[4] = {name, name, name, name};
+            pages += page("Page " + std::to_string(p + 1), "pics", pics);
+        }
+        write_text(d + "x.wp", pages + "#\r\n");
+        return d;
+    }();
+    return dir;
+}
+
+void BM_attack_two_pictures(benchmark::State &state)
+{
+    studycheck_case(state, two_pictures_set(), true);
+}
+
+void BM_attack_two_pictures_decode_once(benchmark::State &state)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        bool decoded = true;
+        for (const char *name : {"pics/x.jpg", "pics/y.jpg"}) {
+            gx_dc *dc = gx_jpg_open((two_pictures_set() + name).c_str());
+            decoded = decoded && dc != nullptr;
+            benchmark::DoNotOptimize(dc);
+            gx_jpg_close(dc);
+        }
+        seconds = since(start);
+        if (!decoded) {
+            state.SkipWithError("gx_jpg_open failed");
+            break;
+        }
     }
     state.counters["seconds"] = seconds;
 }
@@ -459,6 +520,8 @@ void BM_attack_chapters_rendered_once(benchmark::State &state)
 ATTACK_CASE(BM_attack_picture_spellings);
 ATTACK_CASE(BM_attack_picture_spellings_check);
 ATTACK_CASE(BM_attack_picture_decode_once);
+ATTACK_CASE(BM_attack_two_pictures);
+ATTACK_CASE(BM_attack_two_pictures_decode_once);
 ATTACK_CASE(BM_attack_link_chain);
 ATTACK_CASE(BM_attack_link_chain_read);
 ATTACK_CASE(BM_attack_link_chain_none);
@@ -483,6 +546,11 @@ static bench::RatioRows attack_rows(
         bench::Comparison("studycheck (no preview), the same 30 spellings vs decoding it once",
                           ATTACK_NAME(BM_attack_picture_spellings_check),
                           ATTACK_NAME(BM_attack_picture_decode_once))
+            .count("seconds", "s"),
+        bench::Comparison("studycheck --render, two 8192x8192 JPEGs named by turns on 25 pages "
+                          "vs decoding each once",
+                          ATTACK_NAME(BM_attack_two_pictures),
+                          ATTACK_NAME(BM_attack_two_pictures_decode_once))
             .count("seconds", "s"),
         bench::Comparison("studycheck, 1,000 pages behind a chain of 40 links vs reading the "
                           "data set's bytes",

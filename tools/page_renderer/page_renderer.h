@@ -41,6 +41,9 @@ void use_layout(const PageLayout &layout);
 // The built-in layout's screen (the layout in force has its own size).
 constexpr int kScreenWidth = 600;
 constexpr int kScreenHeight = 800;
+static_assert(PictureCache::kDefaultCrop.width == 2 * kScreenWidth &&
+                  PictureCache::kDefaultCrop.height == 2 * kScreenHeight,
+              "a cache crops pictures for the built-in screen by default");
 
 // The parts of the page in the layout in force.
 Rect query_band();
@@ -110,8 +113,9 @@ struct PageRequest {
     // cannot be loaded.
     std::vector<std::string> *missing = nullptr;
     // When not null, pictures are decoded once for the run and loaded with
-    // the cache's loader (picture_cache.h); else each is loaded by name for
-    // its cell (load_picture).
+    // the cache's loader (picture_cache.h), large ones kept as the crop
+    // made for the layout's screen (or a larger one); else each is loaded
+    // by name for its cell (load_picture).
     PictureCache *pictures = nullptr;
     // The page's layout; null: the layout in force.
     const PageLayout *layout = nullptr;

@@ -2,6 +2,7 @@
 #include "tools/page_renderer/picture_cache.h"
 
 #include "gx/core/gx_core.h"
+#include "tools/page_renderer/picture_crop.h"
 #include "tools/image_loader/image_loader.h"
 
 #include <sys/stat.h>
@@ -44,21 +45,31 @@ void PictureCache::drop_oldest()
     uses_.pop_back();
 }
 
-bool PictureCache::hold(const std::string &path, gx_dc *dc, int error)
+gx_dc *PictureCache::hold(const std::string &path, gx_dc *dc, int error)
 {
+    if (needs_crop(dc, crop_)) {
+        // Without memory for the crop the whole picture is kept: it draws
+        // the same. The error of the failed crop is not the picture's.
+        const int before = gx_error_code;
+        if (gx_dc *part = crop_picture(dc, crop_)) {
+            image_loader::close_image(dc);
+            dc = part;
+        }
+        gx_error_code = before;
+    }
     const std::size_t bytes = bytes_of(dc);
     if (bytes > budget_) { // kept beside the others, in place of the last such one
         image_loader::close_image(large_.dc);
         large_path_ = path;
         large_ = Entry{dc, error, bytes, uses_.end()};
-        return true;
+        return dc;
     }
     while (kept_ + bytes > budget_ && !uses_.empty())
         drop_oldest();
     uses_.push_front(path);
     entries_.emplace(path, Entry{dc, error, bytes, uses_.begin()});
     kept_ += bytes;
-    return true;
+    return dc;
 }
 
 void PictureCache::alias(const std::string &path, const std::string &same_as)
@@ -88,7 +99,7 @@ gx_dc *PictureCache::get(const std::string &named)
     ++loads_;
     gx_dc *dc = load_ ? load_(path) : load_picture(path);
     const int error = gx_error_code;
-    hold(path, dc, error);
+    dc = hold(path, dc, error);
     if (dc == nullptr)
         gx_error_code = error;
     return dc;
@@ -96,9 +107,10 @@ gx_dc *PictureCache::get(const std::string &named)
 
 void PictureCache::keep(const std::string &path, gx_dc *dc, int error)
 {
-    if (entries_.count(path) != 0 || (large_.bytes != 0 && large_path_ == path) ||
-        !hold(path, dc, error))
+    if (entries_.count(path) != 0 || (large_.bytes != 0 && large_path_ == path))
         image_loader::close_image(dc);
+    else
+        hold(path, dc, error);
 }
 
 } // namespace pages

@@ -272,7 +272,11 @@ static int run(int argc, char **argv)
     // Everything is read through the data folder: the checks, and the
     // preview's pictures, which the checks hand over as they decode them.
     const studycheck::DataFolder folder;
-    pages::PictureCache pictures(studycheck::data_picture_loader(folder));
+    // Large pictures are kept as the part the layout's screen can show.
+    const page_layout::PageLayout &in_force = pages::layout_in_force();
+    pages::PictureCache pictures(
+        studycheck::data_picture_loader(folder), pages::PictureCache::kDefaultBudget,
+        pages::crop_for_screen(in_force.screen_width, in_force.screen_height));
     const studycheck::StudySet set =
         studycheck::check_study_data(report, folder, indexes, out ? &pictures : nullptr,
                                      studycheck::kMaxPreviewPages);

@@ -1,8 +1,9 @@
 // page_digest.h - what a preview page is drawn from, as a digest of its
 // contents: the page's record and chapter title, its number and the page
 // count, the pictures it shows and the icons (as decoded, so a picture
-// redraws exactly the pages that show it), the font, the page layout and
-// the program itself. Two runs that give a page the same digest draw it
+// redraws exactly the pages that show it; a large picture as the cache
+// keeps it, its crop, which is all the pages draw of it), the font, the
+// page layout and the program itself. Two runs that give a page the same digest draw it
 // byte for byte the same; the preview redraws a page only when its digest
 // changed (page_manifest.h). Dates play no part.
 //
