@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace studycheck {
@@ -67,6 +68,11 @@ public:
     // registered (add_file, or their first problem).
     void print(std::FILE *out) const;
 
+    // The line that ends the problems of a file some of whose problems are
+    // not listed (kMostListed), saying how many, at the first of them; for
+    // each such file, in the order print prints them.
+    std::vector<std::pair<std::string, Problem>> folds() const;
+
     // Every problem found, listed or not.
     std::uint64_t errors() const { return errors_; }
     std::uint64_t warnings() const { return warnings_; }
@@ -79,6 +85,7 @@ private:
         LineNumber first_unlisted = 0;
     };
     FileProblems &file_problems(const std::string &file);
+    bool fold_of(const std::string &file, Problem &fold) const;
     void add(const std::string &file, LineNumber line, Severity severity, const std::string &text);
 
     std::string prefix_;

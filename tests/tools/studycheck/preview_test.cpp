@@ -353,10 +353,14 @@ TEST(PreviewBounds, TheIndexFoldsAProblemRepeated)
     EXPECT_LT(index.size(), 20000u);
     EXPECT_EQ(count_of(index, "<li id=\"cause-"), 1);
     // The report lists the first 1000 problems of a file and counts the
-    // rest; the summary counts them all.
+    // rest, and so does the index; the summary counts them all.
     EXPECT_NE(index.find("1000 places: "), std::string::npos);
     EXPECT_NE(index.find(" and 980 more</li>"), std::string::npos);
     EXPECT_NE(index.find("5000 errors"), std::string::npos);
+    EXPECT_NE(index.find("chapters.tsv:1003: 4000 more errors in this file are not listed "
+                         "(studycheck lists the first 1000 it finds in a file)"),
+              std::string::npos)
+        << index;
 }
 
 // Every page's name held by a folder: the first one ends the run, with one

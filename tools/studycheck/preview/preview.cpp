@@ -285,6 +285,11 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
         content.notes.push_back("The preview draws at most " + std::to_string(kMaxPreviewPages) +
                                 " word pages: the " + std::to_string(left_out) +
                                 " after them are not drawn (the report lists their problems).");
+    // The problems the report counts without listing them are not in the
+    // index either: it says so as the report does.
+    for (const auto &fold : report_.folds())
+        content.notes.push_back(fold.first + ":" + std::to_string(fold.second.line) + ": " +
+                                fold.second.text);
     if (content.chapters_not_listed > 0)
         content.notes.push_back("The index lists at most " + std::to_string(kMaxPreviewChapters) +
                                 " chapters: the " + std::to_string(content.chapters_not_listed) +
