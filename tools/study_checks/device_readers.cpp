@@ -6,8 +6,10 @@
 #include "content/olist.h"
 #include "content/queue.h"
 #include "content/record_text.h"
+#include "content/study_keys.h"
 #include "tools/study_records/study_records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,24 +78,45 @@ DevicePages::~DevicePages()
         close(memory_);
 }
 
-// One line of the file as the reader sees it: at most its first 127 bytes,
-// then its LF if it has one (the reader skips a longer line's rest up to
-// the LF, so the bytes left out change nothing). mark: the reader takes it
-// for a record mark.
+// The next line of the file the reader acts on, as it sees it: at most its
+// first 127 bytes, then its LF if it has one (the reader skips a longer
+// line's rest up to the LF, so the bytes left out change nothing). The
+// lines it passes over are left out of the pieces: comments, short lines,
+// value lines before the first record mark and those past a record's
+// eight. So a piece holds at most its size and one record, however few
+// record marks the file has. mark: the line is a record mark.
 bool DevicePages::next_line(std::string &line, bool &mark)
 {
-    line.clear();
-    int c;
-    while ((c = bytes_.get()) != kEnd) {
-        if (c == '\n') {
-            line.push_back('\n');
-            break;
+    for (;;) {
+        line.clear();
+        bool any = false;
+        int c;
+        while ((c = bytes_.get()) != kEnd) {
+            any = true;
+            if (c == '\n') {
+                line.push_back('\n');
+                break;
+            }
+            if (line.size() < quizdeck::kLineBytes)
+                line.push_back(static_cast<char>(c));
         }
-        if (line.size() < quizdeck::kLineBytes)
-            line.push_back(static_cast<char>(c));
+        if (!any)
+            return false;
+        // The reader's length of the line: its first 127 bytes, LF included.
+        if (std::min(line.size(), quizdeck::kLineBytes) < quizdeck::kShortLine ||
+            (line[0] == '/' && line[1] == '/'))
+            continue;
+        mark = line[0] == '#';
+        if (mark) {
+            in_record_ = true;
+            values_ = 0;
+            return true;
+        }
+        if (in_record_ && values_ < quizdeck::kPageKeyCount) {
+            ++values_;
+            return true;
+        }
     }
-    mark = line.size() >= quizdeck::kShortLine && line[0] == '#';
-    return !line.empty();
 }
 
 bool DevicePages::read_piece()
@@ -120,9 +143,10 @@ bool DevicePages::read_piece()
         memory_ = memfd_create("studycheck-pages", MFD_CLOEXEC);
     if (queue_ == nullptr || memory_ < 0) {
         ok_ = false;
-        said_ = queue_ == nullptr ? "no memory for the reader's queue"
-                                  : std::string("no memory file for the reader: ") +
-                                        std::strerror(errno);
+        own_failure_ = queue_ == nullptr ? "studycheck has no memory for the reader's queue"
+                                         : std::string("studycheck cannot make a memory file "
+                                                       "for the reader: ") +
+                                               std::strerror(errno);
         return false;
     }
     bool written = ftruncate(memory_, 0) == 0;
@@ -135,7 +159,8 @@ bool DevicePages::read_piece()
     }
     if (!written) {
         ok_ = false;
-        said_ = std::string("no memory for a piece of the file: ") + std::strerror(errno);
+        own_failure_ = std::string("studycheck has no memory for a piece of the file: ") +
+                       std::strerror(errno);
         return false;
     }
     const std::string path = "/proc/self/fd/" + std::to_string(memory_);
@@ -144,6 +169,11 @@ bool DevicePages::read_piece()
                       path, named_);
     ok_ = read;
     return read;
+}
+
+std::string DevicePages::why() const
+{
+    return own_failure_.empty() ? refusal(said_) : own_failure_;
 }
 
 bool DevicePages::next(wp_page &page)

@@ -31,8 +31,9 @@ struct ChapterRead {
 // They are numbered on from piece to piece as one run numbers them.
 //
 // A piece holds at most the reader's 127 bytes of each line (a longer line's
-// rest, which the reader skips, is left out) and is handed to the reader as
-// an anonymous memory file; nothing is written to disk.
+// rest, which the reader skips, is left out) and only the lines the reader
+// acts on, and is handed to the reader as an anonymous memory file; nothing
+// is written to disk.
 class DevicePages {
 public:
     static constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
@@ -53,8 +54,9 @@ public:
     bool next(wp_page &page);
     // Whether the reader read every piece so far.
     bool ok() const { return ok_; }
-    // What it printed, line ends and BELs left out.
-    const std::string &said() const { return said_; }
+    // Why not, for the report: what the reader said (refusal), or why
+    // studycheck could not hand it a piece.
+    std::string why() const;
     // The pages given so far.
     std::uint64_t count() const { return count_; }
 
@@ -71,8 +73,11 @@ private:
     std::string line_;    // the line being read
     std::string carried_; // the record mark line that begins the next piece
     bool at_end_ = false;
+    bool in_record_ = false;  // a record mark was read
+    std::size_t values_ = 0;  // value lines since it
     bool ok_ = true;
-    std::string said_;
+    std::string said_;        // what the reader printed
+    std::string own_failure_; // studycheck's own, when it failed first
     std::uint64_t count_ = 0;
 };
 

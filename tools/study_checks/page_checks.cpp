@@ -115,7 +115,7 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     if (!device.start()) {
         report.error(named.index_name, named.line,
                      "word page file " + visible(name) + " cannot be read: " +
-                         refusal(device.said()) + did_you_mean(pictures.folder(), name));
+                         device.why() + did_you_mean(pictures.folder(), name));
         return pages;
     }
     report.add_file(name);
@@ -198,11 +198,15 @@ std::vector<CheckedPage> check_word_page_file(Report &report, const NamedAt &nam
     }
     if (!mended)
         shown = checked;
-    if (!meant.ok())
-        report.error(named.index_name, named.line,
-                     "word page file " + visible(name) + " cannot be read to its end: " +
-                         refusal(meant.said()));
-    else if (!agree || added != meant.count())
+    if (!meant.ok()) {
+        // The checks of the pages before the failure stand. A failure on
+        // the mended copy is studycheck's, not the file's: the pages the
+        // device takes were counted already.
+        if (!mended)
+            report.error(named.index_name, named.line,
+                         "word page file " + visible(name) + " cannot be read to its end: " +
+                             meant.why());
+    } else if (!agree || added != meant.count())
         report.error(name, 1,
                      "studycheck and the device's reader do not read the same word pages here "
                      "(" +

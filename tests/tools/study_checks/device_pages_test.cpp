@@ -55,7 +55,7 @@ std::vector<wp_page> read_in_pieces(const MemoryFile &file, std::size_t piece_by
     std::vector<wp_page> pages;
     for (wp_page page; device.next(page);)
         pages.push_back(page);
-    EXPECT_TRUE(device.ok()) << device.said();
+    EXPECT_TRUE(device.ok()) << device.why();
     EXPECT_EQ(device.count(), pages.size());
     wp_page after;
     EXPECT_FALSE(device.next(after)) << "a page after the last";

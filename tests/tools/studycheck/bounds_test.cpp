@@ -525,8 +525,9 @@ long peak_kib(const std::string &data)
 
 } // namespace
 
-// A large word page file (long comment lines and a great many empty
-// records) is checked in memory that does not grow with it. A loose bound:
+// A large word page file (long comment lines, a run of value lines with no
+// record mark between them, and a great many empty records) is checked in
+// memory that does not grow with it. A loose bound:
 // the growth over a small data set is under a quarter of the file (keeping
 // it whole once would take all of it); the figures are in the benchmark.
 TEST(Bounded, MemoryDoesNotGrowWithTheFile)
@@ -549,6 +550,10 @@ TEST(Bounded, MemoryDoesNotGrowWithTheFile)
         const std::string comment = "//" + std::string(1 << 20, 'c') + "\r\n";
         for (int i = 0; i < 24; ++i)
             std::fputs(comment.c_str(), file);
+        // Short lines: each is scanned without a heap allocation, so the
+        // sanitized build's quarantine of freed blocks does not grow.
+        for (int i = 0; i < 1500000; ++i)
+            std::fputs("ans=1\r\n", file);
     }
     for (int i = 0; i < 2000000; ++i)
         std::fputs("#\r\n", file);
