@@ -103,7 +103,7 @@ std::string more(std::uint64_t n, const char *what)
 
 } // namespace
 
-bool Report::fold_of(const std::string &file, Problem &fold) const
+bool Report::fold_of(const std::string &file, Fold &fold) const
 {
     const FileProblems &f = files_.find(file)->second;
     if (f.unlisted_errors + f.unlisted_warnings == 0)
@@ -113,31 +113,36 @@ bool Report::fold_of(const std::string &file, Problem &fold) const
         left_out = more(f.unlisted_errors, "error");
     if (f.unlisted_warnings > 0)
         left_out += (left_out.empty() ? "" : " and ") + more(f.unlisted_warnings, "warning");
-    fold = {f.first_unlisted, f.unlisted_errors > 0 ? Severity::kError : Severity::kWarning,
-            left_out + " in this file are not listed (studycheck lists the first " +
-                std::to_string(kMostListed) +
-                " it finds in a file): fix those above and check again"};
+    fold = {file, f.first_unlisted,
+            f.unlisted_errors > 0 ? Severity::kError : Severity::kWarning, left_out};
     return true;
 }
 
-std::vector<std::pair<std::string, Problem>> Report::folds() const
+std::vector<Report::Fold> Report::folds() const
 {
-    std::vector<std::pair<std::string, Problem>> found;
-    Problem fold;
+    std::vector<Fold> found;
+    Fold fold;
     for (const std::string *file : order_)
         if (fold_of(*file, fold))
-            found.emplace_back(*file, fold);
+            found.push_back(fold);
     return found;
 }
 
 void Report::print(std::FILE *out) const
 {
-    Problem fold;
+    Fold fold;
     for (const std::string *file : order_) {
         for (const Problem &p : problems_of(*file))
             terminal_text::print_line(out, "", format_problem(shown(*file), p));
         if (fold_of(*file, fold))
-            terminal_text::print_line(out, "", format_problem(shown(*file), fold));
+            terminal_text::print_line(
+                out, "",
+                format_problem(shown(*file),
+                               {fold.first_line, fold.severity,
+                                fold.left_out + " in this file are not listed (studycheck lists "
+                                                "the first " +
+                                    std::to_string(kMostListed) +
+                                    " it finds in a file): fix those above and check again"}));
     }
 }
 

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace studycheck {
@@ -68,10 +67,17 @@ public:
     // registered (add_file, or their first problem).
     void print(std::FILE *out) const;
 
-    // The line that ends the problems of a file some of whose problems are
-    // not listed (kMostListed), saying how many, at the first of them; for
-    // each such file, in the order print prints them.
-    std::vector<std::pair<std::string, Problem>> folds() const;
+    // A file some of whose problems are not listed (kMostListed): print
+    // ends its problems with a line that says how many, at the first of
+    // them.
+    struct Fold {
+        std::string file;
+        LineNumber first_line = 0; // of the first problem not listed
+        Severity severity = Severity::kError; // an error when any is left out
+        std::string left_out; // "848 more errors and 2 more warnings"
+    };
+    // Every such file, in the order print prints them.
+    std::vector<Fold> folds() const;
 
     // Every problem found, listed or not.
     std::uint64_t errors() const { return errors_; }
@@ -85,7 +91,7 @@ private:
         LineNumber first_unlisted = 0;
     };
     FileProblems &file_problems(const std::string &file);
-    bool fold_of(const std::string &file, Problem &fold) const;
+    bool fold_of(const std::string &file, Fold &fold) const;
     void add(const std::string &file, LineNumber line, Severity severity, const std::string &text);
 
     std::string prefix_;

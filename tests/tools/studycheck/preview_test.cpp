@@ -357,8 +357,9 @@ TEST(PreviewBounds, TheIndexFoldsAProblemRepeated)
     EXPECT_NE(index.find("1000 places: "), std::string::npos);
     EXPECT_NE(index.find(" and 980 more</li>"), std::string::npos);
     EXPECT_NE(index.find("5000 errors"), std::string::npos);
-    EXPECT_NE(index.find("chapters.tsv:1003: 4000 more errors in this file are not listed "
-                         "(studycheck lists the first 1000 it finds in a file)"),
+    EXPECT_NE(index.find("In chapters.tsv, from line 1003 on, 4000 more errors are not listed "
+                         "here or in the report (studycheck lists the first 1000 problems it "
+                         "finds in a file)."),
               std::string::npos)
         << index;
 }

@@ -64,7 +64,8 @@ private:
     int done_ = 0;
 };
 
-// The lines of a word page file outside the pages the reader takes from it.
+// The lines of a word page file outside the pages the reader takes from it
+// that are kept for drawing.
 std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapter &c)
 {
     std::vector<ShownProblem> shown;
@@ -73,9 +74,8 @@ std::vector<ShownProblem> outside_pages(const Report &report, const CheckedChapt
         append(shown, problems_in(report, c.chapter.file, from, p.first_line - 1));
         from = p.last_line + 1;
     }
-    // Past the pages kept lie pages left out, not lines outside the pages.
-    if (c.pages.size() == c.shown)
-        append(shown, problems_in(report, c.chapter.file, from, kAllLines));
+    // Past the pages kept: lines outside the pages, and pages not drawn.
+    append(shown, problems_in(report, c.chapter.file, from, kAllLines));
     return shown;
 }
 
@@ -286,10 +286,13 @@ bool PreviewWriter::write(const std::string &summary, int jobs)
                                 " word pages: the " + std::to_string(left_out) +
                                 " after them are not drawn (the report lists their problems).");
     // The problems the report counts without listing them are not in the
-    // index either: it says so as the report does.
-    for (const auto &fold : report_.folds())
-        content.notes.push_back(fold.first + ":" + std::to_string(fold.second.line) + ": " +
-                                fold.second.text);
+    // index either: it says so, as the report does.
+    for (const Report::Fold &fold : report_.folds())
+        content.notes.push_back("In " + fold.file + ", from line " +
+                                std::to_string(fold.first_line) + " on, " + fold.left_out +
+                                " are not listed here or in the report (studycheck lists the "
+                                "first " +
+                                std::to_string(kMostListed) + " problems it finds in a file).");
     if (content.chapters_not_listed > 0)
         content.notes.push_back("The index lists at most " + std::to_string(kMaxPreviewChapters) +
                                 " chapters: the " + std::to_string(content.chapters_not_listed) +
