@@ -236,22 +236,33 @@ void BM_attack_picture_spellings_check(benchmark::State &state)
     studycheck_case(state, spellings_set(), false);
 }
 
-void BM_attack_picture_decode_once(benchmark::State &state)
+// The honest cost of the picture rows: each JPEG of paths decoded once by
+// the device's reader.
+void decode_case(benchmark::State &state, const std::vector<std::string> &paths)
 {
-    const std::string path = spellings_set() + "pics/x.jpg";
     double seconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        gx_dc *dc = gx_jpg_open(path.c_str());
-        if (dc == nullptr) {
+        bool decoded = true;
+        for (const std::string &path : paths) {
+            gx_dc *dc = gx_jpg_open(path.c_str());
+            decoded = decoded && dc != nullptr;
+            if (dc != nullptr)
+                benchmark::DoNotOptimize(dc->pixels);
+            gx_jpg_close(dc);
+        }
+        seconds = since(start);
+        if (!decoded) {
             state.SkipWithError("gx_jpg_open failed");
             break;
         }
-        benchmark::DoNotOptimize(dc->pixels);
-        gx_jpg_close(dc);
-        seconds = since(start);
     }
     state.counters["seconds"] = seconds;
+}
+
+void BM_attack_picture_decode_once(benchmark::State &state)
+{
+    decode_case(state, {spellings_set() + "pics/x.jpg"});
 }
 
 // --- two large pictures named by turns ------------------------------
@@ -287,23 +298,7 @@ void BM_attack_two_pictures(benchmark::State &state)
 
 void BM_attack_two_pictures_decode_once(benchmark::State &state)
 {
-    double seconds = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        bool decoded = true;
-        for (const char *name : {"pics/x.jpg", "pics/y.jpg"}) {
-            gx_dc *dc = gx_jpg_open((two_pictures_set() + name).c_str());
-            decoded = decoded && dc != nullptr;
-            benchmark::DoNotOptimize(dc);
-            gx_jpg_close(dc);
-        }
-        seconds = since(start);
-        if (!decoded) {
-            state.SkipWithError("gx_jpg_open failed");
-            break;
-        }
-    }
-    state.counters["seconds"] = seconds;
+    decode_case(state, {two_pictures_set() + "pics/x.jpg", two_pictures_set() + "pics/y.jpg"});
 }
 
 // --- a chain of links behind path= -----------------------------------
