@@ -1,6 +1,8 @@
 // Resolving names below the data folder one component at a time.
 #include "tools/study_checks/data_folder.h"
 
+#include "tools/output_file/output_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -299,7 +301,7 @@ int memory_copy(const DataFile &file)
         const ssize_t n = pread(file.fd(), buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || write(memory, buffer, static_cast<std::size_t>(n)) != n) {
+        if (n <= 0 || !output_file::write_all(memory, buffer, static_cast<std::size_t>(n))) {
             if (n == 0)
                 return memory;
             close(memory);

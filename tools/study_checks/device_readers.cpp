@@ -7,6 +7,7 @@
 #include "content/queue.h"
 #include "content/record_text.h"
 #include "content/study_keys.h"
+#include "tools/output_file/output_file.h"
 #include "tools/study_records/study_records.h"
 
 #include <algorithm>
@@ -149,15 +150,8 @@ bool DevicePages::read_piece()
                                                std::strerror(errno);
         return false;
     }
-    bool written = ftruncate(memory_, 0) == 0;
-    for (std::size_t done = 0; written && done < piece_.size();) {
-        const ssize_t n = pwrite(memory_, piece_.data() + done, piece_.size() - done,
-                                 static_cast<off_t>(done));
-        written = n > 0 || (n < 0 && errno == EINTR);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
-    if (!written) {
+    if (ftruncate(memory_, 0) != 0 || lseek(memory_, 0, SEEK_SET) != 0 ||
+        !output_file::write_all(memory_, piece_.data(), piece_.size())) {
         ok_ = false;
         own_failure_ = std::string("studycheck has no memory for a piece of the file: ") +
                        std::strerror(errno);

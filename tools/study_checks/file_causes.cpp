@@ -2,6 +2,8 @@
 // ends, its encoding.
 #include "tools/study_checks/file_causes.h"
 
+#include "tools/output_file/output_file.h"
+
 #include <cstdint>
 #include <sys/mman.h> // memfd_create
 #include <unistd.h>
@@ -250,8 +252,7 @@ int repaired_copy(int fd)
         if (c != kEnd)
             block.push_back(static_cast<char>(c));
         if ((c == kEnd || block.size() >= 65536) && !block.empty()) {
-            ok = ok && write(memory, block.data(), block.size()) ==
-                           static_cast<ssize_t>(block.size());
+            ok = ok && output_file::write_all(memory, block.data(), block.size());
             block.clear();
         }
         if (c == kEnd)
